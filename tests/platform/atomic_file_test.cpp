@@ -1,16 +1,12 @@
 #include "platform/atomic_file.h"
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <set>
 #include <string>
@@ -85,75 +81,40 @@ TEST(WriteFileAtomically, writesThroughSymbolicLinks)
               (std::set<std::string>{"relative.lnk", "absolute.lnk", "dangling.lnk", "chained.lnk"}));
 }
 
-struct Outcome {
-    bool threw = false;
-    Stage stage = Stage::Create;
-    int code = 0;
-};
-
-// Runs the write in a child process, so that the child can give up root or
-// lower its file size limit without touching the test process.
-Outcome writeInChild(const std::function<void()>& prepareChild, const fs::path& target, std::string_view bytes)
+// The error a write raised in a child process, as "stage code".
+std::string describe(Stage stage, int code)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        ADD_FAILURE() << "pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        prepareChild();
-        Outcome outcome;
+    return (stage == Stage::Create ? "create " : "write ") + std::to_string(code);
+}
+
+std::string writeInChild(const std::function<void()>& prepareChild, const fs::path& target, std::string_view bytes)
+{
+    return tests::runInChild(prepareChild, [&]() -> std::string {
         try {
             platform::writeFileAtomically(target, bytes);
+            return "written";
         } catch (const platform::FileWriteError& error) {
-            outcome = {true, error.stage(), error.code().value()};
+            return describe(error.stage(), error.code().value());
         }
-        const bool sent = ::write(channel[1], &outcome, sizeof outcome) == sizeof outcome;
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    Outcome outcome;
-    const bool received = ::read(channel[0], &outcome, sizeof outcome) == sizeof outcome;
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child failed";
-    return outcome;
-}
-
-// Root may write any file, so the child drops to the unprivileged account to
-// meet the permission checks a user meets.
-void becomeUnprivileged()
-{
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        ::_exit(2);
-}
-
-void limitFileSize()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        ::_exit(3);
+    });
 }
 
 TEST(WriteFileAtomically, failureLeavesTheTargetAsItWasAndNoTemporaryFile)
 {
     struct Row {
         const char* name;
-        const char* folder;   // made with mode folderMode, holding target.ini unless target is missing
+        const char* folder;  // holds target.ini with targetMode; nullptr: the folder is missing
         unsigned folderMode;
-        unsigned targetMode;  // 0: no target file
+        unsigned targetMode;
         std::function<void()> prepareChild;
         Stage stage;
         int code;
     };
     const Row rows[] = {
         {"missing folder", nullptr, 0, 0, [] {}, Stage::Create, ENOENT},
-        {"read-only target", "ro-target", 0777, 0444, becomeUnprivileged, Stage::Create, EACCES},
-        {"read-only folder", "ro-folder", 0555, 0666, becomeUnprivileged, Stage::Create, EACCES},
-        {"disk refuses the bytes", "full", 0777, 0644, limitFileSize, Stage::Write, EFBIG},
+        {"read-only target", "ro-target", 0777, 0444, tests::becomeUnprivileged, Stage::Create, EACCES},
+        {"read-only folder", "ro-folder", 0555, 0666, tests::becomeUnprivileged, Stage::Create, EACCES},
+        {"disk refuses the bytes", "full", 0777, 0644, [] { tests::limitFileSize(4096); }, Stage::Write, EFBIG},
     };
     tests::TempDir dir;
     fs::permissions(dir.path(), fs::perms(0777));  // the unprivileged child must reach its folders
@@ -171,11 +132,7 @@ TEST(WriteFileAtomically, failureLeavesTheTargetAsItWasAndNoTemporaryFile)
             fs::permissions(folder, fs::perms(row.folderMode));
         }
 
-        const Outcome outcome = writeInChild(row.prepareChild, target, newContent);
-
-        EXPECT_TRUE(outcome.threw);
-        EXPECT_EQ(outcome.stage, row.stage);
-        EXPECT_EQ(outcome.code, row.code);
+        EXPECT_EQ(writeInChild(row.prepareChild, target, newContent), describe(row.stage, row.code));
         if (row.folder) {
             EXPECT_EQ(tests::readFile(target), oldContent);
             EXPECT_EQ(modeOf(target), row.targetMode);
