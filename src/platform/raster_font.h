@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The text face of a raster: Liberation Sans (Arial where it is missing) at a
+// whole pixel size, hinted, without antialiasing or kerning, so that every
+// character advances by whole pixels and every glyph pixel is exactly the
+// text colour. Each character is rendered once through Qt and kept as pixel
+// runs; drawing a text then places the runs of its characters one after the other.
+
+namespace platform {
+
+class RasterFont {
+public:
+    RasterFont(int pixelSize, bool bold);
+
+    int pixelSize() const { return font_.pixelSize(); }
+    bool bold() const { return font_.bold(); }
+    int ascent() const { return ascent_; }
+    int height() const { return height_; }  // ascent plus descent: the height of a text's cell
+
+    // The width of a UTF-8 text's cell: the sum of its characters' advances.
+    int advance(std::string_view text);
+
+    // Draws a UTF-8 text with the top-left corner of its cell at (x, y),
+    // clipped to the image.
+    void draw(QImage& image, int x, int y, QRgb color, std::string_view text);
+
+private:
+    struct Run {
+        int dy;  // from the cell's top
+        int dx;  // from the pen position
+        int length;
+    };
+    struct Glyph {
+        int advance;
+        std::vector<Run> runs;
+    };
+
+    const Glyph& glyph(char32_t character);
+    Glyph render(char32_t character) const;
+
+    QFont font_;
+    int ascent_;
+    int height_;
+    std::array<std::optional<Glyph>, 128> asciiGlyphs_;  // the common case, found without hashing
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+}  // namespace platform
