@@ -1,0 +1,88 @@
+#include "picture/bmp_writer.h"
+
+#include "platform/atomic_file.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace picture {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint16_t kBitsPerPixel = 24;
+constexpr std::uint32_t kBytesPerPixel = kBitsPerPixel / 8;
+constexpr std::int32_t kPixelsPerMeter = 3780;  // 96 dpi
+
+// BMP fields are little-endian whatever the machine.
+void put16(std::string& out, std::uint16_t value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
+void put32(std::string& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+}  // namespace
+
+std::string encodeBmp(const platform::Raster& raster)
+{
+    const QImage& image = raster.image();
+    const auto width = static_cast<std::uint32_t>(image.width());
+    const auto height = static_cast<std::uint32_t>(image.height());
+    const std::uint32_t rowSize = (width * kBytesPerPixel + 3) / 4 * 4;
+    const std::uint32_t imageSize = rowSize * height;
+    const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize;
+
+    std::string out;
+    out.reserve(pixelOffset + imageSize);
+    out += "BM";
+    put32(out, pixelOffset + imageSize);
+    put16(out, 0);
+    put16(out, 0);
+    put32(out, pixelOffset);
+
+    put32(out, kInfoHeaderSize);
+    put32(out, width);
+    put32(out, height);  // positive: rows stored bottom up
+    put16(out, 1);       // planes
+    put16(out, kBitsPerPixel);
+    put32(out, 0);  // no compression
+    put32(out, imageSize);
+    put32(out, kPixelsPerMeter);
+    put32(out, kPixelsPerMeter);
+    put32(out, 0);  // colours used: no table
+    put32(out, 0);  // important colours: all
+
+    const std::size_t padding = rowSize - width * kBytesPerPixel;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out += static_cast<char>(qBlue(row[x]));
+            out += static_cast<char>(qGreen(row[x]));
+            out += static_cast<char>(qRed(row[x]));
+        }
+        out.append(padding, '\0');
+    }
+    return out;
+}
+
+void writeBmp(const std::filesystem::path& path, const platform::Raster& raster)
+{
+    const std::string bytes = encodeBmp(raster);
+    try {
+        platform::writeFileAtomically(path, bytes);
+    } catch (const platform::FileWriteError& error) {
+        if (error.stage() == platform::FileWriteError::Stage::Write)
+            throw std::runtime_error("Stream write error");
+        const std::filesystem::path fullPath = std::filesystem::absolute(path).lexically_normal();
+        throw std::runtime_error("Cannot create file \"" + fullPath.string() + "\". " + error.code().message());
+    }
+}
+
+}  // namespace picture

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/raster.h"
+#include "platform/save_dialog.h"
+
+// The save action: the sheet as it was last composed, written where the user says.
+
+namespace picture {
+
+// Runs dlgSave; on confirm writes BmpFull as a BMP file to the chosen path
+// (which stays the dialog's file name, also when writing fails). Cancel writes
+// nothing and changes nothing. Errors as writeBmp's.
+void savePicture(platform::SaveDialog& dlgSave, const platform::Raster& BmpFull);
+
+}  // namespace picture
