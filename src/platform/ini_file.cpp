@@ -81,10 +81,12 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
         const auto lineFeed = rest.find('\n');
         std::string_view text = rest.substr(0, lineFeed);
         rest.remove_prefix(lineFeed == std::string_view::npos ? rest.size() : lineFeed + 1);
-        const bool crlf = lineFeed != std::string_view::npos && text.ends_with('\r');
-        if (crlf)
+        std::string ending = lineFeed == std::string_view::npos ? "" : "\n";
+        if (text.ends_with('\r')) {
             text.remove_suffix(1);
-        lines_.push_back({std::string(text), lineFeed == std::string_view::npos ? "" : crlf ? "\r\n" : "\n"});
+            ending.insert(0, "\r");
+        }
+        lines_.push_back({std::string(text), std::move(ending)});
     }
     if (!lines_.empty() && lines_.front().ending == "\r\n")
         newline_ = "\r\n";
@@ -172,18 +174,24 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 
 void IniFile::appendLine(std::string text)
 {
-    if (!lines_.empty() && lines_.back().ending.empty())
-        lines_.back().ending = newline_;
+    // A last line without a line feed gets one, so that the new line starts a line of its own.
+    if (!lines_.empty() && !lines_.back().ending.ends_with('\n'))
+        lines_.back().ending = lines_.back().ending.empty() ? newline_ : "\r\n";
     lines_.push_back({std::move(text), newline_});
+}
+
+std::string IniFile::content() const
+{
+    std::string bytes;
+    for (const auto& line : lines_)
+        bytes += line.text + line.ending;
+    return bytes;
 }
 
 void IniFile::save() const
 {
-    std::string content;
-    for (const auto& line : lines_)
-        content += line.text + line.ending;
     try {
-        writeFileAtomically(path_, content);
+        writeFileAtomically(path_, content());
     } catch (const FileWriteError&) {
         std::error_code noCurrentDirectory;
         const auto fullName = std::filesystem::absolute(path_, noCurrentDirectory);

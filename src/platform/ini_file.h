@@ -37,21 +37,27 @@ public:
     // Writes "Key=Value" in place of the first occurrence of key; a missing
     // key is added after the last entry of its section, a missing section at
     // the end of the file. Every other line stays as it was. Integers are
-    // written in decimal with "-" when negative. A value with leading or
-    // trailing blanks, enclosing quotes or a line break does not read back as
-    // it was written.
+    // written in decimal with "-" when negative. What is written reads back
+    // as it was when no name or value holds a line break or has blanks at
+    // either end, the key holds no "=" and starts with neither ";" nor "[",
+    // the section name holds no "]", and the value is not enclosed in quotes
+    // and not longer than kMaxValueLength.
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     void writeString(std::string_view section, std::string_view key, std::string_view value);
 
-    // Replaces the file atomically with the edited content. Throws
-    // std::runtime_error("Unable to write to " + the full file name) on any
-    // failure, leaving the file exactly as it was.
+    // The file's bytes as they stand after the writes so far: the file as it
+    // was read when nothing was written.
+    std::string content() const;
+
+    // Replaces the file atomically with content(). Throws std::runtime_error(
+    // "Unable to write to " + the full file name) on any failure, leaving the
+    // file exactly as it was.
     void save() const;
 
 private:
     struct Line {
         std::string text;    // without its line break
-        std::string ending;  // "\n", "\r\n", or "" for a last line without a break
+        std::string ending;  // "\n" or "\r\n"; a last line may end in "\r" or nothing
     };
     struct SectionLines {
         std::size_t header;

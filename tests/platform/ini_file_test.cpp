@@ -29,6 +29,7 @@ TEST(IniFile, readsValuesByTheSettingsRules)
         {"blanks around names and values", "  [ Data ]  \n \t StartDmx \t= \t25 \t\n", "25", 25},
         {"no final line break", "[Data]\nStartDmx=25", "25", 25},
         {"CRLF lines", "[Data]\r\nStartDmx=25\r\n", "25", 25},
+        {"carriage return ends the file", "[Data]\nStartDmx=25\r", "25", 25},
         {"double quotes dropped", "[Data]\nStartDmx=\" 25 \"\n", " 25 ", kDefaultInt},
         {"single quotes dropped", "[Data]\nStartDmx='0x1E'\n", "0x1E", 30},
         {"unmatched quotes kept", "[Data]\nStartDmx=\"25'\n", "\"25'", kDefaultInt},
@@ -107,6 +108,8 @@ TEST(IniFile, writingKeepsEveryOtherByte)
         {"CRLF lines", "[Data]\r\nStartDmx=1\r\n\r\n[Last]\r\nx=1\r\n",
          "[Data]\r\nStartDmx=25\r\nLengDMX=3\r\n\r\n[Last]\r\nx=1\r\n[New]\r\nKey=v\r\n"},
         {"no final line break", "[Data]\nStartDmx=1", "[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
+        {"carriage return ends the file", "[Data]\nStartDmx=1\r",
+         "[Data]\nStartDmx=25\r\nLengDMX=3\n[New]\nKey=v\n"},
         {"section without entries", "[Data]\n[Other]\n", "[Data]\nStartDmx=25\nLengDMX=3\n[Other]\n[New]\nKey=v\n"},
         {"empty file", "", "[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
     };
