@@ -1,0 +1,90 @@
+#include "platform/scroll_bar.h"
+
+#include "platform/application.h"
+
+#include <QKeyEvent>
+
+namespace platform {
+
+ScrollBar::ScrollBar(sheet::Range range, int position, int largeChange, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), largeChange_(largeChange)
+{
+    setRange(range.min, range.max);
+    setValue(position);
+    setSingleStep(1);
+    // Qt sizes the thumb by the page step, so the page step stays 0 (the
+    // thumb then has the style's minimum length) and page moves use the large
+    // change instead.
+    setPageStep(0);
+    setTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // Runs after Qt moved the slider for the action and before it takes the new value.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action == SliderPageStepAdd)
+            setSliderPosition(sliderPosition() + largeChange_);
+        else if (action == SliderPageStepSub)
+            setSliderPosition(sliderPosition() - largeChange_);
+    });
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (!changingByCode_)
+            guarded([this] {
+                if (onChange)
+                    onChange();
+            });
+    });
+}
+
+int ScrollBar::position() const
+{
+    return value();
+}
+
+void ScrollBar::setPosition(int position)
+{
+    position = sheet::clampToRange(position, {minimum(), maximum()});
+    if (position == value())
+        return;
+    changingByCode_ = true;
+    setValue(position);
+    changingByCode_ = false;
+    if (onChange)
+        onChange();
+}
+
+int ScrollBar::largeChange() const
+{
+    return largeChange_;
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        triggerAction(SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        triggerAction(SliderToMaximum);
+        break;
+    default:
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sheet/sheet_params.h"
+
+#include <QScrollBar>
+
+#include <functional>
+
+class QKeyEvent;
+
+// A horizontal scroll bar that holds one position within a range. Arrow
+// buttons and arrow keys move it by 1, a click beside the thumb and the page
+// keys by the large change, Home and End to the ends; dragging the thumb
+// moves it through every position on the way. Left, Up and PageUp move
+// towards the minimum. The thumb keeps one size whatever the range.
+
+namespace platform {
+
+class ScrollBar : public QScrollBar {
+public:
+    // position is clamped into range; no handler runs.
+    ScrollBar(sheet::Range range, int position, int largeChange, QWidget* parent = nullptr);
+
+    int position() const;
+    // Clamps position into the range. When that changes the position, runs
+    // onChange directly, so its exceptions reach the caller.
+    void setPosition(int position);
+    int largeChange() const;
+
+    // Runs on every change of the position, by the user (guarded: exceptions
+    // end in the error box) or by setPosition.
+    std::function<void()> onChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int largeChange_;
+    bool changingByCode_ = false;
+};
+
+}  // namespace platform
