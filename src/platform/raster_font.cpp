@@ -33,7 +33,6 @@ RasterFont::RasterFont(int pixelSize, bool bold)
     font_.setBold(bold);
     font_.setStyleStrategy(QFont::NoAntialias);
     font_.setHintingPreference(QFont::PreferFullHinting);
-    font_.setKerning(false);
     const QFontMetrics metrics(font_);
     ascent_ = metrics.ascent();
     height_ = metrics.height();

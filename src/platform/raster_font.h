@@ -10,10 +10,10 @@
 #include <vector>
 
 // The text face of a raster: Liberation Sans (Arial where it is missing) at a
-// whole pixel size, hinted, without antialiasing or kerning, so that every
-// character advances by whole pixels and every glyph pixel is exactly the
-// text colour. Each character is rendered once through Qt and kept as pixel
-// runs; drawing a text then places the runs of its characters one after the other.
+// whole pixel size, hinted and without antialiasing, so that every glyph pixel
+// is exactly the text colour. Each character is rendered once through Qt and
+// kept as pixel runs with its advance in whole pixels; a text is its
+// characters' runs placed one after the other, without kerning.
 
 namespace platform {
 

@@ -1,0 +1,154 @@
+#include "platform/save_dialog.h"
+
+#include "platform/temp_dir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the dialog showed when it opened.
+struct Seen {
+    bool shown = false;
+    bool askedBeforeOverwriting = false;
+    std::string directory;
+    std::string proposedName;
+    std::string filter;
+};
+
+// Runs execute() and, once the dialog is up, notes what it shows and hands it
+// to act. A question box, if one comes up, is noted and answered "no" by a
+// timer of its own, since the dialog's timer is still inside act then.
+bool runDialog(platform::QtSaveDialog& dlgSave, const std::function<void(QFileDialog&)>& act, Seen& seen)
+{
+    QTimer questions;
+    questions.setInterval(10);
+    questions.callOnTimeout([&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.askedBeforeOverwriting = true;
+            box->reject();
+        }
+    });
+    QTimer poll;
+    poll.setInterval(10);
+    poll.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen.shown)
+            return;
+        seen.shown = true;
+        seen.directory = dialog->directory().absolutePath().toStdString();
+        seen.proposedName = dialog->findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+        seen.filter = dialog->findChild<QComboBox*>("fileTypeCombo")->currentText().toStdString();
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();  // a dialog that would not close fails the row instead of hanging
+    });
+    questions.start();
+    poll.start();
+    return dlgSave.execute();
+}
+
+// QFileDialog::accept, the Save button's action, is reached through QDialog.
+void confirmAsProposed(QFileDialog& dialog)
+{
+    static_cast<QDialog&>(dialog).accept();
+}
+
+std::function<void(QFileDialog&)> type(const std::string& name)
+{
+    return [name](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
+        confirmAsProposed(dialog);
+    };
+}
+
+void cancel(QFileDialog& dialog)
+{
+    dialog.reject();
+}
+
+TEST(QtSaveDialog, proposesTheNameAndReturnsTheConfirmedPath)
+{
+    tests::TempDir root;
+    const std::string initialDir = (root.path() / "program").string();
+    const std::string other = (root.path() / "pictures").string();
+    fs::create_directories(initialDir);
+    fs::create_directories(other);
+    tests::writeFile(fs::path(other) / "old.bmp", "old");
+
+    struct Row {
+        const char* name;
+        std::string proposed;
+        std::function<void(QFileDialog&)> act;
+        std::string openedIn;
+        std::string proposedShown;
+        std::string confirmed;  // empty: not confirmed
+    };
+    const Row rows[] = {
+        {"full path opens in its folder, bmp added", other + "/Spot-1Ch=Adr-001-011", confirmAsProposed, other,
+         "Spot-1Ch=Adr-001-011", other + "/Spot-1Ch=Adr-001-011.bmp"},
+        {"bare name opens in the initial folder", "First", confirmAsProposed, initialDir, "First",
+         initialDir + "/First.bmp"},
+        {"typed suffix kept", "First", type("sheet.bmp"), initialDir, "First", initialDir + "/sheet.bmp"},
+        {"other suffix kept", "First", type("sheet.png"), initialDir, "First", initialDir + "/sheet.png"},
+        {"existing file taken without a question", other + "/old.bmp", confirmAsProposed, other, "old.bmp",
+         other + "/old.bmp"},
+        {"cancel", other + "/Spot-1Ch=Adr-001-011", cancel, other, "Spot-1Ch=Adr-001-011", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::QtSaveDialog dlgSave(nullptr);
+        dlgSave.setInitialDir(initialDir);
+        dlgSave.setFileName(row.proposed);
+        Seen seen;
+
+        const bool confirmed = runDialog(dlgSave, row.act, seen);
+
+        EXPECT_TRUE(seen.shown);
+        EXPECT_FALSE(seen.askedBeforeOverwriting);
+        EXPECT_EQ(seen.directory, row.openedIn);
+        EXPECT_EQ(seen.proposedName, row.proposedShown);
+        EXPECT_EQ(seen.filter, "Picture *.bmp");
+        EXPECT_EQ(confirmed, !row.confirmed.empty());
+        EXPECT_EQ(dlgSave.fileName(), confirmed ? row.confirmed : row.proposed);
+        EXPECT_EQ(dlgSave.initialDir(), initialDir);
+    }
+}
+
+TEST(QtSaveDialog, nameItCannotProposeIsNotShown)
+{
+    struct Row {
+        const char* name;
+        std::string proposed;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"260 characters", std::string(260, 'a'), true},
+        {"261 characters", std::string(261, 'a'), false},
+        {"NUL character", std::string("a\0b", 3), false},
+    };
+    tests::TempDir root;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::QtSaveDialog dlgSave(nullptr);
+        dlgSave.setInitialDir(root.path().string());
+        dlgSave.setFileName(row.proposed);
+        Seen seen;
+
+        EXPECT_FALSE(runDialog(dlgSave, cancel, seen));
+        EXPECT_EQ(seen.shown, row.shown);
+        EXPECT_EQ(dlgSave.fileName(), row.proposed);
+    }
+}
+
+}  // namespace
