@@ -1,0 +1,187 @@
+#include "picture/sheet_composer.h"
+
+#include "picture/label_tile.h"
+#include "pixels.h"
+#include "sheet/label_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Raster;
+using tests::colorsIn;
+using tests::pixel;
+
+constexpr int kSheetWidth = 473;
+constexpr int kSheetHeight = 609;
+constexpr sheet::Rgb kSpot{96, 0, 0};
+// The footer's cells: from (10, 590), 15 pixels high (10 point bold).
+constexpr int kFooterTop = 590;
+constexpr int kFooterBottom = 605;
+
+picture::SheetRequest request(sheet::SheetParams params, bool footer)
+{
+    return {.params = params, .nameText = "AD", .typeIndex = 0, .typeColor = kSpot, .footer = footer};
+}
+
+Raster compose(const picture::SheetRequest& r)
+{
+    Raster BmpAdrDMX(150, 55);
+    Raster BmpFull(kSheetWidth, kSheetHeight);
+    picture::composeSheet(r, BmpAdrDMX, BmpFull);
+    return BmpFull;
+}
+
+Raster tile(int address, int number)
+{
+    Raster raster(150, 55);
+    picture::RepaintBmpAdrDMX(raster, address, number, "AD", kSpot);
+    return raster;
+}
+
+// The tile at (x, y) on the sheet, as far as the sheet reaches.
+void expectTileAt(const Raster& BmpFull, const Raster& expected, int x, int y)
+{
+    for (int ty = 0; ty < 55 && y + ty < kSheetHeight; ++ty)
+        for (int tx = 0; tx < 150 && x + tx < kSheetWidth; ++tx)
+            ASSERT_EQ(pixel(BmpFull, x + tx, y + ty), pixel(expected, tx, ty)) << "tile pixel " << tx << ", " << ty;
+}
+
+struct PlacedTile {
+    int address, number, x, y;
+};
+
+struct SheetCase {
+    const char* name;
+    sheet::SheetParams params;  // S, L, N, R, P
+    int tiles;
+    std::vector<PlacedTile> spotChecks;
+};
+
+const SheetCase kSheets[] = {
+    {"design values", {1, 1, 10, 10, 10}, 10, {{1, 10, 4, 4}, {2, 11, 4, 62}, {10, 19, 4, 526}}},
+    {"three columns", {1, 1, 25, 10, 0}, 25, {{11, 10, 161, 4}, {20, 19, 161, 526}, {21, 20, 318, 4}, {25, 24, 318, 236}}},
+    {"address limit", {505, 1, 10, 10, 10}, 5, {{505, 10, 4, 4}, {509, 14, 4, 236}}},
+    {"start 510", {510, 1, 10, 10, 10}, 0, {}},
+    {"rows 5, row 10 cut off", {1, 1, 20, 5, 0}, 20, {{11, 10, 161, 294}, {16, 15, 161, 584}}},
+};
+
+TEST(SheetComposer, tilesStandAtTheirPointsOnAWhiteSheet)
+{
+    for (const SheetCase& c : kSheets) {
+        SCOPED_TRACE(c.name);
+        const Raster BmpFull = compose(request(c.params, false));
+        ASSERT_EQ(BmpFull.width(), kSheetWidth);
+        ASSERT_EQ(BmpFull.height(), kSheetHeight);
+
+        for (const PlacedTile& t : c.spotChecks) {
+            SCOPED_TRACE("tile of address " + std::to_string(t.address));
+            expectTileAt(BmpFull, tile(t.address, t.number), t.x, t.y);
+        }
+
+        const std::vector<sheet::LabelEntry> plan = sheet::labelPlan(c.params);
+        ASSERT_EQ(static_cast<int>(plan.size()), c.tiles);
+        for (const sheet::LabelEntry& label : plan) {
+            SCOPED_TRACE("label " + std::to_string(label.index));
+            expectTileAt(BmpFull, tile(label.address, label.number), label.x, label.y);
+        }
+        for (int y = 0; y < kSheetHeight; ++y) {
+            for (int x = 0; x < kSheetWidth; ++x) {
+                const bool underTile = std::any_of(plan.begin(), plan.end(), [&](const sheet::LabelEntry& l) {
+                    return x >= l.x && x < l.x + 150 && y >= l.y && y < l.y + 55;
+                });
+                if (!underTile) {
+                    ASSERT_EQ(pixel(BmpFull, x, y), sheet::kWhite) << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(SheetComposer, footerLineStandsAt10_590InBoldBlackOnWhite)
+{
+    const Raster BmpFull = compose(request({1, 1, 10, 10, 10}, true));
+    // The expected line, drawn alone on a white sheet.
+    Raster expected(kSheetWidth, kSheetHeight);
+    expected.setFontSize(10);
+    expected.setFontBold(true);
+    expected.drawText(10, 590, "AD  START ADR 001        FINISH ADR 011");
+
+    for (int y = kFooterTop - 2; y < kSheetHeight; ++y)
+        for (int x = 0; x < kSheetWidth; ++x)
+            ASSERT_EQ(pixel(BmpFull, x, y), pixel(expected, x, y)) << "at " << x << ", " << y;
+    // The first ink, of the bold A, stands in column 10 and row 592.
+    EXPECT_EQ(colorsIn(BmpFull, 0, kFooterTop, 10, kSheetHeight), std::set<sheet::Rgb>{sheet::kWhite});
+    EXPECT_EQ(colorsIn(BmpFull, 10, kFooterTop, 11, kSheetHeight).count(sheet::kBlack), 1u);
+    EXPECT_EQ(colorsIn(BmpFull, 0, 585, kSheetWidth, 592), std::set<sheet::Rgb>{sheet::kWhite});
+    EXPECT_EQ(colorsIn(BmpFull, 0, 592, kSheetWidth, 593).count(sheet::kBlack), 1u);
+}
+
+TEST(SheetComposer, footerCellsAreWhiteOverARow10Tile)
+{
+    const sheet::SheetParams rows5{1, 1, 20, 5, 0};
+    const Raster without = compose(request(rows5, false));
+    const Raster with = compose(request(rows5, true));
+
+    // Only the footer's band changes, and only from column 10 on.
+    for (int y = 0; y < kSheetHeight; ++y) {
+        for (int x = 0; x < kSheetWidth; ++x) {
+            if (y < kFooterTop || y >= kFooterBottom || x < 10) {
+                ASSERT_EQ(pixel(with, x, y), pixel(without, x, y)) << "at " << x << ", " << y;
+            }
+        }
+    }
+    // Over the tile at (161, 584) the cells, up to column 265, are black on
+    // white; the tile shows above, below and to their right.
+    EXPECT_EQ(colorsIn(with, 161, kFooterTop, 266, kFooterBottom), (std::set<sheet::Rgb>{sheet::kBlack, sheet::kWhite}));
+    EXPECT_EQ(colorsIn(with, 266, kFooterTop, 267, kFooterBottom).count(kSpot), 1u);
+    EXPECT_EQ(colorsIn(with, 161, 584, 266, kFooterTop).count(kSpot), 1u);
+    EXPECT_EQ(colorsIn(with, 161, kFooterBottom, 266, kSheetHeight).count(kSpot), 1u);
+}
+
+TEST(SheetComposer, yieldsTheFollowCaptionAndTheAutomaticName)
+{
+    struct Row {
+        const char* name;
+        sheet::SheetParams params;
+        int typeIndex;
+        const char* followCaption;
+        const char* automaticName;
+    };
+    const Row rows[] = {
+        {"design values", {1, 1, 10, 10, 10}, 0, "Follow Start >> 011", "Spot-1Ch=Adr-001-011"},
+        {"no tile at all", {510, 1, 10, 10, 10}, 2, "Follow Start >> 520", "Valve-1Ch=Adr-510-520"},
+        {"no type", {101, 12, 10, 10, 10}, -1, "Follow Start >> 221", "12Ch=Adr-101-221"},
+        {"finish past 999", {500, 32, 30, 10, 10}, 1, "Follow Start >> ", "Pump-32Ch=Adr-500-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        picture::SheetRequest r = request(row.params, true);
+        r.typeIndex = row.typeIndex;
+        Raster BmpAdrDMX(150, 55);
+        Raster BmpFull(kSheetWidth, kSheetHeight);
+        const picture::SheetTexts texts = picture::composeSheet(r, BmpAdrDMX, BmpFull);
+        EXPECT_EQ(texts.followCaption, row.followCaption);
+        EXPECT_EQ(texts.automaticName, row.automaticName);
+    }
+}
+
+TEST(SheetComposer, everyCompositionStartsFromScratch)
+{
+    Raster BmpAdrDMX(150, 55);
+    Raster BmpFull(kSheetWidth, kSheetHeight);
+    picture::SheetRequest full = request({1, 1, 30, 9, 0}, true);
+    full.nameText = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    full.typeColor = {0, 96, 0};
+    picture::composeSheet(full, BmpAdrDMX, BmpFull);
+
+    const picture::SheetRequest small = request({3, 2, 1, 10, 7}, false);
+    picture::composeSheet(small, BmpAdrDMX, BmpFull);
+    EXPECT_EQ(BmpFull.image(), compose(small).image());
+}
+
+}  // namespace
