@@ -5,7 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,8 +57,8 @@ TEST_F(ScrollBarTest, setPositionClampsAndRunsTheHandlerOnlyOnAChange)
         int want;
         Calls calls;
     } steps[] = {
-        {10, 10, {}}, {30, 30, {30}}, {30, 30, {}},    {900, 250, {250}}, {251, 250, {}},
-        {-30, 0, {0}}, {0, 0, {}},    {-1, 0, {}},     {249, 249, {249}},
+        {10, 10, {}}, {30, 30, {30}}, {30, 30, {}}, {900, 250, {250}}, {251, 250, {}},
+        {-30, 0, {0}}, {0, 0, {}}, {-1, 0, {}}, {249, 249, {249}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.set);
@@ -74,13 +75,24 @@ TEST_F(ScrollBarTest, keysMoveByOneByTheLargeChangeAndToTheEnds)
         Qt::Key key;
         Calls calls;
     } steps[] = {
-        {Qt::Key_Left, {}},     {Qt::Key_Right, {2}},    {Qt::Key_Down, {3}},   {Qt::Key_Up, {2}},
-        {Qt::Key_PageDown, {12}}, {Qt::Key_PageUp, {2}}, {Qt::Key_PageUp, {1}}, {Qt::Key_Home, {}},
-        {Qt::Key_End, {512}},   {Qt::Key_PageDown, {}},  {Qt::Key_Right, {}},   {Qt::Key_PageUp, {502}},
-        {Qt::Key_PageDown, {512}}, {Qt::Key_Home, {1}},
+        {Qt::Key_Left, {}},  // already at the minimum
+        {Qt::Key_Right, {2}},
+        {Qt::Key_Down, {3}},
+        {Qt::Key_Up, {2}},
+        {Qt::Key_PageDown, {12}},
+        {Qt::Key_PageUp, {2}},
+        {Qt::Key_PageUp, {1}},  // clamped at the minimum
+        {Qt::Key_Home, {}},
+        {Qt::Key_End, {512}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_Right, {}},
+        {Qt::Key_PageUp, {502}},
+        {Qt::Key_PageDown, {512}},
+        {Qt::Key_Home, {1}},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const auto& step = steps[i];
+        SCOPED_TRACE(std::to_string(i) + ": " + QKeySequence(step.key).toString().toStdString());
         QTest::keyClick(bar, step.key);
         EXPECT_EQ(takeCalls(), step.calls);
     }
