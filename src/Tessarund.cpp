@@ -1,0 +1,30 @@
+// The program's entry: the application, its one window, the message loop.
+#include "main.h"
+
+#include "platform/application.h"
+#include "platform/termination_signals.h"
+#include "window/hint_timing_style.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(
+        platform::applicationTitle(QFileInfo(QApplication::applicationFilePath()).fileName().toStdString())));
+    QApplication::setStyle(new window::HintTimingStyle);
+    QApplication::setFont(QFont("Liberation Sans", 8));
+
+    auto FormMain = std::make_unique<TFormMain>(
+        FormEnvironment{.executablePath = QApplication::applicationFilePath().toStdString(), .makeSaveDialog = {}});
+    platform::closeOnTerminationSignals(FormMain.get());
+    FormMain->show();
+    const int exitCode = QApplication::exec();
+    FormMain->hide();
+    FormMain.reset();
+    return exitCode;
+}

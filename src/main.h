@@ -1,0 +1,117 @@
+#pragma once
+
+#include "sheet/device_type.h"
+#include "sheet/sheet_params.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+class CheckBox;
+class Edit;
+class RadioGroup;
+class Raster;
+class SaveDialog;
+class ScrollBar;
+}  // namespace platform
+
+namespace window {
+class SheetView;
+}
+
+// What the window takes from its surroundings. Tests put a scripted save
+// dialog and an executable path inside a scratch directory here.
+struct FormEnvironment {
+    std::filesystem::path executablePath;  // ProgramDir is its directory
+    std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog;
+};
+
+// The program's one window. Its controls are the only store of the sheet
+// parameters; every handler ends in RepaintAddrDMX, which composes the whole
+// sheet from what the controls hold at that moment.
+class TFormMain : public QWidget {
+public:
+    // Builds every control in its design state, then runs FormCreate.
+    explicit TFormMain(FormEnvironment environment);
+    // Runs FormDestroy.
+    ~TFormMain() override;
+
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    void FormPaint();
+    void SpeedButtonRepaintClick();
+    void SpeedButtonSaveDMXtoBMPClick();
+    void SpeedButtonPage1Click();
+    void ScrollBarStartDmxChange();
+    void ScrollBarLengDMXChange();
+    void ScrollBarNombersChange();
+    void ScrollBarPreficsChange();
+    void ScrollBarLinesChange();
+    void rgTypeDMXClick();
+    void EditNameBoxChange();
+    void CheckBoxNameAvtoClick();
+    void CheckBoxPrintADDRClick();
+
+    // Composes the sheet from the controls, shows it, and refreshes the
+    // follow caption and, with "Name Avto" checked, the automatic name and the
+    // save dialog's proposed file name.
+    void RepaintAddrDMX();
+    // Selects a device type by its type byte: sets TypeColor and, with
+    // "Change Prefics" checked, the name text. Bytes other than 0, 1, 2 do nothing.
+    void DmxSwitchColor(std::uint8_t type);
+
+    // How many times RepaintAddrDMX has run, so tests can see the window come to rest.
+    int redrawCount() const { return redrawCount_; }
+
+    QToolButton* SpeedButtonSaveDMXtoBMP;
+    QToolButton* SpeedButtonRepaint;
+    platform::CheckBox* CheckBoxNameAvto;
+    QLineEdit* EditNameAvto;
+    QToolButton* SpeedButtonPage1;
+    QLabel* LabelStartinADDR;
+    platform::ScrollBar* ScrollBarStartDmx;
+    QLabel* LabelLengDMX;
+    platform::ScrollBar* ScrollBarLengDMX;
+    QLabel* LabelNombers;
+    platform::ScrollBar* ScrollBarNombers;
+    QLabel* LabelLines;
+    platform::ScrollBar* ScrollBarLines;
+    platform::Edit* EditNameBox;
+    QLabel* LabelPrefics;
+    platform::ScrollBar* ScrollBarPrefics;
+    QCheckBox* CheckBoxChange;
+    platform::RadioGroup* rgTypeDMX;
+    platform::CheckBox* CheckBoxPrintADDR;
+    window::SheetView* PaintBoxFull;
+    std::unique_ptr<platform::SaveDialog> dlgSave;
+
+    std::unique_ptr<platform::Raster> BmpAdrDMX;  // one label tile, 150 x 55
+    std::unique_ptr<platform::Raster> BmpFull;    // the whole sheet, the size of PaintBoxFull
+    sheet::Rgb TypeColor = sheet::kBlack;
+    std::string ProgramDir;  // ends in the directory separator
+    std::string DefaultPictureName;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void buildControls();
+    sheet::SheetParams sheetParams() const;
+    std::filesystem::path settingsFilePath() const;
+
+    FormEnvironment environment_;
+    QWidget* clientArea_ = nullptr;
+    bool activated_ = false;
+    int redrawCount_ = 0;
+};

@@ -1,0 +1,129 @@
+#include "form_fixture.h"
+
+#include "platform/edit.h"
+#include "platform/radio_group.h"
+#include "platform/scroll_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <optional>
+
+namespace {
+
+struct StartupCase {
+    std::string name;
+    std::optional<std::string> settings;  // no file when empty
+    int typeIndex;
+    int start, length, count, firstNumber;
+    std::string startCaption, lengthCaption, countCaption, firstCaption;
+    std::string nameText;
+    sheet::Rgb typeColor;
+    std::string automaticName;
+    int redraws;  // RepaintAddrDMX runs during start-up
+};
+
+// Each start-up: handlers run exactly for the values that differ from the
+// design state (S 1, L 1, N 10, P 10, Spot, "AD"), then the type is selected
+// once more and the sheet drawn once more.
+const StartupCase kCases[] = {
+    {"firstRun", std::nullopt, 0, 1, 1, 1, 0, "Start A001", "Leng DMX 1", "Nombers 1", "First 000", "Spot",
+     {96, 0, 0}, "Spot-1Ch=Adr-001-002", 5},
+    {"valveStored", "[Data]\nrgTypeDMX=2\nStartDmx=1\nLengDMX=1\nNombers=10\nPrefics=10\nEditNameBox=AD\n", 2, 1, 1, 10,
+     10, "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "Valve", {0, 96, 0}, "Valve-1Ch=Adr-001-011", 5},
+    {"noTypeKeepsStoredName", "[Data]\nrgTypeDMX=-1\nNombers=10\nPrefics=10\nEditNameBox=LongerThan8\n", -1, 1, 1,
+     10, 10, "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "LongerThan8", {0, 0, 0}, "1Ch=Adr-001-011", 2},
+    {"typeBelowRangeIsNone", "[Data]\nrgTypeDMX=-9\nNombers=10\nPrefics=10\nEditNameBox=AD\n", -1, 1, 1, 10, 10,
+     "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "AD", {0, 0, 0}, "1Ch=Adr-001-011", 1},
+    {"typeAboveRangeIsValve", "[Data]\nrgTypeDMX=7\nNombers=10\nPrefics=10\nEditNameBox=Valve\n", 2, 1, 1, 10, 10,
+     "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "Valve", {0, 96, 0}, "Valve-1Ch=Adr-001-011", 3},
+    {"startClampedAndNumbersMalformed", "[Data]\nStartDmx=900\nLengDMX=12\nNombers=abc\nPrefics=0x1E\n", 0, 512, 12,
+     1, 30, "Start ADR DMX 512", "Leng DMX 12", "Nombers 1", "First 030", "Spot", {96, 0, 0},
+     "Spot-12Ch=Adr-512-524", 7},
+    {"emptyCountAndNegativeHex", "[Data]\nNombers=\nPrefics=-0x1E\nEditNameBox=Spot\n", 0, 1, 1, 1, 0, "Start A001",
+     "Leng DMX 1", "Nombers 1", "First 000", "Spot", {96, 0, 0}, "Spot-1Ch=Adr-001-002", 4},
+    {"emptyNameWithNoType", "[Data]\nrgTypeDMX=-1\nNombers=10\nPrefics=10\nEditNameBox=\n", -1, 1, 1, 10, 10,
+     "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "", {0, 0, 0}, "1Ch=Adr-001-011", 2},
+    {"storedFileNameIsReplaced",
+     "[data]\n  STARTDMX = 1 \nnombers=10\nPrefics=10\nFileName=/elsewhere/old.bmp\nEditNameBox=\"Spot\"\n", 0, 1, 1,
+     10, 10, "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "Spot", {96, 0, 0}, "Spot-1Ch=Adr-001-011", 2},
+};
+
+void PrintTo(const StartupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartupTest : public FormFixture, public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(StartupTest, appliesStoredSettingsThroughTheControls)
+{
+    const StartupCase& c = GetParam();
+    if (c.settings)
+        writeSettings(*c.settings);
+    TFormMain& f = createForm();
+
+    EXPECT_EQ(f.rgTypeDMX->itemIndex(), c.typeIndex);
+    EXPECT_EQ(f.ScrollBarStartDmx->position(), c.start);
+    EXPECT_EQ(f.ScrollBarLengDMX->position(), c.length);
+    EXPECT_EQ(f.ScrollBarNombers->position(), c.count);
+    EXPECT_EQ(f.ScrollBarPrefics->position(), c.firstNumber);
+    EXPECT_EQ(f.LabelStartinADDR->text().toStdString(), c.startCaption);
+    EXPECT_EQ(f.LabelLengDMX->text().toStdString(), c.lengthCaption);
+    EXPECT_EQ(f.LabelNombers->text().toStdString(), c.countCaption);
+    EXPECT_EQ(f.LabelPrefics->text().toStdString(), c.firstCaption);
+    EXPECT_EQ(f.EditNameBox->text().toStdString(), c.nameText);
+    EXPECT_EQ(f.TypeColor, c.typeColor);
+    EXPECT_EQ(f.EditNameAvto->text().toStdString(), c.automaticName);
+    EXPECT_EQ(f.dlgSave->fileName(), f.ProgramDir + c.automaticName);
+    EXPECT_EQ(f.dlgSave->initialDir(), f.ProgramDir);
+    EXPECT_EQ(f.redrawCount(), c.redraws);
+    EXPECT_EQ(f.pos(), QPoint(100, 100));
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StartupTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(FormFixture, programDirIsTheExecutablesDirectoryWithASeparator)
+{
+    TFormMain& f = createForm();
+    EXPECT_EQ(f.ProgramDir, directory().string() + "/");
+    EXPECT_EQ(f.DefaultPictureName, "First.bmp");
+}
+
+TEST_F(FormFixture, shutDownWritesEveryKeyInOrderAndKeepsTheRest)
+{
+    writeSettings("; kept comment\n[Other]\nkey=value\n\n[Data]\nStartDmx=5\nExtra=1\n");
+    TFormMain& f = createForm();
+    f.move(-40, 7);
+    f.ScrollBarLengDMX->setPosition(4);
+    f.ScrollBarNombers->setPosition(30);
+    form.reset();
+
+    const std::string expected = "; kept comment\n[Other]\nkey=value\n\n[Data]\nStartDmx=5\nExtra=1\n"
+                                 "rgTypeDMX=0\nLeft=-40\nTop=7\nLengDMX=4\nNombers=30\nPrefics=0\n"
+                                 "FileName=" + directory().string() + "/Spot-4Ch=Adr-005-125\nEditNameBox=Spot\n";
+    EXPECT_EQ(readSettings(), expected);
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST_F(FormFixture, writtenSettingsReadBackToTheSameState)
+{
+    writeSettings("[Data]\nrgTypeDMX=-1\nStartDmx=77\nLengDMX=3\nNombers=12\nPrefics=200\nEditNameBox=Hall B\n");
+    createForm();
+    form.reset();
+    const std::string written = readSettings();
+
+    TFormMain& again = createForm();
+    EXPECT_EQ(again.rgTypeDMX->itemIndex(), -1);
+    EXPECT_EQ(again.ScrollBarStartDmx->position(), 77);
+    EXPECT_EQ(again.ScrollBarLengDMX->position(), 3);
+    EXPECT_EQ(again.ScrollBarNombers->position(), 12);
+    EXPECT_EQ(again.ScrollBarPrefics->position(), 200);
+    EXPECT_EQ(again.EditNameBox->text(), "Hall B");
+    form.reset();
+    EXPECT_EQ(readSettings(), written);
+}
+
+}  // namespace
