@@ -65,10 +65,15 @@ std::string_view unquoted(std::string_view value)
     return value;
 }
 
+// The file's bytes; empty when it is missing or cannot be read (a folder, an I/O error).
 std::string readWholeFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace

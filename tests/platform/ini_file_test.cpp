@@ -93,6 +93,19 @@ TEST(IniFile, writtenKeysReadBackFromANewFile)
     EXPECT_EQ(ini.readString("Other", "Name", ""), longName);
 }
 
+TEST(IniFile, missingOrUnreadableFileReadsAsDefaults)
+{
+    tests::TempDir dir;
+    const fs::path folder = dir.path() / "folder.ini";
+    fs::create_directory(folder);
+    for (const fs::path& path : {dir.path() / "missing.ini", folder}) {
+        SCOPED_TRACE(path.string());
+        const platform::IniFile ini(path);
+        EXPECT_EQ(ini.readInteger("Data", "StartDmx", 7), 7);
+        EXPECT_EQ(ini.readString("Data", "EditNameBox", "Empty"), "Empty");
+    }
+}
+
 TEST(IniFile, writingKeepsEveryOtherByte)
 {
     const struct {

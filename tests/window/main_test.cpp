@@ -94,6 +94,7 @@ TEST_F(MainWindowTest, hintsAndPointers)
     for (const auto& [control, hint] : hinted) {
         SCOPED_TRACE(hint);
         EXPECT_EQ(control->toolTip(), hint);
+        EXPECT_EQ(control->toolTipDuration(), 2500);
         EXPECT_EQ(control->cursor().shape(), Qt::PointingHandCursor);
     }
     for (QWidget* unhinted : {static_cast<QWidget*>(f.ScrollBarLines), static_cast<QWidget*>(f.SpeedButtonPage1),
@@ -301,6 +302,17 @@ TEST_F(MainWindowTest, savesTheSheetToTheConfirmedPath)
     std::filesystem::remove(target);
     QTest::mouseClick(f.SpeedButtonSaveDMXtoBMP, Qt::LeftButton);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(MainWindowTest, firstActivationRedrawsOncePerRun)
+{
+    TFormMain& f = *form;  // hidden: no paint runs between the activations
+    QEvent activate(QEvent::WindowActivate);
+    const int before = f.redrawCount();
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.redrawCount(), before + 1);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.redrawCount(), before + 1);
 }
 
 TEST_F(MainWindowTest, comesToRestAfterShowingAndAfterAnAction)

@@ -126,4 +126,14 @@ TEST_F(FormFixture, writtenSettingsReadBackToTheSameState)
     EXPECT_EQ(readSettings(), written);
 }
 
+TEST_F(FormFixture, failedShutDownWriteShowsTheErrorAndStillEnds)
+{
+    std::filesystem::create_directory(settingsPath());  // a folder where the file should be
+    createForm();
+    form.reset();
+    ASSERT_EQ(errorBoxes.size(), 1u) << errorBoxes[0];
+    EXPECT_EQ(errorBoxes[0], "Unable to write to " + settingsPath().string() + ".");
+    EXPECT_TRUE(std::filesystem::is_directory(settingsPath()));
+}
+
 }  // namespace
