@@ -1,16 +1,13 @@
 #include "picture/save_picture.h"
 
 #include "picture/bmp_writer.h"
+#include "platform/child_process.h"
 #include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
 #include <set>
@@ -114,55 +111,20 @@ struct Outcome {
 Outcome saveInChild(const std::function<void()>& prepareChild, const std::string& chosen,
                     const platform::Raster& BmpFull)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        ADD_FAILURE() << "pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        prepareChild();
+    const std::string report = tests::runInChild(prepareChild, [&] {
         ScriptedDialog dlgSave(chosen);
-        std::string report;
+        std::string error;
         try {
             picture::savePicture(dlgSave, BmpFull);
-        } catch (const std::exception& error) {
-            report = error.what();
+        } catch (const std::exception& failure) {
+            error = failure.what();
         }
-        report += '\n' + dlgSave.fileName();
-        const bool sent = ::write(channel[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child failed";
+        return error + '\n' + dlgSave.fileName();
+    });
     const std::size_t newline = report.find('\n');
     if (newline == std::string::npos)
         return {};
     return {report.substr(0, newline), report.substr(newline + 1)};
-}
-
-// Root may write anywhere, so the child takes the unprivileged account to meet
-// the permission checks a user meets.
-void becomeUnprivileged()
-{
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-        ::_exit(2);
-}
-
-// The disk takes the first 4096 bytes of a file and refuses the rest.
-void limitFileSize()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        ::_exit(3);
 }
 
 TEST(SavePicture, failureGivesItsTextAndLeavesAnExistingPictureAsItWas)
@@ -180,10 +142,10 @@ TEST(SavePicture, failureGivesItsTextAndLeavesAnExistingPictureAsItWas)
     const Row rows[] = {
         {"missing folder", nullptr, 0, 0, false, [] {}, cannotCreate + "No such file or directory"},
         {"missing folder, relative path", nullptr, 0, 0, true, [] {}, cannotCreate + "No such file or directory"},
-        {"unwritable folder", "read-only", 0555, 0, false, becomeUnprivileged, cannotCreate + "Permission denied"},
-        {"write-protected picture", "protected", 0777, 0444, false, becomeUnprivileged,
+        {"unwritable folder", "read-only", 0555, 0, false, tests::becomeUnprivileged, cannotCreate + "Permission denied"},
+        {"write-protected picture", "protected", 0777, 0444, false, tests::becomeUnprivileged,
          cannotCreate + "Permission denied"},
-        {"write fails midway", "full", 0777, 0644, false, limitFileSize, "Stream write error"},
+        {"write fails midway", "full", 0777, 0644, false, [] { tests::limitFileSize(4096); }, "Stream write error"},
     };
     tests::TempDir dir;
     fs::permissions(dir.path(), fs::perms(0777));  // the unprivileged child must reach its folders
