@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,6 +82,25 @@ TEST_F(MainWindowTest, controlsStandAtTheirPlaces)
     EXPECT_EQ(f.BmpFull->width(), 473);
     EXPECT_EQ(f.BmpFull->height(), 609);
     EXPECT_EQ(f.windowTitle(), "QUORVANE(R) Calculation of DMX512 addresses");
+}
+
+TEST_F(MainWindowTest, smallerWindowScrollsToItsControls)
+{
+    TFormMain& f = *form;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* scroller = f.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+
+    f.resize(300, 300);
+    QTest::qWait(50);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    const QRect visible(-scroller->widget()->pos(), scroller->viewport()->size());
+    EXPECT_TRUE(visible.contains(f.PaintBoxFull->geometry().bottomRight()));
 }
 
 TEST_F(MainWindowTest, hintsAndPointers)
