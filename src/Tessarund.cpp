@@ -24,7 +24,6 @@ int main(int argc, char* argv[])
     platform::closeOnTerminationSignals(FormMain.get());
     FormMain->show();
     const int exitCode = QApplication::exec();
-    FormMain->hide();
-    FormMain.reset();
+    FormMain.reset();  // the closed window is hidden already; this runs FormDestroy
     return exitCode;
 }

@@ -112,7 +112,6 @@ void TFormMain::buildControls()
     auto* client = new ClientArea(scroller, [this] { FormPaint(); });
     client->setMinimumSize(kClientSize);
     scroller->setWidget(client);
-    clientArea_ = client;
     resize(kClientSize);
 
     SpeedButtonSaveDMXtoBMP = makeButton(client, {6, 8, 23, 23});

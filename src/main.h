@@ -111,7 +111,6 @@ private:
     std::filesystem::path settingsFilePath() const;
 
     FormEnvironment environment_;
-    QWidget* clientArea_ = nullptr;
     bool activated_ = false;
     int redrawCount_ = 0;
 };

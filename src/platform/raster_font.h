@@ -23,7 +23,6 @@ public:
 
     int pixelSize() const { return font_.pixelSize(); }
     bool bold() const { return font_.bold(); }
-    int ascent() const { return ascent_; }
     int height() const { return height_; }  // ascent plus descent: the height of a text's cell
 
     // The width of a UTF-8 text's cell: the sum of its characters' advances.

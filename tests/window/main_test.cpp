@@ -76,6 +76,22 @@ TEST_F(MainWindowTest, controlsStandAtTheirPlaces)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.control->geometry(), row.geometry);
     }
+    struct BarRow {
+        const char* name;
+        platform::ScrollBar* bar;
+        int minimum, maximum, largeChange;
+    };
+    const BarRow bars[] = {
+        {"start", f.ScrollBarStartDmx, 1, 512, 10}, {"length", f.ScrollBarLengDMX, 1, 32, 10},
+        {"count", f.ScrollBarNombers, 1, 30, 10},   {"lines", f.ScrollBarLines, 1, 10, 1},
+        {"first", f.ScrollBarPrefics, 0, 250, 10},
+    };
+    for (const BarRow& row : bars) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.bar->minimum(), row.minimum);
+        EXPECT_EQ(row.bar->maximum(), row.maximum);
+        EXPECT_EQ(row.bar->largeChange(), row.largeChange);
+    }
     EXPECT_EQ(f.LabelStartinADDR->pos(), QPoint(5, 136));
     EXPECT_EQ(f.LabelLines->pos(), QPoint(8, 264));
     EXPECT_EQ(f.LabelLines->text(), "Lines 10");
