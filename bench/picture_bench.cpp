@@ -17,7 +17,6 @@ picture::SheetRequest fullSheet()
     picture::SheetRequest request;
     request.params = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10};
     request.nameText = "AD";
-    request.typeIndex = 0;
     request.typeColor = sheet::kDeviceTypes[0].tileColor;
     request.footer = true;
     return request;
@@ -29,7 +28,8 @@ void BM_FullSheet(benchmark::State& state)
     platform::Raster BmpAdrDMX(sheet::kTileWidth, sheet::kTileHeight);
     platform::Raster BmpFull(kSheetWidth, kSheetHeight);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(picture::composeSheet(request, BmpAdrDMX, BmpFull));
+        picture::composeSheet(request, BmpAdrDMX, BmpFull);
+        benchmark::DoNotOptimize(BmpFull.image().constBits());
         benchmark::ClobberMemory();
     }
 }
@@ -43,7 +43,7 @@ void BM_ClearAndCopyReadyTile(benchmark::State& state)
     picture::RepaintBmpAdrDMX(BmpAdrDMX, 1, 10, request.nameText, request.typeColor);
     const std::vector<sheet::LabelEntry> plan = sheet::labelPlan(request.params);
     for (auto _ : state) {
-        BmpFull.setBrushColor(sheet::kWhite);
+        BmpFull.setBrushColor(types::kWhite);
         BmpFull.fillRect(0, 0, kSheetWidth, kSheetHeight);
         for (const sheet::LabelEntry& label : plan)
             BmpFull.copyFrom(BmpAdrDMX, label.x, label.y);

@@ -32,9 +32,8 @@ void put32(std::string& out, std::uint32_t value)
 
 std::string encodeBmp(const platform::Raster& raster)
 {
-    const QImage& image = raster.image();
-    const auto width = static_cast<std::uint32_t>(image.width());
-    const auto height = static_cast<std::uint32_t>(image.height());
+    const auto width = static_cast<std::uint32_t>(raster.width());
+    const auto height = static_cast<std::uint32_t>(raster.height());
     const std::uint32_t rowSize = (width * kBytesPerPixel + 3) / 4 * 4;
     const std::uint32_t imageSize = rowSize * height;
     const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize;
@@ -59,15 +58,16 @@ std::string encodeBmp(const platform::Raster& raster)
     put32(out, 0);  // colours used: no table
     put32(out, 0);  // important colours: all
 
-    const std::size_t padding = rowSize - width * kBytesPerPixel;
-    for (int y = image.height() - 1; y >= 0; --y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (std::uint32_t x = 0; x < width; ++x) {
-            out += static_cast<char>(qBlue(row[x]));
-            out += static_cast<char>(qGreen(row[x]));
-            out += static_cast<char>(qRed(row[x]));
+    // One row buffer, padding included, appended whole for every row.
+    std::string row(rowSize, '\0');
+    for (int y = raster.height() - 1; y >= 0; --y) {
+        char* pixel = row.data();
+        for (const std::uint32_t argb : raster.row(y)) {
+            *pixel++ = static_cast<char>(argb & 0xFF);          // blue
+            *pixel++ = static_cast<char>((argb >> 8) & 0xFF);   // green
+            *pixel++ = static_cast<char>((argb >> 16) & 0xFF);  // red
         }
-        out.append(padding, '\0');
+        out += row;
     }
     return out;
 }

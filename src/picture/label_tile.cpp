@@ -22,13 +22,13 @@ constexpr int kBackgroundHeight = 55;
 
 }  // namespace
 
-void RepaintBmpAdrDMX(platform::Raster& BmpAdrDMX, int address, int number, std::string_view nameText,
-                      sheet::Rgb typeColor)
+void RepaintBmpAdrDMX(
+    platform::Raster& BmpAdrDMX, int address, int number, std::string_view nameText, types::Rgb typeColor)
 {
     BmpAdrDMX.setBrushColor(typeColor);
     BmpAdrDMX.fillRect(0, 0, kBackgroundWidth, kBackgroundHeight);
 
-    BmpAdrDMX.setBrushColor(sheet::kWhite);
+    BmpAdrDMX.setBrushColor(types::kWhite);
     for (int j = 1; j <= kSwitches; ++j) {
         const int left = kSlotPitch * j;
         BmpAdrDMX.fillRect(left, kSlotTop, left + kSlotWidth, kSlotTop + kSlotHeight);
@@ -37,14 +37,14 @@ void RepaintBmpAdrDMX(platform::Raster& BmpAdrDMX, int address, int number, std:
     // Every solid fill makes text opaque again, so no fill may come between
     // this and the last text below.
     BmpAdrDMX.setTextBackground(platform::TextBackground::Transparent);
-    BmpAdrDMX.setFontColor(sheet::kYellow);
+    BmpAdrDMX.setFontColor(types::kYellow);
     BmpAdrDMX.drawText(7, 1, "10  9  8  7  6  5  4  3  2  1");
     BmpAdrDMX.drawText(130, 25, "ON");
-    BmpAdrDMX.setFontColor(sheet::kWhite);
+    BmpAdrDMX.setFontColor(types::kWhite);
     BmpAdrDMX.drawText(10, 39, sheet::tileCaption(address, nameText, number));
 
     // Slot j shows bit 10 - j: the leftmost switch is worth 512, the rightmost 1.
-    BmpAdrDMX.setBrushColor(sheet::kBlack);
+    BmpAdrDMX.setBrushColor(types::kBlack);
     for (int j = 1; j <= kSwitches; ++j) {
         const bool on = (address >> (kSwitches - j)) & 1;
         const int left = kSlotPitch * j + kKnobInset;

@@ -13,7 +13,7 @@ namespace picture {
 // Draws the label tile for address A (1 .. 509) and running number K into
 // BmpAdrDMX (150 x 55), painting the whole tile afresh. Leaves a black brush
 // and a white font colour on BmpAdrDMX.
-void RepaintBmpAdrDMX(platform::Raster& BmpAdrDMX, int address, int number, std::string_view nameText,
-                      sheet::Rgb typeColor);
+void RepaintBmpAdrDMX(
+    platform::Raster& BmpAdrDMX, int address, int number, std::string_view nameText, types::Rgb typeColor);
 
 }  // namespace picture

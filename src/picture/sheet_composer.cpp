@@ -14,9 +14,9 @@ constexpr int kFooterPoints = 10;
 
 }  // namespace
 
-SheetTexts composeSheet(const SheetRequest& request, platform::Raster& BmpAdrDMX, platform::Raster& BmpFull)
+void composeSheet(const SheetRequest& request, platform::Raster& BmpAdrDMX, platform::Raster& BmpFull)
 {
-    BmpFull.setBrushColor(sheet::kWhite);
+    BmpFull.setBrushColor(types::kWhite);
     BmpFull.fillRect(0, 0, BmpFull.width(), BmpFull.height());
 
     for (const sheet::LabelEntry& label : sheet::labelPlan(request.params)) {
@@ -24,19 +24,15 @@ SheetTexts composeSheet(const SheetRequest& request, platform::Raster& BmpAdrDMX
         BmpFull.copyFrom(BmpAdrDMX, label.x, label.y);
     }
 
-    const sheet::SheetParams& params = request.params;
-    const int finish = sheet::finishAddress(params);
     if (request.footer) {
+        const sheet::SheetParams& params = request.params;
+        const int finish = sheet::finishAddress(params);
         // The white fill above left the text opaque: the footer's cells are white over any tile.
         BmpFull.setFontSize(kFooterPoints);
         BmpFull.setFontBold(true);
-        BmpFull.setFontColor(sheet::kBlack);
+        BmpFull.setFontColor(types::kBlack);
         BmpFull.drawText(kFooterX, kFooterY, sheet::footerLine(request.nameText, params.start, finish));
     }
-    return {
-        .followCaption = sheet::followCaption(finish),
-        .automaticName = sheet::automaticName(request.typeIndex, params.length, params.start, finish),
-    };
 }
 
 }  // namespace picture

@@ -16,13 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 using Stage = FileWriteError::Stage;
 
-constexpr int kMaxLinkDepth = 40;        // as the kernel's own limit on nested links
+constexpr int kMaxLinkDepth = 40;  // as the kernel's own limit on nested links
 constexpr int kTemporaryNameTries = 100;
 
 [[noreturn]] void fail(Stage stage, int error, const char* action, const fs::path& path)
 {
     throw FileWriteError(stage, std::error_code(error, std::generic_category()),
-                         std::string(action) + " " + path.string() + ": " + std::strerror(error));
+        std::string(action) + " " + path.string() + ": " + std::strerror(error));
 }
 
 // errno is taken before anything else can change it.
@@ -129,7 +129,7 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes)
 {
     const fs::path file = resolveLinks(target);
 
-    struct stat existing {};
+    struct stat existing { };
     const bool exists = ::stat(file.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT)
         failWithErrno(Stage::Create, "Cannot open", file);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/change_rule.h"
+
 #include <QCheckBox>
 
 #include <functional>
@@ -22,7 +24,7 @@ public:
     std::function<void()> onClick;
 
 private:
-    bool changingByCode_ = false;
+    ChangeRule rule_{onClick};
 };
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/edit.h"
 
-#include "platform/application.h"
-
 #include <QValidator>
 
 #include <algorithm>
@@ -38,11 +36,7 @@ Edit::Edit(const QString& text, int typingLimit, QWidget* parent) : QLineEdit(pa
     QLineEdit::setText(text);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& newText) {
         lengthBefore_ = newText.size();
-        if (!changingByCode_)
-            guarded([this] {
-                if (onChange)
-                    onChange();
-            });
+        rule_.byUser();
     });
 }
 
@@ -51,11 +45,7 @@ void Edit::setText(const QString& text)
     if (text == this->text())
         return;
     lengthBefore_ = text.size();
-    changingByCode_ = true;
-    QLineEdit::setText(text);
-    changingByCode_ = false;
-    if (onChange)
-        onChange();
+    rule_.byCode([&] { QLineEdit::setText(text); });
 }
 
 }  // namespace platform

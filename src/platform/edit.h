@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/change_rule.h"
+
 #include <QLineEdit>
 
 #include <functional>
@@ -26,7 +28,7 @@ public:
 
 private:
     qsizetype lengthBefore_ = 0;  // the length of the text before a change is checked
-    bool changingByCode_ = false;
+    ChangeRule rule_{onChange};
 };
 
 }  // namespace platform

@@ -140,8 +140,7 @@ std::int32_t IniFile::readInteger(std::string_view section, std::string_view key
     return parseProfileInt(*value).value_or(defaultValue);
 }
 
-std::string IniFile::readString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
     return std::string(findValue(section, key).value_or(defaultValue));
 }

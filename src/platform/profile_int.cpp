@@ -70,8 +70,8 @@ std::optional<std::int32_t> parseProfileInt(std::string_view text)
         text.remove_prefix(1);
 
     const auto hexDigits = digitsAfterHexPrefix(text);
-    const auto magnitude = hexDigits ? parseHexPattern(*hexDigits)
-                                     : parseDecimal(text, negative ? 2147483648u : 2147483647u);
+    const auto magnitude
+        = hexDigits ? parseHexPattern(*hexDigits) : parseDecimal(text, negative ? 2147483648u : 2147483647u);
     if (!magnitude)
         return std::nullopt;
     // Unsigned negation wraps, so "-$80000000" and "-2147483648" both give the lowest value.

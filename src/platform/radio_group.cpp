@@ -1,7 +1,5 @@
 #include "platform/radio_group.h"
 
-#include "platform/application.h"
-
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -21,11 +19,8 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int ite
     select(std::clamp(itemIndex, -1, static_cast<int>(items.size()) - 1));
     connect(&items_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         updateTabFocus();
-        if (checked && !changingByCode_)
-            guarded([this] {
-                if (onClick)
-                    onClick();
-            });
+        if (checked)
+            rule_.byUser();
     });
 }
 
@@ -39,11 +34,8 @@ void RadioGroup::setItemIndex(int index)
     index = std::clamp(index, -1, static_cast<int>(items_.buttons().size()) - 1);
     if (index == itemIndex())
         return;
-    changingByCode_ = true;
-    select(index);
-    changingByCode_ = false;
-    if (index != -1 && onClick)
-        onClick();
+    // Clearing the selection runs nothing.
+    rule_.byCode([&] { select(index); }, index != -1);
 }
 
 void RadioGroup::select(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/change_rule.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QStringList>
@@ -32,7 +34,7 @@ private:
     void updateTabFocus();
 
     QButtonGroup items_;
-    bool changingByCode_ = false;
+    ChangeRule rule_{onClick};
 };
 
 }  // namespace platform

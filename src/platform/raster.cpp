@@ -12,7 +12,7 @@ constexpr int kDefaultFontPoints = 8;
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 
-QRgb toQRgb(sheet::Rgb color)
+QRgb toQRgb(types::Rgb color)
 {
     return qRgb(color.red, color.green, color.blue);
 }
@@ -23,7 +23,7 @@ int pixelsForPoints(int points)
 }
 
 // Right and bottom edges excluded; an empty or inverted rectangle fills nothing.
-void fill(QImage& image, int left, int top, int right, int bottom, sheet::Rgb color)
+void fill(QImage& image, int left, int top, int right, int bottom, types::Rgb color)
 {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -47,7 +47,7 @@ Raster::Raster(int width, int height)
 {
     if (image_.isNull())
         throw std::runtime_error("Out of system resources");
-    image_.fill(toQRgb(sheet::kWhite));
+    image_.fill(toQRgb(types::kWhite));
 }
 
 void Raster::setFontSize(int points)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/raster_font.h"
-#include "sheet/device_type.h"
+#include "types/rgb.h"
 
 #include <QImage>
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 // A raster of RGB32 pixels with the canvas the program draws through: a brush
@@ -28,11 +30,16 @@ public:
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
     const QImage& image() const { return image_; }
+    // Row y (0 at the top) as 0xffRRGGBB pixels, left to right.
+    std::span<const std::uint32_t> row(int y) const
+    {
+        return {reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y)), static_cast<std::size_t>(width())};
+    }
 
-    void setBrushColor(sheet::Rgb color) { brushColor_ = color; }
-    sheet::Rgb brushColor() const { return brushColor_; }
-    void setFontColor(sheet::Rgb color) { fontColor_ = color; }
-    sheet::Rgb fontColor() const { return fontColor_; }
+    void setBrushColor(types::Rgb color) { brushColor_ = color; }
+    types::Rgb brushColor() const { return brushColor_; }
+    void setFontColor(types::Rgb color) { fontColor_ = color; }
+    types::Rgb fontColor() const { return fontColor_; }
     void setTextBackground(TextBackground mode) { textBackground_ = mode; }
     TextBackground textBackground() const { return textBackground_; }
 
@@ -56,8 +63,8 @@ public:
 private:
     QImage image_;
     RasterFont font_;
-    sheet::Rgb brushColor_ = sheet::kWhite;
-    sheet::Rgb fontColor_ = sheet::kBlack;
+    types::Rgb brushColor_ = types::kWhite;
+    types::Rgb fontColor_ = types::kBlack;
     TextBackground textBackground_ = TextBackground::Opaque;
 };
 

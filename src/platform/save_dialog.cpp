@@ -21,8 +21,8 @@ bool QtSaveDialog::execute()
         return false;
 
     QFileDialog dialog(owner_);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
-                      QFileDialog::HideNameFilterDetails);
+    dialog.setOptions(
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The details in parentheses are what Qt matches; the dialog shows the text before them.

@@ -36,7 +36,7 @@ private:
 // than 260 characters, or holding a NUL character, cannot be shown.
 class QtSaveDialog : public SaveDialog {
 public:
-    explicit QtSaveDialog(QWidget* owner) : owner_(owner) {}
+    explicit QtSaveDialog(QWidget* owner) : owner_(owner) { }
     bool execute() override;
 
 private:

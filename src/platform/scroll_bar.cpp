@@ -1,12 +1,10 @@
 #include "platform/scroll_bar.h"
 
-#include "platform/application.h"
-
 #include <QKeyEvent>
 
 namespace platform {
 
-ScrollBar::ScrollBar(sheet::Range range, int position, int largeChange, QWidget* parent)
+ScrollBar::ScrollBar(types::Range range, int position, int largeChange, QWidget* parent)
     : QScrollBar(Qt::Horizontal, parent), largeChange_(largeChange)
 {
     setRange(range.min, range.max);
@@ -26,13 +24,7 @@ ScrollBar::ScrollBar(sheet::Range range, int position, int largeChange, QWidget*
         else if (action == SliderPageStepSub)
             setSliderPosition(sliderPosition() - largeChange_);
     });
-    connect(this, &QAbstractSlider::valueChanged, this, [this] {
-        if (!changingByCode_)
-            guarded([this] {
-                if (onChange)
-                    onChange();
-            });
-    });
+    connect(this, &QAbstractSlider::valueChanged, this, [this] { rule_.byUser(); });
 }
 
 int ScrollBar::position() const
@@ -42,14 +34,10 @@ int ScrollBar::position() const
 
 void ScrollBar::setPosition(int position)
 {
-    position = sheet::clampToRange(position, {minimum(), maximum()});
+    position = types::clampToRange(position, {minimum(), maximum()});
     if (position == value())
         return;
-    changingByCode_ = true;
-    setValue(position);
-    changingByCode_ = false;
-    if (onChange)
-        onChange();
+    rule_.byCode([&] { setValue(position); });
 }
 
 int ScrollBar::largeChange() const

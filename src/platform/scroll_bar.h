@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sheet/sheet_params.h"
+#include "platform/change_rule.h"
+#include "types/range.h"
 
 #include <QScrollBar>
 
@@ -19,7 +20,7 @@ namespace platform {
 class ScrollBar : public QScrollBar {
 public:
     // position is clamped into range; no handler runs.
-    ScrollBar(sheet::Range range, int position, int largeChange, QWidget* parent = nullptr);
+    ScrollBar(types::Range range, int position, int largeChange, QWidget* parent = nullptr);
 
     int position() const;
     // Clamps position into the range. When that changes the position, runs
@@ -36,7 +37,7 @@ protected:
 
 private:
     int largeChange_;
-    bool changingByCode_ = false;
+    ChangeRule rule_{onChange};
 };
 
 }  // namespace platform

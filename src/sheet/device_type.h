@@ -1,5 +1,7 @@
 #pragma once
 
+#include "types/rgb.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -8,21 +10,9 @@
 
 namespace sheet {
 
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kYellow{255, 255, 0};
-
 struct DeviceType {
     std::string_view itemText;        // text of the radio item
-    Rgb tileColor;                    // background of every tile of this type
+    types::Rgb tileColor;             // background of every tile of this type
     std::string_view nameText;        // name text the type puts into the name edit
     std::string_view autoNamePrefix;  // first piece of the automatic name
 };

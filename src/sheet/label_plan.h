@@ -15,12 +15,12 @@ inline constexpr int kTileHeight = 55;
 inline constexpr int kAddressLimit = 510;
 
 struct LabelEntry {
-    int index;   // 0 .. N-1
-    int address; // A = S + index * L, always below kAddressLimit
-    int number;  // K = P + index
-    int column;  // 0, 1 or 2: fixed breaks at index 10 and 20
-    int row;     // may reach 10 and more when R is below 10
-    int x;       // top-left of the tile on the sheet, in pixels
+    int index;    // 0 .. N-1
+    int address;  // A = S + index * L, always below kAddressLimit
+    int number;   // K = P + index
+    int column;   // 0, 1 or 2: fixed breaks at index 10 and 20
+    int row;      // may reach 10 and more when R is below 10
+    int x;        // top-left of the tile on the sheet, in pixels
     int y;
 };
 

@@ -45,14 +45,14 @@ std::string followCaption(int finish)
 
 std::string footerLine(std::string_view nameText, int start, int finish)
 {
-    return std::string(nameText) + "  START ADR " + intToThreeCifra(start) + "        FINISH ADR " +
-           intToThreeCifra(finish);
+    return std::string(nameText) + "  START ADR " + intToThreeCifra(start) + "        FINISH ADR "
+        + intToThreeCifra(finish);
 }
 
 std::string automaticName(int typeIndex, int length, int start, int finish)
 {
-    return std::string(autoNamePrefix(typeIndex)) + std::to_string(length) + "Ch=Adr-" + intToThreeCifra(start) +
-           "-" + intToThreeCifra(finish);
+    return std::string(autoNamePrefix(typeIndex)) + std::to_string(length) + "Ch=Adr-" + intToThreeCifra(start) + "-"
+        + intToThreeCifra(finish);
 }
 
 }  // namespace sheet
