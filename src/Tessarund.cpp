@@ -1,9 +1,8 @@
 // The program's entry: the application, its one window, the message loop.
-#include "main.h"
-
 #include "platform/application.h"
 #include "platform/termination_signals.h"
 #include "window/hint_timing_style.h"
+#include "window/main.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,8 +18,8 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new window::HintTimingStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
 
-    auto FormMain = std::make_unique<TFormMain>(
-        FormEnvironment{.executablePath = QApplication::applicationFilePath().toStdString(), .makeSaveDialog = {}});
+    auto FormMain = std::make_unique<window::TFormMain>(
+        window::FormEnvironment{.executablePath = QApplication::applicationFilePath().toStdString()});
     platform::closeOnTerminationSignals(FormMain.get());
     FormMain->show();
     const int exitCode = QApplication::exec();

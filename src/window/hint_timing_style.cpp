@@ -6,8 +6,8 @@ namespace {
 constexpr int kHintWakeUpDelayMs = 500;
 }
 
-int HintTimingStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                               QStyleHintReturn* returnData) const
+int HintTimingStyle::styleHint(
+    StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
 {
     if (hint == SH_ToolTip_WakeUpDelay)
         return kHintWakeUpDelayMs;

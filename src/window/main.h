@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/device_type.h"
 #include "sheet/sheet_params.h"
+#include "types/rgb.h"
 
 #include <QWidget>
 
@@ -11,9 +11,7 @@
 #include <memory>
 #include <string>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QToolButton;
 
 namespace platform {
@@ -26,14 +24,18 @@ class ScrollBar;
 }  // namespace platform
 
 namespace window {
+
 class SheetView;
-}
 
 // What the window takes from its surroundings. Tests put a scripted save
-// dialog and an executable path inside a scratch directory here.
+// dialog, an executable path inside a scratch directory and a redraw
+// observer here.
 struct FormEnvironment {
     std::filesystem::path executablePath;  // ProgramDir is its directory
-    std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog;
+    // Makes the save dialog; empty gives the Qt file dialog.
+    std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog = {};
+    // Runs at the start of every RepaintAddrDMX, from the window's creation on.
+    std::function<void()> onRedraw = {};
 };
 
 // The program's one window. Its controls are the only store of the sheet
@@ -71,13 +73,10 @@ public:
     // "Change Prefics" checked, the name text. Bytes other than 0, 1, 2 do nothing.
     void DmxSwitchColor(std::uint8_t type);
 
-    // How many times RepaintAddrDMX has run, so tests can see the window come to rest.
-    int redrawCount() const { return redrawCount_; }
-
     QToolButton* SpeedButtonSaveDMXtoBMP;
     QToolButton* SpeedButtonRepaint;
     platform::CheckBox* CheckBoxNameAvto;
-    QLineEdit* EditNameAvto;
+    platform::Edit* EditNameAvto;
     QToolButton* SpeedButtonPage1;
     QLabel* LabelStartinADDR;
     platform::ScrollBar* ScrollBarStartDmx;
@@ -90,15 +89,15 @@ public:
     platform::Edit* EditNameBox;
     QLabel* LabelPrefics;
     platform::ScrollBar* ScrollBarPrefics;
-    QCheckBox* CheckBoxChange;
+    platform::CheckBox* CheckBoxChange;
     platform::RadioGroup* rgTypeDMX;
     platform::CheckBox* CheckBoxPrintADDR;
-    window::SheetView* PaintBoxFull;
+    SheetView* PaintBoxFull;
     std::unique_ptr<platform::SaveDialog> dlgSave;
 
     std::unique_ptr<platform::Raster> BmpAdrDMX;  // one label tile, 150 x 55
     std::unique_ptr<platform::Raster> BmpFull;    // the whole sheet, the size of PaintBoxFull
-    sheet::Rgb TypeColor = sheet::kBlack;
+    types::Rgb TypeColor = types::kBlack;
     std::string ProgramDir;  // ends in the directory separator
     std::string DefaultPictureName;
 
@@ -112,5 +111,6 @@ private:
 
     FormEnvironment environment_;
     bool activated_ = false;
-    int redrawCount_ = 0;
 };
+
+}  // namespace window

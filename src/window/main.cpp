@@ -1,0 +1,371 @@
+#include "window/main.h"
+
+#include "picture/save_picture.h"
+#include "picture/sheet_composer.h"
+#include "platform/application.h"
+#include "platform/check_box.h"
+#include "platform/edit.h"
+#include "platform/ini_file.h"
+#include "platform/radio_group.h"
+#include "platform/raster.h"
+#include "platform/save_dialog.h"
+#include "platform/scroll_bar.h"
+#include "sheet/device_type.h"
+#include "sheet/label_plan.h"
+#include "sheet/texts.h"
+#include "window/form_layout.h"
+#include "window/icons.h"
+#include "window/settings_keys.h"
+#include "window/sheet_view.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace window {
+
+namespace {
+
+namespace keys = settings_keys;
+
+constexpr const char* kWindowCaption = "QUORVANE(R) Calculation of DMX512 addresses";
+
+// The window's client area: every paint of it is a paint of the window.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget* parent, std::function<void()> onPaint) : QWidget(parent), onPaint_(std::move(onPaint)) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override { platform::guarded(onPaint_); }
+
+private:
+    std::function<void()> onPaint_;
+};
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void setCaption(QLabel* label, std::string_view caption)
+{
+    label->setText(fromUtf8(caption));
+    label->adjustSize();
+}
+
+void giveHint(QWidget* control, const char* hint)
+{
+    if (!hint)
+        return;
+    control->setToolTip(QString::fromUtf8(hint));
+    control->setToolTipDuration(layout::kHintDurationMs);
+    control->setCursor(Qt::PointingHandCursor);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(FormEnvironment environment) : environment_(std::move(environment))
+{
+    buildControls();
+    platform::guarded([this] { FormCreate(); });
+}
+
+TFormMain::~TFormMain()
+{
+    platform::guarded([this] { FormDestroy(); });
+}
+
+void TFormMain::buildControls()
+{
+    setWindowIcon(gearChecklistIcon());
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroller);
+
+    auto* client = new ClientArea(scroller, [this] { FormPaint(); });
+    client->setMinimumSize(layout::kClientSize);
+    scroller->setWidget(client);
+    resize(layout::kClientSize);
+
+    // Every handler is wired here, from the tables. Qt signals reach the
+    // buttons' handlers through the guard; the controls guard their own.
+    const auto handler = [this](layout::Handler onEvent) {
+        return onEvent ? std::function<void()>([this, onEvent] { (this->*onEvent)(); }) : std::function<void()>();
+    };
+
+    for (const layout::Button& row : layout::kButtons) {
+        auto* button = new QToolButton(client);
+        button->setGeometry(row.geometry);
+        button->setFocusPolicy(Qt::NoFocus);
+        if (row.icon) {
+            button->setIcon(row.icon());
+            button->setIconSize({row.iconSize, row.iconSize});
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setText(QString::fromUtf8(row.caption));
+        }
+        giveHint(button, row.hint);
+        connect(button, &QToolButton::clicked, this, [run = handler(row.onClick)] { platform::guarded(run); });
+        this->*row.control = button;
+    }
+
+    for (const layout::Check& row : layout::kChecks) {
+        auto* box = new platform::CheckBox(QString::fromUtf8(row.text), row.checked, client);
+        box->setGeometry(row.geometry);
+        box->setCursor(Qt::PointingHandCursor);
+        box->onClick = handler(row.onClick);
+        this->*row.control = box;
+    }
+
+    for (const layout::EditRow& row : layout::kEdits) {
+        auto* edit = new platform::Edit(QString::fromUtf8(row.text), row.typingLimit, client);
+        edit->setGeometry(row.geometry);
+        edit->onChange = handler(row.onChange);
+        this->*row.control = edit;
+    }
+
+    for (const layout::Bar& row : layout::kBars) {
+        auto* label = new QLabel(client);
+        label->move(row.labelPlace);
+        setCaption(label, row.designCaption);
+        this->*row.label = label;
+
+        auto* bar = new platform::ScrollBar(row.range, row.position, row.largeChange, client);
+        bar->setGeometry(row.geometry);
+        giveHint(bar, row.hint);
+        bar->onChange = handler(row.onChange);
+        this->*row.control = bar;
+    }
+
+    QStringList typeItems;
+    for (const sheet::DeviceType& type : sheet::kDeviceTypes)
+        typeItems << fromUtf8(type.itemText);
+    rgTypeDMX = new platform::RadioGroup(
+        QString::fromUtf8(layout::kTypeGroup.caption), typeItems, layout::kTypeGroup.itemIndex, client);
+    rgTypeDMX->setGeometry(layout::kTypeGroup.geometry);
+    giveHint(rgTypeDMX, layout::kTypeGroup.hint);
+    const QList<QRadioButton*> typeButtons = rgTypeDMX->findChildren<QRadioButton*>();
+    for (QRadioButton* item : typeButtons)
+        item->setCursor(Qt::ArrowCursor);
+    rgTypeDMX->onClick = handler(&TFormMain::rgTypeDMXClick);
+
+    PaintBoxFull = new SheetView(client);
+    PaintBoxFull->setGeometry(layout::kPaintBoxGeometry);
+
+    dlgSave = environment_.makeSaveDialog ? environment_.makeSaveDialog(this)
+                                          : std::make_unique<platform::QtSaveDialog>(this);
+    dlgSave->setFileName("First");
+
+    // The radio group takes the focus on its selected item; the others take no Tab focus.
+    QList<QWidget*> tabOrder{ScrollBarStartDmx, ScrollBarLengDMX};
+    for (QRadioButton* item : typeButtons)
+        tabOrder << item;
+    tabOrder << EditNameBox << ScrollBarNombers << CheckBoxChange << ScrollBarPrefics << CheckBoxNameAvto
+             << EditNameAvto << CheckBoxPrintADDR << ScrollBarLines;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    ScrollBarStartDmx->setFocus();
+}
+
+std::filesystem::path TFormMain::settingsFilePath() const
+{
+    return std::filesystem::path(ProgramDir) / keys::kFileName;
+}
+
+void TFormMain::FormCreate()
+{
+    BmpAdrDMX = std::make_unique<platform::Raster>(sheet::kTileWidth, sheet::kTileHeight);
+    BmpFull = std::make_unique<platform::Raster>(PaintBoxFull->width(), PaintBoxFull->height());
+    ProgramDir = environment_.executablePath.parent_path().string();
+    if (ProgramDir.empty() || ProgramDir.back() != std::filesystem::path::preferred_separator)
+        ProgramDir += std::filesystem::path::preferred_separator;
+    DefaultPictureName = "First.bmp";
+    dlgSave->setInitialDir(ProgramDir);
+
+    {
+        const platform::IniFile settings(settingsFilePath());
+        const auto readInteger = [&](const char* key, int defaultValue) {
+            return settings.readInteger(keys::kSection, key, defaultValue);
+        };
+        rgTypeDMX->setItemIndex(types::clampToRange(readInteger(keys::kTypeIndex, 0), sheet::kTypeIndexRange));
+        move(readInteger(keys::kLeft, 100), readInteger(keys::kTop, 100));
+        ScrollBarStartDmx->setPosition(readInteger(keys::kStart, 0));
+        ScrollBarLengDMX->setPosition(readInteger(keys::kLength, 0));
+        ScrollBarNombers->setPosition(readInteger(keys::kCount, 0));
+        ScrollBarPrefics->setPosition(readInteger(keys::kFirstNumber, 0));
+        dlgSave->setFileName(
+            settings.readString(keys::kSection, keys::kPictureFileName, ProgramDir + DefaultPictureName));
+        EditNameBox->setText(QString::fromStdString(settings.readString(keys::kSection, keys::kNameText, "Empty")));
+    }
+
+    setWindowTitle(kWindowCaption);
+    DmxSwitchColor(sheet::typeByte(rgTypeDMX->itemIndex()));
+    RepaintAddrDMX();
+}
+
+void TFormMain::FormDestroy()
+{
+    platform::IniFile settings(settingsFilePath());
+    settings.writeInteger(keys::kSection, keys::kTypeIndex, rgTypeDMX->itemIndex());
+    settings.writeInteger(keys::kSection, keys::kLeft, x());
+    settings.writeInteger(keys::kSection, keys::kTop, y());
+    settings.writeInteger(keys::kSection, keys::kStart, ScrollBarStartDmx->position());
+    settings.writeInteger(keys::kSection, keys::kLength, ScrollBarLengDMX->position());
+    settings.writeInteger(keys::kSection, keys::kCount, ScrollBarNombers->position());
+    settings.writeInteger(keys::kSection, keys::kFirstNumber, ScrollBarPrefics->position());
+    settings.writeString(keys::kSection, keys::kPictureFileName, dlgSave->fileName());
+    settings.writeString(keys::kSection, keys::kNameText, EditNameBox->text().toStdString());
+    settings.save();
+    BmpAdrDMX.reset();
+    BmpFull.reset();
+}
+
+bool TFormMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        platform::guarded([this] { FormActivate(); });
+    }
+    return QWidget::event(event);
+}
+
+void TFormMain::FormActivate()
+{
+    RepaintAddrDMX();
+}
+
+void TFormMain::FormPaint()
+{
+    RepaintAddrDMX();
+}
+
+void TFormMain::SpeedButtonRepaintClick()
+{
+    RepaintAddrDMX();
+}
+
+void TFormMain::SpeedButtonSaveDMXtoBMPClick()
+{
+    picture::savePicture(*dlgSave, *BmpFull);
+}
+
+void TFormMain::SpeedButtonPage1Click()
+{
+    const sheet::FollowStart next = sheet::followStart(sheetParams());
+    ScrollBarStartDmx->setPosition(next.start);
+    ScrollBarPrefics->setPosition(next.firstNumber);
+    RepaintAddrDMX();
+}
+
+void TFormMain::ScrollBarStartDmxChange()
+{
+    setCaption(LabelStartinADDR, sheet::startCaption(ScrollBarStartDmx->position()));
+    RepaintAddrDMX();
+}
+
+void TFormMain::ScrollBarLengDMXChange()
+{
+    setCaption(LabelLengDMX, sheet::lengthCaption(ScrollBarLengDMX->position()));
+    RepaintAddrDMX();
+}
+
+void TFormMain::ScrollBarNombersChange()
+{
+    setCaption(LabelNombers, sheet::countCaption(ScrollBarNombers->position()));
+    RepaintAddrDMX();
+}
+
+void TFormMain::ScrollBarPreficsChange()
+{
+    setCaption(LabelPrefics, sheet::firstNumberCaption(ScrollBarPrefics->position()));
+    RepaintAddrDMX();
+}
+
+void TFormMain::ScrollBarLinesChange()
+{
+    RepaintAddrDMX();
+}
+
+void TFormMain::rgTypeDMXClick()
+{
+    DmxSwitchColor(sheet::typeByte(rgTypeDMX->itemIndex()));
+    RepaintAddrDMX();
+}
+
+void TFormMain::EditNameBoxChange()
+{
+    RepaintAddrDMX();
+}
+
+void TFormMain::CheckBoxNameAvtoClick()
+{
+    RepaintAddrDMX();
+}
+
+void TFormMain::CheckBoxPrintADDRClick()
+{
+    RepaintAddrDMX();
+}
+
+sheet::SheetParams TFormMain::sheetParams() const
+{
+    return {
+        .start = ScrollBarStartDmx->position(),
+        .length = ScrollBarLengDMX->position(),
+        .count = ScrollBarNombers->position(),
+        .rows = ScrollBarLines->position(),
+        .firstNumber = ScrollBarPrefics->position(),
+    };
+}
+
+void TFormMain::RepaintAddrDMX()
+{
+    if (environment_.onRedraw)
+        environment_.onRedraw();
+    if (!BmpAdrDMX || !BmpFull)
+        return;  // the rasters could not be made at start-up; there is nothing to draw on
+    const sheet::SheetParams params = sheetParams();
+    const std::string nameText = EditNameBox->text().toStdString();
+    picture::composeSheet(
+        {.params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()},
+        *BmpAdrDMX, *BmpFull);
+
+    const int finish = sheet::finishAddress(params);
+    const QString followCaption = QString::fromStdString(sheet::followCaption(finish));
+    if (SpeedButtonPage1->text() != followCaption)
+        SpeedButtonPage1->setText(followCaption);
+
+    PaintBoxFull->showSheet(BmpFull->image());
+
+    if (CheckBoxNameAvto->isChecked()) {
+        const QString automaticName
+            = QString::fromStdString(sheet::automaticName(rgTypeDMX->itemIndex(), params.length, params.start, finish));
+        if (EditNameAvto->text() != automaticName) {
+            EditNameAvto->setText(automaticName);
+            EditNameAvto->setCursorPosition(0);  // show the name from its start
+        }
+        dlgSave->setFileName(ProgramDir + EditNameAvto->text().toStdString());
+    }
+}
+
+void TFormMain::DmxSwitchColor(std::uint8_t type)
+{
+    const sheet::DeviceType* selected = sheet::deviceTypeForByte(type);
+    if (!selected)
+        return;
+    TypeColor = selected->tileColor;
+    if (CheckBoxChange->isChecked())
+        EditNameBox->setText(fromUtf8(selected->nameText));
+}
+
+}  // namespace window

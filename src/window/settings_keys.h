@@ -1,0 +1,22 @@
+#pragma once
+
+// The settings file's section and keys, in the order they are written.
+// They are a stored format: users' files hold exactly these spellings, so
+// none of them is ever corrected or renamed.
+
+namespace window::settings_keys {
+
+inline constexpr const char* kFileName = "Tessarund.ini";
+inline constexpr const char* kSection = "Data";
+
+inline constexpr const char* kTypeIndex = "rgTypeDMX";
+inline constexpr const char* kLeft = "Left";
+inline constexpr const char* kTop = "Top";
+inline constexpr const char* kStart = "StartDmx";
+inline constexpr const char* kLength = "LengDMX";
+inline constexpr const char* kCount = "Nombers";
+inline constexpr const char* kFirstNumber = "Prefics";
+inline constexpr const char* kPictureFileName = "FileName";
+inline constexpr const char* kNameText = "EditNameBox";
+
+}  // namespace window::settings_keys
