@@ -80,7 +80,7 @@ public:
     const std::filesystem::path& holding(std::string_view bytes)
     {
         const bool written = ::ftruncate(fd_, 0) == 0
-                             && ::pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+            && ::pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
         check(written, "memory file");
         return path_;
     }
@@ -107,8 +107,8 @@ std::string name(FuzzedDataProvider& input)
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-           });
+        return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+    });
 }
 
 bool hasBlankAtEnds(std::string_view text)
@@ -120,22 +120,22 @@ bool hasBlankAtEnds(std::string_view text)
 // Names and values that the file must give back as they were written.
 bool readsBack(std::string_view section, std::string_view key, std::string_view value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-                        && value.back() == value.front();
+    const bool quoted
+        = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     for (const auto text : {section, key, value}) {
         if (text.find('\n') != std::string_view::npos || hasBlankAtEnds(text))
             return false;
     }
     return section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos
-           && !key.starts_with(';') && !key.starts_with('[') && !quoted
-           && value.size() <= platform::IniFile::kMaxValueLength;
+        && !key.starts_with(';') && !key.starts_with('[') && !quoted
+        && value.size() <= platform::IniFile::kMaxValueLength;
 }
 
 // A written line that reads again as the same line.
 bool keepsItsLine(std::string_view section, std::string_view key, std::string_view value)
 {
     return (std::string(section) + std::string(key) + std::string(value)).find('\n') == std::string::npos
-           && !value.ends_with('\r');
+        && !value.ends_with('\r');
 }
 
 void checkSettingsFile(FuzzedDataProvider& input)
@@ -154,7 +154,7 @@ void checkSettingsFile(FuzzedDataProvider& input)
         check(text.size() <= platform::IniFile::kMaxValueLength, "values are cut");
         const auto integer = ini.readInteger(section, key, kDefault);
         check(integer == (text == kMissing ? kDefault : platform::parseProfileInt(text).value_or(kDefault)),
-              "an integer is its text read by the grammar");
+            "an integer is its text read by the grammar");
 
         if (!input.ConsumeBool())
             continue;
@@ -185,7 +185,7 @@ void checkSettingsFile(FuzzedDataProvider& input)
     check(reread.content() == edited, "the edited bytes read again as they were");
     for (const auto& [section, key] : names)
         check(reread.readString(section, key, kMissing) == ini.readString(section, key, kMissing),
-              "the edited file reads as the edited object");
+            "the edited file reads as the edited object");
 }
 
 }  // namespace

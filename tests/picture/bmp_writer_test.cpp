@@ -1,8 +1,9 @@
 #include "picture/bmp_writer.h"
 
 #include "picture/sheet_composer.h"
-#include "pixels.h"
-#include "platform/temp_dir.h"
+#include "sheet/device_type.h"
+#include "support/pixels.h"
+#include "support/temp_dir.h"
 
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ Raster patterned(int width, int height)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             raster.setBrushColor({static_cast<std::uint8_t>(x * 7 + 1), static_cast<std::uint8_t>(y * 50 + 3),
-                                  static_cast<std::uint8_t>(x * 3 + y * 11)});
+                static_cast<std::uint8_t>(x * 3 + y * 11)});
             raster.fillRect(x, y, x + 1, y + 1);
         }
     }
@@ -72,7 +73,7 @@ TEST(BmpWriter, headersThenBottomUpRowsPaddedToFourBytes)
             const std::size_t start = 54 + static_cast<std::size_t>(fileRow) * row.rowSize;
             const int y = row.height - 1 - fileRow;
             for (int x = 0; x < row.width; ++x) {
-                const sheet::Rgb want = tests::pixel(raster, x, y);
+                const types::Rgb want = tests::pixel(raster, x, y);
                 const std::size_t at = start + 3 * static_cast<std::size_t>(x);
                 ASSERT_EQ(field(bytes, at, 1), want.blue) << "pixel " << x << ", " << y;
                 ASSERT_EQ(field(bytes, at + 1, 1), want.green) << "pixel " << x << ", " << y;
@@ -88,9 +89,11 @@ TEST(BmpWriter, qtReadsTheWrittenSheetBackPixelForPixel)
 {
     Raster BmpAdrDMX(150, 55);
     Raster BmpFull(473, 609);
-    picture::composeSheet({.params = {1, 1, 30, 10, 10}, .nameText = "AD", .typeIndex = 0,
-                           .typeColor = sheet::kDeviceTypes[0].tileColor, .footer = true},
-                          BmpAdrDMX, BmpFull);
+    picture::composeSheet({.params = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
+                              .nameText = "AD",
+                              .typeColor = sheet::kDeviceTypes[0].tileColor,
+                              .footer = true},
+        BmpAdrDMX, BmpFull);
     tests::TempDir dir;
     const std::filesystem::path path = dir.path() / "sheet.bmp";
 

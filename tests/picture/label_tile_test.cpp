@@ -1,6 +1,6 @@
 #include "picture/label_tile.h"
 
-#include "pixels.h"
+#include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@ using platform::Raster;
 using tests::colorsIn;
 using tests::pixel;
 
-constexpr sheet::Rgb kSpot{96, 0, 0};
-constexpr sheet::Rgb kPump{0, 0, 128};
-constexpr sheet::Rgb kValve{0, 96, 0};
+constexpr types::Rgb kSpot{96, 0, 0};
+constexpr types::Rgb kPump{0, 0, 128};
+constexpr types::Rgb kValve{0, 96, 0};
 
 struct TileCase {
     const char* name;
     int address;
-    sheet::Rgb typeColor;
+    types::Rgb typeColor;
     const char* switchesOn;  // switch 10 (worth 512) first, as the slots stand left to right
 };
 
@@ -27,10 +27,10 @@ const TileCase kTiles[] = {
     {"A=1 Spot", 1, kSpot, "0000000001"},
     {"A=255 Pump", 255, kPump, "0011111111"},
     {"A=509 Valve", 509, kValve, "0111111101"},
-    {"A=1 no type", 1, sheet::kBlack, "0000000001"},
+    {"A=1 no type", 1, types::kBlack, "0000000001"},
 };
 
-Raster tile(int address, sheet::Rgb typeColor, std::string_view name = "AD", int number = 10)
+Raster tile(int address, types::Rgb typeColor, std::string_view name = "AD", int number = 10)
 {
     Raster raster(150, 55);
     picture::RepaintBmpAdrDMX(raster, address, number, name, typeColor);
@@ -52,7 +52,7 @@ TEST(LabelTile, slotsAreWhiteWithBlackKnobsOnTheTypeColour)
                 for (int x = 12 * j - 1; x <= 12 * j + 7; ++x) {
                     const bool inSlot = x >= 12 * j && x < 12 * j + 7 && y >= 15 && y < 35;
                     const bool inKnob = x >= 12 * j + 1 && x < 12 * j + 6 && y >= knobTop && y < knobTop + 4;
-                    const sheet::Rgb want = inKnob ? sheet::kBlack : inSlot ? sheet::kWhite : c.typeColor;
+                    const types::Rgb want = inKnob ? types::kBlack : inSlot ? types::kWhite : c.typeColor;
                     ASSERT_EQ(pixel(raster, x, y), want) << "at " << x << ", " << y;
                 }
             }
@@ -69,21 +69,21 @@ TEST(LabelTile, textsShowTheBackgroundBetweenTheirGlyphs)
     struct TextCell {
         const char* name;
         int left, top, right, bottom;
-        sheet::Rgb glyphs;
+        types::Rgb glyphs;
     };
     const TextCell cells[] = {
-        {"switch numbers", 7, 1, 127, 13, sheet::kYellow},
-        {"ON", 130, 25, 150, 37, sheet::kYellow},
-        {"caption", 10, 39, 150, 51, sheet::kWhite},
+        {"switch numbers", 7, 1, 127, 13, types::kYellow},
+        {"ON", 130, 25, 150, 37, types::kYellow},
+        {"caption", 10, 39, 150, 51, types::kWhite},
     };
     for (const TileCase& c : kTiles) {
         const Raster raster = tile(c.address, c.typeColor);
         for (const TextCell& cell : cells) {
             SCOPED_TRACE(std::string(c.name) + ", " + cell.name);
             EXPECT_EQ(colorsIn(raster, cell.left, cell.top, cell.right, cell.bottom),
-                      (std::set<sheet::Rgb>{c.typeColor, cell.glyphs}));
-            EXPECT_EQ(colorsIn(raster, cell.left, cell.top, cell.right, cell.top + 1),
-                      std::set<sheet::Rgb>{c.typeColor});
+                (std::set<types::Rgb>{c.typeColor, cell.glyphs}));
+            EXPECT_EQ(
+                colorsIn(raster, cell.left, cell.top, cell.right, cell.top + 1), std::set<types::Rgb>{c.typeColor});
         }
     }
 }
@@ -93,9 +93,8 @@ TEST(LabelTile, eachSwitchNumberStandsOverItsOwnSlot)
     // "10  9  8 ... 1" at (7, 1): the 0 of 10 and every later digit fall within
     // the columns 12j .. 12j + 6 of their slot j; only the 1 of 10 stands before slot 1.
     const Raster raster = tile(1, kSpot);
-    auto yellowInColumns = [&](int left, int right) {
-        return colorsIn(raster, left, 0, right + 1, 15).count(sheet::kYellow) == 1;
-    };
+    auto yellowInColumns
+        = [&](int left, int right) { return colorsIn(raster, left, 0, right + 1, 15).count(types::kYellow) == 1; };
     EXPECT_TRUE(yellowInColumns(7, 11)) << "the 1 of 10";
     EXPECT_FALSE(yellowInColumns(0, 6));
     for (int j = 1; j <= 10; ++j) {
@@ -112,13 +111,13 @@ TEST(LabelTile, textsStandAtTheirPoints)
     struct Row {
         const char* name;
         int left, top, right, bottom;  // where to look
-        sheet::Rgb color;
+        types::Rgb color;
         int firstColumn, firstRow;
     };
     const Row rows[] = {
-        {"switch numbers at (7, 1)", 0, 0, 150, 15, sheet::kYellow, 8, 3},
-        {"ON at (130, 25)", 127, 15, 150, 39, sheet::kYellow, 130, 27},
-        {"caption at (10, 39)", 0, 37, 150, 55, sheet::kWhite, 10, 41},
+        {"switch numbers at (7, 1)", 0, 0, 150, 15, types::kYellow, 8, 3},
+        {"ON at (130, 25)", 127, 15, 150, 39, types::kYellow, 130, 27},
+        {"caption at (10, 39)", 0, 37, 150, 55, types::kWhite, 10, 41},
     };
     const Raster raster = tile(1, kSpot);
     for (const Row& row : rows) {
@@ -130,10 +129,51 @@ TEST(LabelTile, textsStandAtTheirPoints)
     }
 }
 
+TEST(LabelTile, textsMatchTheSameTextsDrawnAtTheirPoints)
+{
+    // The reference tile is drawn here from literal texts and places: the
+    // background, the ten slots with their knobs, and each text on its own.
+    // Any text that is wrong, moved or swapped with another changes pixels.
+    struct Row {
+        const char* name;
+        int address;
+        int number;
+        const char* nameText;
+        const char* switchesOn;  // switch 10 first
+        const char* caption;
+    };
+    const Row rows[] = {
+        {"A=1 K=10", 1, 10, "AD", "0000000001", "ADR=001  AD 010"},
+        {"A=300 K=7", 300, 7, "Hall B", "0100101100", "ADR=300  Hall B 007"},
+        {"A=509 K=279", 509, 279, "", "0111111101", "ADR=509   279"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Raster want(150, 55);
+        want.setBrushColor(kPump);
+        want.fillRect(0, 0, 150, 55);
+        for (int j = 1; j <= 10; ++j) {
+            want.setBrushColor(types::kWhite);
+            want.fillRect(12 * j, 15, 12 * j + 7, 35);
+            const int knobTop = row.switchesOn[j - 1] == '1' ? 29 : 17;
+            want.setBrushColor(types::kBlack);
+            want.fillRect(12 * j + 1, knobTop, 12 * j + 6, knobTop + 4);
+        }
+        want.setTextBackground(platform::TextBackground::Transparent);
+        want.setFontColor(types::kYellow);
+        want.drawText(7, 1, "10  9  8  7  6  5  4  3  2  1");
+        want.drawText(130, 25, "ON");
+        want.setFontColor(types::kWhite);
+        want.drawText(10, 39, row.caption);
+
+        EXPECT_EQ(tile(row.address, kPump, row.nameText, row.number).image(), want.image());
+    }
+}
+
 TEST(LabelTile, longNameRunsToTheRightEdgeAndIsCutOff)
 {
-    EXPECT_EQ(colorsIn(tile(1, kSpot, "AD"), 140, 39, 150, 55), std::set<sheet::Rgb>{kSpot});
-    EXPECT_EQ(colorsIn(tile(1, kSpot, "WWWWWWWWWWWWWWWWWWWW"), 149, 39, 150, 55).count(sheet::kWhite), 1u);
+    EXPECT_EQ(colorsIn(tile(1, kSpot, "AD"), 140, 39, 150, 55), std::set<types::Rgb>{kSpot});
+    EXPECT_EQ(colorsIn(tile(1, kSpot, "WWWWWWWWWWWWWWWWWWWW"), 149, 39, 150, 55).count(types::kWhite), 1u);
 }
 
 TEST(LabelTile, eachCallPaintsTheWholeTileAfresh)
@@ -145,8 +185,8 @@ TEST(LabelTile, eachCallPaintsTheWholeTileAfresh)
     picture::RepaintBmpAdrDMX(reused, 1, 10, "AD", kSpot);
 
     EXPECT_EQ(reused.image(), tile(1, kSpot).image());
-    EXPECT_EQ(reused.brushColor(), sheet::kBlack);
-    EXPECT_EQ(reused.fontColor(), sheet::kWhite);
+    EXPECT_EQ(reused.brushColor(), types::kBlack);
+    EXPECT_EQ(reused.fontColor(), types::kWhite);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "picture/save_picture.h"
 
 #include "picture/bmp_writer.h"
-#include "platform/child_process.h"
-#include "platform/temp_dir.h"
+#include "support/child_process.h"
+#include "support/fake_save_dialog.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Confirms with a chosen path, or cancels when there is none.
-class ScriptedDialog : public platform::SaveDialog {
-public:
-    explicit ScriptedDialog(std::optional<std::string> choice) : choice_(std::move(choice)) {}
-    bool execute() override
-    {
-        ++runs;
-        if (!choice_)
-            return false;
-        setFileName(*choice_);
-        return true;
-    }
-    int runs = 0;
-
-private:
-    std::optional<std::string> choice_;
-};
 
 std::set<std::string> entries(const fs::path& directory)
 {
@@ -55,13 +38,13 @@ platform::Raster sheetRaster()
 TEST(SavePicture, cancelWritesNothingAndChangesNothing)
 {
     tests::TempDir dir;
-    ScriptedDialog dlgSave(std::nullopt);
+    tests::FakeSaveDialog dlgSave;
     const std::string proposed = (dir.path() / "Spot-1Ch=Adr-001-011").string();
     dlgSave.setFileName(proposed);
 
     picture::savePicture(dlgSave, sheetRaster());
 
-    EXPECT_EQ(dlgSave.runs, 1);
+    EXPECT_EQ(dlgSave.proposedNames.size(), 1u);
     EXPECT_EQ(dlgSave.fileName(), proposed);
     EXPECT_TRUE(entries(dir.path()).empty());
 }
@@ -88,7 +71,8 @@ TEST(SavePicture, confirmWritesTheSheetToTheChosenPath)
         const fs::path chosen = row.throughLink ? dir.path() / "link.bmp" : picture;
         if (row.throughLink)
             fs::create_symlink("picture.bmp", chosen);
-        ScriptedDialog dlgSave(chosen.string());
+        tests::FakeSaveDialog dlgSave;
+        dlgSave.answer = chosen.string();
 
         picture::savePicture(dlgSave, BmpFull);
 
@@ -108,11 +92,12 @@ struct Outcome {
 
 // Saves in a child process, so that the child can give up root, lower its
 // file size limit or change its folder without touching the test process.
-Outcome saveInChild(const std::function<void()>& prepareChild, const std::string& chosen,
-                    const platform::Raster& BmpFull)
+Outcome saveInChild(
+    const std::function<void()>& prepareChild, const std::string& chosen, const platform::Raster& BmpFull)
 {
     const std::string report = tests::runInChild(prepareChild, [&] {
-        ScriptedDialog dlgSave(chosen);
+        tests::FakeSaveDialog dlgSave;
+        dlgSave.answer = chosen;
         std::string error;
         try {
             picture::savePicture(dlgSave, BmpFull);
@@ -131,20 +116,21 @@ TEST(SavePicture, failureGivesItsTextAndLeavesAnExistingPictureAsItWas)
 {
     struct Row {
         const char* name;
-        const char* folder;     // made under the test folder with folderMode; nullptr: does not exist
+        const char* folder;  // made under the test folder with folderMode; nullptr: does not exist
         unsigned folderMode;
-        unsigned pictureMode;   // 0: no picture there yet
-        bool relative;          // the chosen path is relative to the test folder
+        unsigned pictureMode;  // 0: no picture there yet
+        bool relative;         // the chosen path is relative to the test folder
         std::function<void()> prepareChild;
-        std::string error;      // "<path>" stands for the full path of the chosen file
+        std::string error;  // "<path>" stands for the full path of the chosen file
     };
     const std::string cannotCreate = "Cannot create file \"<path>\". ";
     const Row rows[] = {
         {"missing folder", nullptr, 0, 0, false, [] {}, cannotCreate + "No such file or directory"},
         {"missing folder, relative path", nullptr, 0, 0, true, [] {}, cannotCreate + "No such file or directory"},
-        {"unwritable folder", "read-only", 0555, 0, false, tests::becomeUnprivileged, cannotCreate + "Permission denied"},
+        {"unwritable folder", "read-only", 0555, 0, false, tests::becomeUnprivileged,
+            cannotCreate + "Permission denied"},
         {"write-protected picture", "protected", 0777, 0444, false, tests::becomeUnprivileged,
-         cannotCreate + "Permission denied"},
+            cannotCreate + "Permission denied"},
         {"write fails midway", "full", 0777, 0644, false, [] { tests::limitFileSize(4096); }, "Stream write error"},
     };
     tests::TempDir dir;

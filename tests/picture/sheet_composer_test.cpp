@@ -1,8 +1,8 @@
 #include "picture/sheet_composer.h"
 
 #include "picture/label_tile.h"
-#include "pixels.h"
 #include "sheet/label_plan.h"
+#include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ using tests::pixel;
 
 constexpr int kSheetWidth = 473;
 constexpr int kSheetHeight = 609;
-constexpr sheet::Rgb kSpot{96, 0, 0};
+constexpr types::Rgb kSpot{96, 0, 0};
 // The footer's cells: from (10, 590), 15 pixels high (10 point bold).
 constexpr int kFooterTop = 590;
 constexpr int kFooterBottom = 605;
 
 picture::SheetRequest request(sheet::SheetParams params, bool footer)
 {
-    return {.params = params, .nameText = "AD", .typeIndex = 0, .typeColor = kSpot, .footer = footer};
+    return {.params = params, .nameText = "AD", .typeColor = kSpot, .footer = footer};
 }
 
 Raster compose(const picture::SheetRequest& r)
@@ -63,11 +63,15 @@ struct SheetCase {
 };
 
 const SheetCase kSheets[] = {
-    {"design values", {1, 1, 10, 10, 10}, 10, {{1, 10, 4, 4}, {2, 11, 4, 62}, {10, 19, 4, 526}}},
-    {"three columns", {1, 1, 25, 10, 0}, 25, {{11, 10, 161, 4}, {20, 19, 161, 526}, {21, 20, 318, 4}, {25, 24, 318, 236}}},
-    {"address limit", {505, 1, 10, 10, 10}, 5, {{505, 10, 4, 4}, {509, 14, 4, 236}}},
-    {"start 510", {510, 1, 10, 10, 10}, 0, {}},
-    {"rows 5, row 10 cut off", {1, 1, 20, 5, 0}, 20, {{11, 10, 161, 294}, {16, 15, 161, 584}}},
+    {"design values", {.start = 1, .length = 1, .count = 10, .rows = 10, .firstNumber = 10}, 10,
+        {{1, 10, 4, 4}, {2, 11, 4, 62}, {10, 19, 4, 526}}},
+    {"three columns", {.start = 1, .length = 1, .count = 25, .rows = 10, .firstNumber = 0}, 25,
+        {{11, 10, 161, 4}, {20, 19, 161, 526}, {21, 20, 318, 4}, {25, 24, 318, 236}}},
+    {"address limit", {.start = 505, .length = 1, .count = 10, .rows = 10, .firstNumber = 10}, 5,
+        {{505, 10, 4, 4}, {509, 14, 4, 236}}},
+    {"start 510", {.start = 510, .length = 1, .count = 10, .rows = 10, .firstNumber = 10}, 0, {}},
+    {"rows 5, row 10 cut off", {.start = 1, .length = 1, .count = 20, .rows = 5, .firstNumber = 0}, 20,
+        {{11, 10, 161, 294}, {16, 15, 161, 584}}},
 };
 
 TEST(SheetComposer, tilesStandAtTheirPointsOnAWhiteSheet)
@@ -91,11 +95,10 @@ TEST(SheetComposer, tilesStandAtTheirPointsOnAWhiteSheet)
         }
         for (int y = 0; y < kSheetHeight; ++y) {
             for (int x = 0; x < kSheetWidth; ++x) {
-                const bool underTile = std::any_of(plan.begin(), plan.end(), [&](const sheet::LabelEntry& l) {
-                    return x >= l.x && x < l.x + 150 && y >= l.y && y < l.y + 55;
-                });
+                const bool underTile = std::any_of(plan.begin(), plan.end(),
+                    [&](const sheet::LabelEntry& l) { return x >= l.x && x < l.x + 150 && y >= l.y && y < l.y + 55; });
                 if (!underTile) {
-                    ASSERT_EQ(pixel(BmpFull, x, y), sheet::kWhite) << "at " << x << ", " << y;
+                    ASSERT_EQ(pixel(BmpFull, x, y), types::kWhite) << "at " << x << ", " << y;
                 }
             }
         }
@@ -104,7 +107,8 @@ TEST(SheetComposer, tilesStandAtTheirPointsOnAWhiteSheet)
 
 TEST(SheetComposer, footerLineStandsAt10_590InBoldBlackOnWhite)
 {
-    const Raster BmpFull = compose(request({1, 1, 10, 10, 10}, true));
+    const Raster BmpFull
+        = compose(request({.start = 1, .length = 1, .count = 10, .rows = 10, .firstNumber = 10}, true));
     // The expected line, drawn alone on a white sheet.
     Raster expected(kSheetWidth, kSheetHeight);
     expected.setFontSize(10);
@@ -115,15 +119,15 @@ TEST(SheetComposer, footerLineStandsAt10_590InBoldBlackOnWhite)
         for (int x = 0; x < kSheetWidth; ++x)
             ASSERT_EQ(pixel(BmpFull, x, y), pixel(expected, x, y)) << "at " << x << ", " << y;
     // The first ink, of the bold A, stands in column 10 and row 592.
-    EXPECT_EQ(colorsIn(BmpFull, 0, kFooterTop, 10, kSheetHeight), std::set<sheet::Rgb>{sheet::kWhite});
-    EXPECT_EQ(colorsIn(BmpFull, 10, kFooterTop, 11, kSheetHeight).count(sheet::kBlack), 1u);
-    EXPECT_EQ(colorsIn(BmpFull, 0, 585, kSheetWidth, 592), std::set<sheet::Rgb>{sheet::kWhite});
-    EXPECT_EQ(colorsIn(BmpFull, 0, 592, kSheetWidth, 593).count(sheet::kBlack), 1u);
+    EXPECT_EQ(colorsIn(BmpFull, 0, kFooterTop, 10, kSheetHeight), std::set<types::Rgb>{types::kWhite});
+    EXPECT_EQ(colorsIn(BmpFull, 10, kFooterTop, 11, kSheetHeight).count(types::kBlack), 1u);
+    EXPECT_EQ(colorsIn(BmpFull, 0, 585, kSheetWidth, 592), std::set<types::Rgb>{types::kWhite});
+    EXPECT_EQ(colorsIn(BmpFull, 0, 592, kSheetWidth, 593).count(types::kBlack), 1u);
 }
 
 TEST(SheetComposer, footerCellsAreWhiteOverARow10Tile)
 {
-    const sheet::SheetParams rows5{1, 1, 20, 5, 0};
+    const sheet::SheetParams rows5{.start = 1, .length = 1, .count = 20, .rows = 5, .firstNumber = 0};
     const Raster without = compose(request(rows5, false));
     const Raster with = compose(request(rows5, true));
 
@@ -137,49 +141,24 @@ TEST(SheetComposer, footerCellsAreWhiteOverARow10Tile)
     }
     // Over the tile at (161, 584) the cells, up to column 265, are black on
     // white; the tile shows above, below and to their right.
-    EXPECT_EQ(colorsIn(with, 161, kFooterTop, 266, kFooterBottom), (std::set<sheet::Rgb>{sheet::kBlack, sheet::kWhite}));
+    EXPECT_EQ(
+        colorsIn(with, 161, kFooterTop, 266, kFooterBottom), (std::set<types::Rgb>{types::kBlack, types::kWhite}));
     EXPECT_EQ(colorsIn(with, 266, kFooterTop, 267, kFooterBottom).count(kSpot), 1u);
     EXPECT_EQ(colorsIn(with, 161, 584, 266, kFooterTop).count(kSpot), 1u);
     EXPECT_EQ(colorsIn(with, 161, kFooterBottom, 266, kSheetHeight).count(kSpot), 1u);
-}
-
-TEST(SheetComposer, yieldsTheFollowCaptionAndTheAutomaticName)
-{
-    struct Row {
-        const char* name;
-        sheet::SheetParams params;
-        int typeIndex;
-        const char* followCaption;
-        const char* automaticName;
-    };
-    const Row rows[] = {
-        {"design values", {1, 1, 10, 10, 10}, 0, "Follow Start >> 011", "Spot-1Ch=Adr-001-011"},
-        {"no tile at all", {510, 1, 10, 10, 10}, 2, "Follow Start >> 520", "Valve-1Ch=Adr-510-520"},
-        {"no type", {101, 12, 10, 10, 10}, -1, "Follow Start >> 221", "12Ch=Adr-101-221"},
-        {"finish past 999", {500, 32, 30, 10, 10}, 1, "Follow Start >> ", "Pump-32Ch=Adr-500-"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        picture::SheetRequest r = request(row.params, true);
-        r.typeIndex = row.typeIndex;
-        Raster BmpAdrDMX(150, 55);
-        Raster BmpFull(kSheetWidth, kSheetHeight);
-        const picture::SheetTexts texts = picture::composeSheet(r, BmpAdrDMX, BmpFull);
-        EXPECT_EQ(texts.followCaption, row.followCaption);
-        EXPECT_EQ(texts.automaticName, row.automaticName);
-    }
 }
 
 TEST(SheetComposer, everyCompositionStartsFromScratch)
 {
     Raster BmpAdrDMX(150, 55);
     Raster BmpFull(kSheetWidth, kSheetHeight);
-    picture::SheetRequest full = request({1, 1, 30, 9, 0}, true);
+    picture::SheetRequest full = request({.start = 1, .length = 1, .count = 30, .rows = 9, .firstNumber = 0}, true);
     full.nameText = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
     full.typeColor = {0, 96, 0};
     picture::composeSheet(full, BmpAdrDMX, BmpFull);
 
-    const picture::SheetRequest small = request({3, 2, 1, 10, 7}, false);
+    const picture::SheetRequest small
+        = request({.start = 3, .length = 2, .count = 1, .rows = 10, .firstNumber = 7}, false);
     picture::composeSheet(small, BmpAdrDMX, BmpFull);
     EXPECT_EQ(BmpFull.image(), compose(small).image());
 }

@@ -53,9 +53,8 @@ TEST(Guarded, exceptionEndsTheActionAndShowsOneBox)
 {
     QApplication::setApplicationName("Tessarund");
     std::vector<std::pair<std::string, std::string>> boxes;
-    platform::setErrorBoxPresenter([&](const std::string& title, const std::string& text) {
-        boxes.emplace_back(title, text);
-    });
+    platform::setErrorBoxPresenter(
+        [&](const std::string& title, const std::string& text) { boxes.emplace_back(title, text); });
     bool reachedAfterThrow = false;
     platform::guarded([&] {
         throw std::runtime_error("Out of system resources");

@@ -1,7 +1,7 @@
 #include "platform/atomic_file.h"
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ std::set<std::string> entries(const fs::path& directory)
 
 unsigned modeOf(const fs::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::stat(path.c_str(), &info), 0);
     return info.st_mode & 07777;
 }
@@ -78,7 +78,7 @@ TEST(WriteFileAtomically, writesThroughSymbolicLinks)
     }
     EXPECT_EQ(entries(dir.path() / "real"), (std::set<std::string>{"a.ini", "b.ini", "new.ini"}));
     EXPECT_EQ(entries(dir.path() / "links"),
-              (std::set<std::string>{"relative.lnk", "absolute.lnk", "dangling.lnk", "chained.lnk"}));
+        (std::set<std::string>{"relative.lnk", "absolute.lnk", "dangling.lnk", "chained.lnk"}));
 }
 
 // The error a write raised in a child process, as "stage code".

@@ -5,8 +5,8 @@
 #include "platform/radio_group.h"
 #include "platform/scroll_bar.h"
 
-#include "error_boxes.h"
-#include "radio_item.h"
+#include "support/error_boxes.h"
+#include "support/radio_item.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,13 +38,14 @@ TEST(ControlEvents, codeRunsTheHandlerDirectlyAndTheUserThroughTheGuard)
     };
     const Row rows[] = {
         {"scroll bar", &bar->onChange, [&] { bar->setPosition(bar->position()); },
-         [&] { bar->setPosition(bar->position() == 5 ? 6 : 5); }, [&] { QTest::keyClick(bar, Qt::Key_Right); }},
+            [&] { bar->setPosition(bar->position() == 5 ? 6 : 5); }, [&] { QTest::keyClick(bar, Qt::Key_Right); }},
         {"edit", &edit->onChange, [&] { edit->setText(edit->text()); },
-         [&] { edit->setText(edit->text() == "AD" ? "Pump" : "AD"); }, [&] { QTest::keyClick(edit, Qt::Key_Backspace); }},
+            [&] { edit->setText(edit->text() == "AD" ? "Pump" : "AD"); },
+            [&] { QTest::keyClick(edit, Qt::Key_Backspace); }},
         {"radio group", &group->onClick, [&] { group->setItemIndex(group->itemIndex()); },
-         [&] { group->setItemIndex(group->itemIndex() == 0 ? 1 : 0); }, [&] { tests::clickRadioItem(*group, 2); }},
+            [&] { group->setItemIndex(group->itemIndex() == 0 ? 1 : 0); }, [&] { tests::clickRadioItem(*group, 2); }},
         {"check box", &box->onClick, [&] { box->setChecked(box->isChecked()); },
-         [&] { box->setChecked(!box->isChecked()); }, [&] { QTest::keyClick(box, Qt::Key_Space); }},
+            [&] { box->setChecked(!box->isChecked()); }, [&] { QTest::keyClick(box, Qt::Key_Space); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,7 +1,7 @@
 #include "platform/ini_file.h"
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(IniFile, readsValuesByTheSettingsRules)
         {"no file", std::nullopt, std::nullopt, kDefaultInt},
         {"long value cut", "[Data]\nStartDmx=" + std::string(3000, '7') + "\n", std::string(2047, '7'), kDefaultInt},
         {"longest value whole", "[Data]\nStartDmx=" + std::string(2047, 'a') + "\n", std::string(2047, 'a'),
-         kDefaultInt},
+            kDefaultInt},
     };
     tests::TempDir dir;
     for (const auto& row : rows) {
@@ -79,9 +79,11 @@ TEST(IniFile, writtenKeysReadBackFromANewFile)
         ini.writeInteger("Data", "Top", INT32_MIN);
         ini.save();
     }
-    EXPECT_EQ(tests::readFile(path), "[Data]\nrgTypeDMX=-1\nLeft=-5000\nStartDmx=512\n"
-                                     "FileName=/home/u/Spot-1Ch=Adr-001-011\nEditNameBox=\nTop=-2147483648\n"
-                                     "[Other]\nName=" + longName + "\n");
+    EXPECT_EQ(tests::readFile(path),
+        "[Data]\nrgTypeDMX=-1\nLeft=-5000\nStartDmx=512\n"
+        "FileName=/home/u/Spot-1Ch=Adr-001-011\nEditNameBox=\nTop=-2147483648\n"
+        "[Other]\nName="
+            + longName + "\n");
 
     const platform::IniFile ini(path);
     EXPECT_EQ(ini.readInteger("Data", "rgTypeDMX", 0), -1);
@@ -114,15 +116,16 @@ TEST(IniFile, writingKeepsEveryOtherByte)
         std::string after;
     } rows[] = {
         {"sections, comments and blank lines",
-         "; settings\n[Other]\nStartDmx=7\n\n[Data]\n  startDMX = 1 ; old\n; keep me\nNombers=10\n\n; was LengDMX=2\n"
-         "[Last]\nx = 1\n",
-         "; settings\n[Other]\nStartDmx=7\n\n[Data]\nStartDmx=25\n; keep me\nNombers=10\nLengDMX=3\n\n; was LengDMX=2\n"
-         "[Last]\nx = 1\n[New]\nKey=v\n"},
+            "; settings\n[Other]\nStartDmx=7\n\n[Data]\n  startDMX = 1 ; old\n; keep me\nNombers=10\n\n; was "
+            "LengDMX=2\n"
+            "[Last]\nx = 1\n",
+            "; settings\n[Other]\nStartDmx=7\n\n[Data]\nStartDmx=25\n; keep me\nNombers=10\nLengDMX=3\n\n; was "
+            "LengDMX=2\n"
+            "[Last]\nx = 1\n[New]\nKey=v\n"},
         {"CRLF lines", "[Data]\r\nStartDmx=1\r\n\r\n[Last]\r\nx=1\r\n",
-         "[Data]\r\nStartDmx=25\r\nLengDMX=3\r\n\r\n[Last]\r\nx=1\r\n[New]\r\nKey=v\r\n"},
+            "[Data]\r\nStartDmx=25\r\nLengDMX=3\r\n\r\n[Last]\r\nx=1\r\n[New]\r\nKey=v\r\n"},
         {"no final line break", "[Data]\nStartDmx=1", "[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
-        {"carriage return ends the file", "[Data]\nStartDmx=1\r",
-         "[Data]\nStartDmx=25\r\nLengDMX=3\n[New]\nKey=v\n"},
+        {"carriage return ends the file", "[Data]\nStartDmx=1\r", "[Data]\nStartDmx=25\r\nLengDMX=3\n[New]\nKey=v\n"},
         {"section without entries", "[Data]\n[Other]\n", "[Data]\nStartDmx=25\nLengDMX=3\n[Other]\n[New]\nKey=v\n"},
         {"empty file", "", "[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
     };

@@ -1,6 +1,6 @@
 #include "platform/radio_group.h"
 
-#include "radio_item.h"
+#include "support/radio_item.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -16,7 +16,7 @@ using Calls = std::vector<int>;  // the position each handler call saw
 class ScrollBarTest : public ::testing::Test {
 protected:
     // A bar of the start address's size, shown, recording its handler calls.
-    platform::ScrollBar* showBar(sheet::Range range, int position, int largeChange)
+    platform::ScrollBar* showBar(types::Range range, int position, int largeChange)
     {
         auto* bar = new platform::ScrollBar(range, position, largeChange, &window_);
         bar->setGeometry(0, 0, 110, 17);
@@ -57,8 +57,15 @@ TEST_F(ScrollBarTest, setPositionClampsAndRunsTheHandlerOnlyOnAChange)
         int want;
         Calls calls;
     } steps[] = {
-        {10, 10, {}}, {30, 30, {30}}, {30, 30, {}}, {900, 250, {250}}, {251, 250, {}},
-        {-30, 0, {0}}, {0, 0, {}}, {-1, 0, {}}, {249, 249, {249}},
+        {10, 10, {}},
+        {30, 30, {30}},
+        {30, 30, {}},
+        {900, 250, {250}},
+        {251, 250, {}},
+        {-30, 0, {0}},
+        {0, 0, {}},
+        {-1, 0, {}},
+        {249, 249, {249}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.set);
@@ -140,13 +147,14 @@ TEST_F(ScrollBarTest, draggingTheThumbReportsEachNewPositionOnce)
 TEST_F(ScrollBarTest, thumbKeepsOneSizeWhateverTheRangeAndLargeChange)
 {
     const struct {
-        sheet::Range range;
+        types::Range range;
         int position;
         int largeChange;
     } bars[] = {{{1, 512}, 1, 10}, {{1, 32}, 1, 10}, {{1, 10}, 10, 1}, {{0, 250}, 10, 10}};
     std::vector<int> widths;
     for (const auto& row : bars)
-        widths.push_back(partRect(showBar(row.range, row.position, row.largeChange), QStyle::SC_ScrollBarSlider).width());
+        widths.push_back(
+            partRect(showBar(row.range, row.position, row.largeChange), QStyle::SC_ScrollBarSlider).width());
     EXPECT_GT(widths.front(), 0);
     EXPECT_EQ(widths, std::vector<int>(std::size(bars), widths.front()));
 }

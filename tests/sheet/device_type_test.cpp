@@ -12,7 +12,7 @@ TEST(DeviceTypes, tableHoldsNamesColoursAndPrefixes)
     struct Row {
         int index;
         const char* item;
-        sheet::Rgb color;
+        types::Rgb color;
         const char* name;
         const char* prefix;
     };
@@ -45,21 +45,27 @@ TEST(SheetParams, clampingIntoEveryRange)
 {
     struct Row {
         int value;
-        sheet::Range range;
+        types::Range range;
         int want;
     };
     const Row rows[] = {
-        {0, sheet::kStartRange, 1},          {900, sheet::kStartRange, 512},
-        {512, sheet::kStartRange, 512},      {INT_MIN, sheet::kLengthRange, 1},
-        {INT_MAX, sheet::kLengthRange, 32},  {0, sheet::kCountRange, 1},
-        {31, sheet::kCountRange, 30},        {0, sheet::kRowsRange, 1},
-        {-30, sheet::kFirstNumberRange, 0},  {30, sheet::kFirstNumberRange, 30},
-        {251, sheet::kFirstNumberRange, 250}, {-7, sheet::kTypeIndexRange, -1},
+        {0, sheet::kStartRange, 1},
+        {900, sheet::kStartRange, 512},
+        {512, sheet::kStartRange, 512},
+        {INT_MIN, sheet::kLengthRange, 1},
+        {INT_MAX, sheet::kLengthRange, 32},
+        {0, sheet::kCountRange, 1},
+        {31, sheet::kCountRange, 30},
+        {0, sheet::kRowsRange, 1},
+        {-30, sheet::kFirstNumberRange, 0},
+        {30, sheet::kFirstNumberRange, 30},
+        {251, sheet::kFirstNumberRange, 250},
+        {-7, sheet::kTypeIndexRange, -1},
         {7, sheet::kTypeIndexRange, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);
-        EXPECT_EQ(sheet::clampToRange(row.value, row.range), row.want);
+        EXPECT_EQ(types::clampToRange(row.value, row.range), row.want);
     }
 }
 

@@ -10,8 +10,20 @@ namespace {
 TEST(IntToThreeCifra, padsToThreeDigitsBelowAThousand)
 {
     const std::pair<int, const char*> rows[] = {
-        {0, "000"},  {7, "007"},   {9, "009"},   {10, "010"}, {42, "042"}, {99, "099"},   {100, "100"},
-        {512, "512"}, {999, "999"}, {1000, ""},  {1472, ""},  {-1, ""},    {INT_MIN, ""}, {INT_MAX, ""},
+        {0, "000"},
+        {7, "007"},
+        {9, "009"},
+        {10, "010"},
+        {42, "042"},
+        {99, "099"},
+        {100, "100"},
+        {512, "512"},
+        {999, "999"},
+        {1000, ""},
+        {1472, ""},
+        {-1, ""},
+        {INT_MIN, ""},
+        {INT_MAX, ""},
     };
     for (const auto& [value, want] : rows) {
         SCOPED_TRACE(value);

@@ -18,7 +18,6 @@ if [ "${1:-}" = "--inside-x-server" ]; then
     done
     xwininfo -root -tree | grep -qF "$caption" || {
         echo "FAIL: the window never appeared"; kill -KILL "$pid"; exit 1; }
-    sleep 0.5
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?

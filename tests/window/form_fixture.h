@@ -1,84 +1,49 @@
 #pragma once
 
-#include "main.h"
-#include "platform/application.h"
-#include "platform/save_dialog.h"
+#include "support/error_boxes.h"
+#include "support/fake_save_dialog.h"
+#include "support/temp_dir.h"
+#include "window/main.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-// A save dialog that answers as the test says and remembers what it was asked.
-class ScriptedSaveDialog : public platform::SaveDialog {
-public:
-    std::optional<std::string> answer;       // the confirmed path, or cancel when empty
-    std::vector<std::string> proposedNames;  // fileName() at every run
-
-    bool execute() override
-    {
-        proposedNames.push_back(fileName());
-        if (!answer)
-            return false;
-        setFileName(*answer);
-        return true;
-    }
-};
-
-// A window in a scratch directory that stands in for the executable's own,
-// with the error box replaced by a list of the texts it would show.
+// A window in a scratch folder that stands in for the executable's own, with
+// a fake save dialog, the error box replaced by a list of the texts it would
+// show, and a count of the window's redraws.
 class FormFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        platform::setErrorBoxPresenter(
-            [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); });
-    }
+    void TearDown() override { form.reset(); }
 
-    void TearDown() override
-    {
-        form.reset();
-        platform::setErrorBoxPresenter({});
-    }
-
-    std::filesystem::path directory() const { return dir_.path().toStdString(); }
+    std::filesystem::path directory() const { return dir_.path(); }
     std::filesystem::path settingsPath() const { return directory() / "Tessarund.ini"; }
+    void writeSettings(const std::string& content) const { tests::writeFile(settingsPath(), content); }
+    std::string readSettings() const { return tests::readFile(settingsPath()); }
 
-    void writeSettings(const std::string& content) const
+    window::TFormMain& createForm()
     {
-        std::ofstream(settingsPath(), std::ios::binary) << content;
-    }
-
-    std::string readSettings() const
-    {
-        std::ifstream in(settingsPath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    TFormMain& createForm()
-    {
-        form = std::make_unique<TFormMain>(FormEnvironment{
+        form = std::make_unique<window::TFormMain>(window::FormEnvironment{
             .executablePath = directory() / "Tessarund",
             .makeSaveDialog =
                 [this](QWidget*) {
-                    auto scripted = std::make_unique<ScriptedSaveDialog>();
-                    dialog = scripted.get();
-                    return scripted;
+                    auto fake = std::make_unique<tests::FakeSaveDialog>();
+                    dialog = fake.get();
+                    return fake;
                 },
+            .onRedraw = [this] { ++redraws; },
         });
         return *form;
     }
 
-    std::unique_ptr<TFormMain> form;
-    ScriptedSaveDialog* dialog = nullptr;
-    std::vector<std::string> errorBoxes;
+    tests::ErrorBoxes errorBoxes;
+    std::unique_ptr<window::TFormMain> form;
+    tests::FakeSaveDialog* dialog = nullptr;
+    int redraws = 0;  // RepaintAddrDMX runs since the window's creation began
 
 private:
-    QTemporaryDir dir_;
+    tests::TempDir dir_;
 };

@@ -5,9 +5,10 @@
 #include "platform/radio_group.h"
 #include "platform/raster.h"
 #include "platform/scroll_bar.h"
+#include "window/form_layout.h"
 #include "window/sheet_view.h"
 
-#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -20,7 +21,7 @@
 
 namespace {
 
-QRadioButton* typeItem(TFormMain& form, const QString& text)
+QRadioButton* typeItem(window::TFormMain& form, const QString& text)
 {
     for (QRadioButton* item : form.rgTypeDMX->findChildren<QRadioButton*>())
         if (item->text() == text)
@@ -28,7 +29,7 @@ QRadioButton* typeItem(TFormMain& form, const QString& text)
     return nullptr;
 }
 
-QRgb sheetPixel(const TFormMain& form, int x, int y)
+QRgb sheetPixel(const window::TFormMain& form, int x, int y)
 {
     return form.BmpFull->image().pixel(x, y) & 0xFFFFFFu;
 }
@@ -54,7 +55,7 @@ TEST_F(MainWindowTest, controlsStandAtTheirPlaces)
         QWidget* control;
         QRect geometry;
     };
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     const Row rows[] = {
         {"save", f.SpeedButtonSaveDMXtoBMP, {6, 8, 23, 23}},
         {"redraw", f.SpeedButtonRepaint, {32, 8, 23, 23}},
@@ -82,8 +83,10 @@ TEST_F(MainWindowTest, controlsStandAtTheirPlaces)
         int minimum, maximum, largeChange;
     };
     const BarRow bars[] = {
-        {"start", f.ScrollBarStartDmx, 1, 512, 10}, {"length", f.ScrollBarLengDMX, 1, 32, 10},
-        {"count", f.ScrollBarNombers, 1, 30, 10},   {"lines", f.ScrollBarLines, 1, 10, 1},
+        {"start", f.ScrollBarStartDmx, 1, 512, 10},
+        {"length", f.ScrollBarLengDMX, 1, 32, 10},
+        {"count", f.ScrollBarNombers, 1, 30, 10},
+        {"lines", f.ScrollBarLines, 1, 10, 1},
         {"first", f.ScrollBarPrefics, 0, 250, 10},
     };
     for (const BarRow& row : bars) {
@@ -102,7 +105,7 @@ TEST_F(MainWindowTest, controlsStandAtTheirPlaces)
 
 TEST_F(MainWindowTest, smallerWindowScrollsToItsControls)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     auto* scroller = f.findChild<QScrollArea*>();
@@ -110,9 +113,8 @@ TEST_F(MainWindowTest, smallerWindowScrollsToItsControls)
     EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
 
     f.resize(300, 300);
-    QTest::qWait(50);
-    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return scroller->horizontalScrollBar()->isVisible() && scroller->verticalScrollBar()->isVisible(); }));
     scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
     scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
     const QRect visible(-scroller->widget()->pos(), scroller->viewport()->size());
@@ -121,11 +123,14 @@ TEST_F(MainWindowTest, smallerWindowScrollsToItsControls)
 
 TEST_F(MainWindowTest, hintsAndPointers)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     const std::pair<QWidget*, const char*> hinted[] = {
-        {f.SpeedButtonSaveDMXtoBMP, "Save DMX to Picture"}, {f.SpeedButtonRepaint, "ReDraw"},
-        {f.ScrollBarStartDmx, "Set Starting ADDR"},         {f.ScrollBarLengDMX, "Set Lenght of ADDR of Devices"},
-        {f.ScrollBarNombers, "Set Max Nombers"},            {f.ScrollBarPrefics, "Set First Prefics"},
+        {f.SpeedButtonSaveDMXtoBMP, "Save DMX to Picture"},
+        {f.SpeedButtonRepaint, "ReDraw"},
+        {f.ScrollBarStartDmx, "Set Starting ADDR"},
+        {f.ScrollBarLengDMX, "Set Lenght of ADDR of Devices"},
+        {f.ScrollBarNombers, "Set Max Nombers"},
+        {f.ScrollBarPrefics, "Set First Prefics"},
         {f.rgTypeDMX, "Set Color Picture"},
     };
     for (const auto& [control, hint] : hinted) {
@@ -135,29 +140,53 @@ TEST_F(MainWindowTest, hintsAndPointers)
         EXPECT_EQ(control->cursor().shape(), Qt::PointingHandCursor);
     }
     for (QWidget* unhinted : {static_cast<QWidget*>(f.ScrollBarLines), static_cast<QWidget*>(f.SpeedButtonPage1),
-                              static_cast<QWidget*>(f.EditNameBox), static_cast<QWidget*>(f.CheckBoxChange)})
+             static_cast<QWidget*>(f.EditNameBox), static_cast<QWidget*>(f.CheckBoxChange)})
         EXPECT_TRUE(unhinted->toolTip().isEmpty());
-    for (QWidget* box : {static_cast<QWidget*>(f.CheckBoxNameAvto), static_cast<QWidget*>(f.CheckBoxChange),
-                         static_cast<QWidget*>(f.CheckBoxPrintADDR)})
-        EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
+    for (const window::layout::Check& row : window::layout::kChecks)
+        EXPECT_EQ((f.*row.control)->cursor().shape(), Qt::PointingHandCursor) << row.name;
     EXPECT_EQ(typeItem(f, "Pump")->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(f.EditNameBox->cursor().shape(), Qt::IBeamCursor);
-    EXPECT_EQ(f.EditNameAvto->cursor().shape(), Qt::IBeamCursor);
+    for (const window::layout::EditRow& row : window::layout::kEdits)
+        EXPECT_EQ((f.*row.control)->cursor().shape(), Qt::IBeamCursor) << row.name;
     EXPECT_EQ(f.ScrollBarLines->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MainWindowTest, everyControlRunsTheHandlerOfItsTableRow)
+{
+    // Each table row's control, changed by code, runs exactly the handler the
+    // row names: the redraw that every handler ends in, and the caption that
+    // only its own bar's handler writes.
+    window::TFormMain& f = *form;
+    for (const window::layout::Bar& row : window::layout::kBars) {
+        SCOPED_TRACE(row.name);
+        platform::ScrollBar* bar = f.*row.control;
+        const int before = redraws;
+        bar->setPosition(bar->position() == row.range.min ? row.range.min + 1 : row.range.min);
+        EXPECT_EQ(redraws, before + 1);
+    }
+    EXPECT_EQ(f.LabelStartinADDR->text(), "Start ADR DMX 002");
+    EXPECT_EQ(f.LabelLengDMX->text(), "Leng DMX 2");
+    EXPECT_EQ(f.LabelNombers->text(), "Nombers 1");
+    EXPECT_EQ(f.LabelPrefics->text(), "First 000");
+    EXPECT_EQ(f.LabelLines->text(), "Lines 10");
+    for (const window::layout::Check& row : window::layout::kChecks) {
+        SCOPED_TRACE(row.name);
+        const int before = redraws;
+        (f.*row.control)->setChecked(!(f.*row.control)->isChecked());
+        EXPECT_EQ(redraws, before + (row.onClick ? 1 : 0));
+    }
 }
 
 TEST_F(MainWindowTest, tabOrderAndFirstFocus)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_EQ(QApplication::focusWidget(), f.ScrollBarStartDmx);
 
-    const QWidget* expected[] = {f.ScrollBarLengDMX, typeItem(f, "Spot"), f.EditNameBox,
-                                 f.ScrollBarNombers,  f.CheckBoxChange,    f.ScrollBarPrefics,
-                                 f.CheckBoxNameAvto,  f.EditNameAvto,      f.CheckBoxPrintADDR,
-                                 f.ScrollBarLines,    f.ScrollBarStartDmx};
+    const QWidget* expected[] = {f.ScrollBarLengDMX, typeItem(f, "Spot"), f.EditNameBox, f.ScrollBarNombers,
+        f.CheckBoxChange, f.ScrollBarPrefics, f.CheckBoxNameAvto, f.EditNameAvto, f.CheckBoxPrintADDR, f.ScrollBarLines,
+        f.ScrollBarStartDmx};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->metaObject()->className();
@@ -168,37 +197,37 @@ TEST_F(MainWindowTest, tabOrderAndFirstFocus)
 
 TEST_F(MainWindowTest, startBarChangeRewritesCaptionsNamesAndSheet)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.ScrollBarStartDmx->setPosition(25);
     EXPECT_EQ(f.LabelStartinADDR->text(), "Start ADR DMX 025");
     EXPECT_EQ(f.SpeedButtonPage1->text(), "Follow Start >> 035");
     EXPECT_EQ(f.EditNameAvto->text(), "Spot-1Ch=Adr-025-035");
     EXPECT_EQ(f.dlgSave->fileName(), f.ProgramDir + "Spot-1Ch=Adr-025-035");
     EXPECT_EQ(f.PaintBoxFull->shownSheet(), f.BmpFull->image());
-    EXPECT_EQ(sheetPixel(f, 4, 4), 0x600000u);      // first tile in Spot colour
-    EXPECT_EQ(sheetPixel(f, 161, 4), 0xFFFFFFu);    // second column empty
+    EXPECT_EQ(sheetPixel(f, 4, 4), 0x600000u);    // first tile in Spot colour
+    EXPECT_EQ(sheetPixel(f, 161, 4), 0xFFFFFFu);  // second column empty
 }
 
 TEST_F(MainWindowTest, selectingPumpReplacesTheNameAndRedrawsTwice)
 {
-    TFormMain& f = *form;
-    const int before = f.redrawCount();
+    window::TFormMain& f = *form;
+    const int before = redraws;
     QTest::mouseClick(typeItem(f, "Pump"), Qt::LeftButton);
     EXPECT_EQ(f.rgTypeDMX->itemIndex(), 1);
-    EXPECT_EQ(f.TypeColor, (sheet::Rgb{0, 0, 128}));
+    EXPECT_EQ(f.TypeColor, (types::Rgb{0, 0, 128}));
     EXPECT_EQ(f.EditNameBox->text(), "Pump");
-    EXPECT_EQ(f.redrawCount() - before, 2);
+    EXPECT_EQ(redraws - before, 2);
     EXPECT_EQ(sheetPixel(f, 4, 4), 0x000080u);
     EXPECT_EQ(f.EditNameAvto->text(), "Pump-1Ch=Adr-001-011");
 }
 
 TEST_F(MainWindowTest, valveWithoutChangePreficsKeepsTheName)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     QTest::mouseClick(f.CheckBoxChange, Qt::LeftButton);
     ASSERT_FALSE(f.CheckBoxChange->isChecked());
     QTest::mouseClick(typeItem(f, "Valve"), Qt::LeftButton);
-    EXPECT_EQ(f.TypeColor, (sheet::Rgb{0, 96, 0}));
+    EXPECT_EQ(f.TypeColor, (types::Rgb{0, 96, 0}));
     EXPECT_EQ(f.EditNameBox->text(), "AD");
     EXPECT_EQ(f.EditNameAvto->text(), "Valve-1Ch=Adr-001-011");
     EXPECT_EQ(f.dlgSave->fileName(), f.ProgramDir + "Valve-1Ch=Adr-001-011");
@@ -206,56 +235,56 @@ TEST_F(MainWindowTest, valveWithoutChangePreficsKeepsTheName)
 
 TEST_F(MainWindowTest, followStartAdvancesWithThreeRedraws)
 {
-    TFormMain& f = *form;
-    const int before = f.redrawCount();
+    window::TFormMain& f = *form;
+    const int before = redraws;
     QTest::mouseClick(f.SpeedButtonPage1, Qt::LeftButton);
     EXPECT_EQ(f.ScrollBarStartDmx->position(), 11);
     EXPECT_EQ(f.ScrollBarPrefics->position(), 40);
     EXPECT_EQ(f.LabelStartinADDR->text(), "Start ADR DMX 011");
     EXPECT_EQ(f.LabelPrefics->text(), "First 040");
     EXPECT_EQ(f.SpeedButtonPage1->text(), "Follow Start >> 021");
-    EXPECT_EQ(f.redrawCount() - before, 3);
+    EXPECT_EQ(redraws - before, 3);
 }
 
 TEST_F(MainWindowTest, followStartAtTheEndsOnlyRedraws)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.ScrollBarStartDmx->setPosition(512);
     f.ScrollBarPrefics->setPosition(250);
     const QString startCaption = f.LabelStartinADDR->text();
-    const int before = f.redrawCount();
+    const int before = redraws;
     QTest::mouseClick(f.SpeedButtonPage1, Qt::LeftButton);
-    EXPECT_EQ(f.redrawCount() - before, 1);
+    EXPECT_EQ(redraws - before, 1);
     EXPECT_EQ(f.ScrollBarStartDmx->position(), 512);
     EXPECT_EQ(f.LabelStartinADDR->text(), startCaption);
 }
 
 TEST_F(MainWindowTest, settingABarToItsPositionRunsNothing)
 {
-    TFormMain& f = *form;
-    const int before = f.redrawCount();
+    window::TFormMain& f = *form;
+    const int before = redraws;
     f.ScrollBarStartDmx->setPosition(1);
     f.ScrollBarNombers->setPosition(10);
     f.ScrollBarLines->setPosition(99);  // clamped to 10, its position already
-    EXPECT_EQ(f.redrawCount(), before);
+    EXPECT_EQ(redraws, before);
 }
 
 TEST_F(MainWindowTest, countBarKeysRedrawAtEveryPosition)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.ScrollBarNombers->setFocus();
-    const int before = f.redrawCount();
+    const int before = redraws;
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(f.ScrollBarNombers, Qt::Key_Right);
     EXPECT_EQ(f.ScrollBarNombers->position(), 20);
     EXPECT_EQ(f.LabelNombers->text(), "Nombers 20");
-    EXPECT_EQ(f.redrawCount() - before, 10);
+    EXPECT_EQ(redraws - before, 10);
     EXPECT_EQ(sheetPixel(f, 161, 526), 0x600000u);  // label 19: second column, last row
 }
 
 TEST_F(MainWindowTest, rowsBarMovesOnlyLaterColumns)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     const QImage tenLabels = f.BmpFull->image();
     f.ScrollBarLines->setPosition(5);
     EXPECT_EQ(f.BmpFull->image(), tenLabels);
@@ -267,7 +296,7 @@ TEST_F(MainWindowTest, rowsBarMovesOnlyLaterColumns)
 
 TEST_F(MainWindowTest, nameBoxRefusesANinthTypedCharacter)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.EditNameBox->setFocus();
     f.EditNameBox->selectAll();
     QTest::keyClicks(f.EditNameBox, "ABCDEFGHIJ");
@@ -279,7 +308,7 @@ TEST_F(MainWindowTest, nameBoxRefusesANinthTypedCharacter)
 
 TEST_F(MainWindowTest, nameAvtoUncheckedLeavesNamesAlone)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     QTest::mouseClick(f.CheckBoxNameAvto, Qt::LeftButton);
     ASSERT_FALSE(f.CheckBoxNameAvto->isChecked());
     f.EditNameAvto->setText("typed by hand");
@@ -292,7 +321,7 @@ TEST_F(MainWindowTest, nameAvtoUncheckedLeavesNamesAlone)
 
 TEST_F(MainWindowTest, wievAddrTogglesOnlyTheFooter)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     const QImage withFooter = f.BmpFull->image();
     QTest::mouseClick(f.CheckBoxPrintADDR, Qt::LeftButton);
     const QImage withoutFooter = f.BmpFull->image();
@@ -303,28 +332,37 @@ TEST_F(MainWindowTest, wievAddrTogglesOnlyTheFooter)
     EXPECT_EQ(withoutFooter.copy(0, 585, 473, 24), white);
 }
 
-TEST_F(MainWindowTest, redrawGivesTheSameSheet)
+TEST_F(MainWindowTest, redrawComposesTheSheetAgainAndGivesTheSameSheet)
 {
-    TFormMain& f = *form;
-    const QImage before = f.BmpFull->image();
+    window::TFormMain& f = *form;
+    f.TypeColor = {0, 0, 128};  // changes nothing on screen until the next redraw
+    ASSERT_EQ(sheetPixel(f, 4, 4), 0x600000u);
+    const int before = redraws;
     QTest::mouseClick(f.SpeedButtonRepaint, Qt::LeftButton);
-    EXPECT_EQ(f.BmpFull->image(), before);
+    EXPECT_EQ(redraws, before + 1);
+    EXPECT_EQ(sheetPixel(f, 4, 4), 0x000080u);
+    EXPECT_EQ(f.PaintBoxFull->shownSheet(), f.BmpFull->image());
+
+    const QImage once = f.BmpFull->image();
+    QTest::mouseClick(f.SpeedButtonRepaint, Qt::LeftButton);
+    EXPECT_EQ(redraws, before + 2);
+    EXPECT_EQ(f.BmpFull->image(), once);
 }
 
 TEST_F(MainWindowTest, exceptionInACascadedHandlerEndsTheWholeAction)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.EditNameBox->onChange = [] { throw std::runtime_error("Canvas does not allow drawing"); };
-    const int before = f.redrawCount();
+    const int before = redraws;
     QTest::mouseClick(typeItem(f, "Pump"), Qt::LeftButton);
-    EXPECT_EQ(f.redrawCount(), before);  // the click handler's own redraw never ran
-    ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_EQ(errorBoxes[0], "Canvas does not allow drawing.");
+    EXPECT_EQ(redraws, before);  // the click handler's own redraw never ran
+    ASSERT_EQ(errorBoxes.texts.size(), 1u);
+    EXPECT_EQ(errorBoxes.texts[0], "Canvas does not allow drawing.");
 }
 
 TEST_F(MainWindowTest, savesTheSheetToTheConfirmedPath)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     const std::string target = (directory() / "sheet.bmp").string();
     dialog->answer = target;
     QTest::mouseClick(f.SpeedButtonSaveDMXtoBMP, Qt::LeftButton);
@@ -333,7 +371,7 @@ TEST_F(MainWindowTest, savesTheSheetToTheConfirmedPath)
     const QImage saved(QString::fromStdString(target));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), f.BmpFull->image());
     EXPECT_EQ(f.dlgSave->fileName(), target);
-    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_TRUE(errorBoxes.texts.empty());
 
     dialog->answer.reset();
     std::filesystem::remove(target);
@@ -343,30 +381,46 @@ TEST_F(MainWindowTest, savesTheSheetToTheConfirmedPath)
 
 TEST_F(MainWindowTest, firstActivationRedrawsOncePerRun)
 {
-    TFormMain& f = *form;  // hidden: no paint runs between the activations
+    window::TFormMain& f = *form;  // hidden: no paint runs between the activations
     QEvent activate(QEvent::WindowActivate);
-    const int before = f.redrawCount();
+    const int before = redraws;
     QApplication::sendEvent(&f, &activate);
-    EXPECT_EQ(f.redrawCount(), before + 1);
+    EXPECT_EQ(redraws, before + 1);
     QApplication::sendEvent(&f, &activate);
-    EXPECT_EQ(f.redrawCount(), before + 1);
+    EXPECT_EQ(redraws, before + 1);
+}
+
+// Waits until no redraw has run for a quiet spell, then reports whether the
+// window stayed at rest over a second spell of the same length.
+bool comesToRest(const int& redraws)
+{
+    constexpr int kQuietMs = 250;
+    int last = redraws;
+    QElapsedTimer quiet;
+    quiet.start();
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            if (redraws != last) {
+                last = redraws;
+                quiet.restart();
+            }
+            return quiet.elapsed() >= kQuietMs;
+        },
+        5000);
+    const int settledAt = redraws;
+    QTest::qWait(kQuietMs);
+    return settled && redraws == settledAt;
 }
 
 TEST_F(MainWindowTest, comesToRestAfterShowingAndAfterAnAction)
 {
-    TFormMain& f = *form;
+    window::TFormMain& f = *form;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QTest::qWait(200);
-    int settled = f.redrawCount();
-    QTest::qWait(300);
-    EXPECT_EQ(f.redrawCount(), settled);
+    EXPECT_TRUE(comesToRest(redraws));
 
     QTest::mouseClick(f.SpeedButtonPage1, Qt::LeftButton);
-    QTest::qWait(200);
-    settled = f.redrawCount();
-    QTest::qWait(300);
-    EXPECT_EQ(f.redrawCount(), settled);
+    EXPECT_TRUE(comesToRest(redraws));
     EXPECT_EQ(f.PaintBoxFull->shownSheet(), f.BmpFull->image());
 }
 

@@ -18,7 +18,7 @@ struct StartupCase {
     int start, length, count, firstNumber;
     std::string startCaption, lengthCaption, countCaption, firstCaption;
     std::string nameText;
-    sheet::Rgb typeColor;
+    types::Rgb typeColor;
     std::string automaticName;
     int redraws;  // RepaintAddrDMX runs during start-up
 };
@@ -27,26 +27,160 @@ struct StartupCase {
 // design state (S 1, L 1, N 10, P 10, Spot, "AD"), then the type is selected
 // once more and the sheet drawn once more.
 const StartupCase kCases[] = {
-    {"firstRun", std::nullopt, 0, 1, 1, 1, 0, "Start A001", "Leng DMX 1", "Nombers 1", "First 000", "Spot",
-     {96, 0, 0}, "Spot-1Ch=Adr-001-002", 5},
-    {"valveStored", "[Data]\nrgTypeDMX=2\nStartDmx=1\nLengDMX=1\nNombers=10\nPrefics=10\nEditNameBox=AD\n", 2, 1, 1, 10,
-     10, "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "Valve", {0, 96, 0}, "Valve-1Ch=Adr-001-011", 5},
-    {"noTypeKeepsStoredName", "[Data]\nrgTypeDMX=-1\nNombers=10\nPrefics=10\nEditNameBox=LongerThan8\n", -1, 1, 1,
-     10, 10, "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "LongerThan8", {0, 0, 0}, "1Ch=Adr-001-011", 2},
-    {"typeBelowRangeIsNone", "[Data]\nrgTypeDMX=-9\nNombers=10\nPrefics=10\nEditNameBox=AD\n", -1, 1, 1, 10, 10,
-     "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "AD", {0, 0, 0}, "1Ch=Adr-001-011", 1},
-    {"typeAboveRangeIsValve", "[Data]\nrgTypeDMX=7\nNombers=10\nPrefics=10\nEditNameBox=Valve\n", 2, 1, 1, 10, 10,
-     "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "Valve", {0, 96, 0}, "Valve-1Ch=Adr-001-011", 3},
-    {"startClampedAndNumbersMalformed", "[Data]\nStartDmx=900\nLengDMX=12\nNombers=abc\nPrefics=0x1E\n", 0, 512, 12,
-     1, 30, "Start ADR DMX 512", "Leng DMX 12", "Nombers 1", "First 030", "Spot", {96, 0, 0},
-     "Spot-12Ch=Adr-512-524", 7},
-    {"emptyCountAndNegativeHex", "[Data]\nNombers=\nPrefics=-0x1E\nEditNameBox=Spot\n", 0, 1, 1, 1, 0, "Start A001",
-     "Leng DMX 1", "Nombers 1", "First 000", "Spot", {96, 0, 0}, "Spot-1Ch=Adr-001-002", 4},
-    {"emptyNameWithNoType", "[Data]\nrgTypeDMX=-1\nNombers=10\nPrefics=10\nEditNameBox=\n", -1, 1, 1, 10, 10,
-     "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "", {0, 0, 0}, "1Ch=Adr-001-011", 2},
-    {"storedFileNameIsReplaced",
-     "[data]\n  STARTDMX = 1 \nnombers=10\nPrefics=10\nFileName=/elsewhere/old.bmp\nEditNameBox=\"Spot\"\n", 0, 1, 1,
-     10, 10, "Start A001", "Leng DMX 1", "Nombers 10", "First 1", "Spot", {96, 0, 0}, "Spot-1Ch=Adr-001-011", 2},
+    {
+        .name = "firstRun",
+        .settings = std::nullopt,
+        .typeIndex = 0,
+        .start = 1,
+        .length = 1,
+        .count = 1,
+        .firstNumber = 0,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 1",
+        .firstCaption = "First 000",
+        .nameText = "Spot",
+        .typeColor = {96, 0, 0},
+        .automaticName = "Spot-1Ch=Adr-001-002",
+        .redraws = 5,
+    },
+    {
+        .name = "valveStored",
+        .settings = "[Data]\nrgTypeDMX=2\nStartDmx=1\nLengDMX=1\nNombers=10\nPrefics=10\nEditNameBox=AD\n",
+        .typeIndex = 2,
+        .start = 1,
+        .length = 1,
+        .count = 10,
+        .firstNumber = 10,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 10",
+        .firstCaption = "First 1",
+        .nameText = "Valve",
+        .typeColor = {0, 96, 0},
+        .automaticName = "Valve-1Ch=Adr-001-011",
+        .redraws = 5,
+    },
+    {
+        .name = "noTypeKeepsStoredName",
+        .settings = "[Data]\nrgTypeDMX=-1\nNombers=10\nPrefics=10\nEditNameBox=LongerThan8\n",
+        .typeIndex = -1,
+        .start = 1,
+        .length = 1,
+        .count = 10,
+        .firstNumber = 10,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 10",
+        .firstCaption = "First 1",
+        .nameText = "LongerThan8",
+        .typeColor = {0, 0, 0},
+        .automaticName = "1Ch=Adr-001-011",
+        .redraws = 2,
+    },
+    {
+        .name = "typeBelowRangeIsNone",
+        .settings = "[Data]\nrgTypeDMX=-9\nNombers=10\nPrefics=10\nEditNameBox=AD\n",
+        .typeIndex = -1,
+        .start = 1,
+        .length = 1,
+        .count = 10,
+        .firstNumber = 10,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 10",
+        .firstCaption = "First 1",
+        .nameText = "AD",
+        .typeColor = {0, 0, 0},
+        .automaticName = "1Ch=Adr-001-011",
+        .redraws = 1,
+    },
+    {
+        .name = "typeAboveRangeIsValve",
+        .settings = "[Data]\nrgTypeDMX=7\nNombers=10\nPrefics=10\nEditNameBox=Valve\n",
+        .typeIndex = 2,
+        .start = 1,
+        .length = 1,
+        .count = 10,
+        .firstNumber = 10,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 10",
+        .firstCaption = "First 1",
+        .nameText = "Valve",
+        .typeColor = {0, 96, 0},
+        .automaticName = "Valve-1Ch=Adr-001-011",
+        .redraws = 3,
+    },
+    {
+        .name = "startClampedAndNumbersMalformed",
+        .settings = "[Data]\nStartDmx=900\nLengDMX=12\nNombers=abc\nPrefics=0x1E\n",
+        .typeIndex = 0,
+        .start = 512,
+        .length = 12,
+        .count = 1,
+        .firstNumber = 30,
+        .startCaption = "Start ADR DMX 512",
+        .lengthCaption = "Leng DMX 12",
+        .countCaption = "Nombers 1",
+        .firstCaption = "First 030",
+        .nameText = "Spot",
+        .typeColor = {96, 0, 0},
+        .automaticName = "Spot-12Ch=Adr-512-524",
+        .redraws = 7,
+    },
+    {
+        .name = "emptyCountAndNegativeHex",
+        .settings = "[Data]\nNombers=\nPrefics=-0x1E\nEditNameBox=Spot\n",
+        .typeIndex = 0,
+        .start = 1,
+        .length = 1,
+        .count = 1,
+        .firstNumber = 0,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 1",
+        .firstCaption = "First 000",
+        .nameText = "Spot",
+        .typeColor = {96, 0, 0},
+        .automaticName = "Spot-1Ch=Adr-001-002",
+        .redraws = 4,
+    },
+    {
+        .name = "emptyNameWithNoType",
+        .settings = "[Data]\nrgTypeDMX=-1\nNombers=10\nPrefics=10\nEditNameBox=\n",
+        .typeIndex = -1,
+        .start = 1,
+        .length = 1,
+        .count = 10,
+        .firstNumber = 10,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 10",
+        .firstCaption = "First 1",
+        .nameText = "",
+        .typeColor = {0, 0, 0},
+        .automaticName = "1Ch=Adr-001-011",
+        .redraws = 2,
+    },
+    {
+        .name = "storedFileNameIsReplaced",
+        .settings
+        = "[data]\n  STARTDMX = 1 \nnombers=10\nPrefics=10\nFileName=/elsewhere/old.bmp\nEditNameBox=\"Spot\"\n",
+        .typeIndex = 0,
+        .start = 1,
+        .length = 1,
+        .count = 10,
+        .firstNumber = 10,
+        .startCaption = "Start A001",
+        .lengthCaption = "Leng DMX 1",
+        .countCaption = "Nombers 10",
+        .firstCaption = "First 1",
+        .nameText = "Spot",
+        .typeColor = {96, 0, 0},
+        .automaticName = "Spot-1Ch=Adr-001-011",
+        .redraws = 2,
+    },
 };
 
 void PrintTo(const StartupCase& c, std::ostream* out)
@@ -54,14 +188,14 @@ void PrintTo(const StartupCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class StartupTest : public FormFixture, public ::testing::WithParamInterface<StartupCase> {};
+class StartupTest : public FormFixture, public ::testing::WithParamInterface<StartupCase> { };
 
 TEST_P(StartupTest, appliesStoredSettingsThroughTheControls)
 {
     const StartupCase& c = GetParam();
     if (c.settings)
         writeSettings(*c.settings);
-    TFormMain& f = createForm();
+    window::TFormMain& f = createForm();
 
     EXPECT_EQ(f.rgTypeDMX->itemIndex(), c.typeIndex);
     EXPECT_EQ(f.ScrollBarStartDmx->position(), c.start);
@@ -77,17 +211,17 @@ TEST_P(StartupTest, appliesStoredSettingsThroughTheControls)
     EXPECT_EQ(f.EditNameAvto->text().toStdString(), c.automaticName);
     EXPECT_EQ(f.dlgSave->fileName(), f.ProgramDir + c.automaticName);
     EXPECT_EQ(f.dlgSave->initialDir(), f.ProgramDir);
-    EXPECT_EQ(f.redrawCount(), c.redraws);
+    EXPECT_EQ(redraws, c.redraws);
     EXPECT_EQ(f.pos(), QPoint(100, 100));
-    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_TRUE(errorBoxes.texts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, StartupTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StartupTest, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
 
 TEST_F(FormFixture, programDirIsTheExecutablesDirectoryWithASeparator)
 {
-    TFormMain& f = createForm();
+    window::TFormMain& f = createForm();
     EXPECT_EQ(f.ProgramDir, directory().string() + "/");
     EXPECT_EQ(f.DefaultPictureName, "First.bmp");
 }
@@ -95,7 +229,7 @@ TEST_F(FormFixture, programDirIsTheExecutablesDirectoryWithASeparator)
 TEST_F(FormFixture, shutDownWritesEveryKeyInOrderAndKeepsTheRest)
 {
     writeSettings("; kept comment\n[Other]\nkey=value\n\n[Data]\nStartDmx=5\nExtra=1\n");
-    TFormMain& f = createForm();
+    window::TFormMain& f = createForm();
     f.move(-40, 7);
     f.ScrollBarLengDMX->setPosition(4);
     f.ScrollBarNombers->setPosition(30);
@@ -103,9 +237,10 @@ TEST_F(FormFixture, shutDownWritesEveryKeyInOrderAndKeepsTheRest)
 
     const std::string expected = "; kept comment\n[Other]\nkey=value\n\n[Data]\nStartDmx=5\nExtra=1\n"
                                  "rgTypeDMX=0\nLeft=-40\nTop=7\nLengDMX=4\nNombers=30\nPrefics=0\n"
-                                 "FileName=" + directory().string() + "/Spot-4Ch=Adr-005-125\nEditNameBox=Spot\n";
+                                 "FileName="
+        + directory().string() + "/Spot-4Ch=Adr-005-125\nEditNameBox=Spot\n";
     EXPECT_EQ(readSettings(), expected);
-    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_TRUE(errorBoxes.texts.empty());
 }
 
 TEST_F(FormFixture, writtenSettingsReadBackToTheSameState)
@@ -115,7 +250,7 @@ TEST_F(FormFixture, writtenSettingsReadBackToTheSameState)
     form.reset();
     const std::string written = readSettings();
 
-    TFormMain& again = createForm();
+    window::TFormMain& again = createForm();
     EXPECT_EQ(again.rgTypeDMX->itemIndex(), -1);
     EXPECT_EQ(again.ScrollBarStartDmx->position(), 77);
     EXPECT_EQ(again.ScrollBarLengDMX->position(), 3);
@@ -131,8 +266,8 @@ TEST_F(FormFixture, failedShutDownWriteShowsTheErrorAndStillEnds)
     std::filesystem::create_directory(settingsPath());  // a folder where the file should be
     createForm();
     form.reset();
-    ASSERT_EQ(errorBoxes.size(), 1u) << errorBoxes[0];
-    EXPECT_EQ(errorBoxes[0], "Unable to write to " + settingsPath().string() + ".");
+    ASSERT_EQ(errorBoxes.texts.size(), 1u) << errorBoxes.texts[0];
+    EXPECT_EQ(errorBoxes.texts[0], "Unable to write to " + settingsPath().string() + ".");
     EXPECT_TRUE(std::filesystem::is_directory(settingsPath()));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/raster.h"
 
-#include "pixels.h"
+#include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ using platform::TextBackground;
 using tests::colorsIn;
 using tests::pixel;
 
-constexpr sheet::Rgb kRed{200, 0, 0};
-constexpr sheet::Rgb kBlue{0, 0, 160};
-constexpr sheet::Rgb kGreen{0, 150, 0};
+constexpr types::Rgb kRed{200, 0, 0};
+constexpr types::Rgb kBlue{0, 0, 160};
+constexpr types::Rgb kGreen{0, 150, 0};
 
 TEST(Raster, startsWhiteWithAWhiteBrushBlackFontAndOpaqueText)
 {
@@ -26,9 +26,9 @@ TEST(Raster, startsWhiteWithAWhiteBrushBlackFontAndOpaqueText)
     EXPECT_EQ(raster.width(), 7);
     EXPECT_EQ(raster.height(), 5);
     EXPECT_EQ(raster.image().format(), QImage::Format_RGB32);
-    EXPECT_EQ(colorsIn(raster, 0, 0, 7, 5), std::set<sheet::Rgb>{sheet::kWhite});
-    EXPECT_EQ(raster.brushColor(), sheet::kWhite);
-    EXPECT_EQ(raster.fontColor(), sheet::kBlack);
+    EXPECT_EQ(colorsIn(raster, 0, 0, 7, 5), std::set<types::Rgb>{types::kWhite});
+    EXPECT_EQ(raster.brushColor(), types::kWhite);
+    EXPECT_EQ(raster.fontColor(), types::kBlack);
     EXPECT_EQ(raster.textBackground(), TextBackground::Opaque);
 }
 
@@ -47,7 +47,7 @@ TEST(Raster, fillExcludesRightAndBottomEdgesAndClipsAtTheBorder)
 {
     struct Row {
         const char* name;
-        int left, top, right, bottom;     // as passed
+        int left, top, right, bottom;          // as passed
         int inLeft, inTop, inRight, inBottom;  // the pixels that must turn red
     };
     const Row rows[] = {
@@ -67,7 +67,7 @@ TEST(Raster, fillExcludesRightAndBottomEdgesAndClipsAtTheBorder)
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 10; ++x) {
                 const bool inside = x >= row.inLeft && x < row.inRight && y >= row.inTop && y < row.inBottom;
-                ASSERT_EQ(pixel(raster, x, y), inside ? kRed : sheet::kWhite) << "at " << x << ", " << y;
+                ASSERT_EQ(pixel(raster, x, y), inside ? kRed : types::kWhite) << "at " << x << ", " << y;
             }
         }
     }
@@ -88,7 +88,7 @@ Raster textOnBlue(std::string_view text, TextBackground background, int points =
     raster.setBrushColor(kBlue);
     raster.fillRect(0, 0, 80, 24);
     raster.setBrushColor(kGreen);
-    raster.setFontColor(sheet::kYellow);
+    raster.setFontColor(types::kYellow);
     raster.setFontSize(points);
     raster.setFontBold(bold);
     raster.setTextBackground(background);
@@ -97,7 +97,7 @@ Raster textOnBlue(std::string_view text, TextBackground background, int points =
 }
 
 // The bounding box of the pixels in color: left, top, right, bottom (excluded).
-std::array<int, 4> boxOf(const Raster& raster, sheet::Rgb color)
+std::array<int, 4> boxOf(const Raster& raster, types::Rgb color)
 {
     std::array<int, 4> box{raster.width(), raster.height(), 0, 0};
     for (int y = 0; y < raster.height(); ++y) {
@@ -110,12 +110,12 @@ std::array<int, 4> boxOf(const Raster& raster, sheet::Rgb color)
 }
 
 // Checks every pixel: inside the cell one of inside, elsewhere the blue ground.
-void expectCell(const Raster& raster, std::array<int, 4> cell, std::set<sheet::Rgb> inside)
+void expectCell(const Raster& raster, std::array<int, 4> cell, std::set<types::Rgb> inside)
 {
     for (int y = 0; y < raster.height(); ++y) {
         for (int x = 0; x < raster.width(); ++x) {
             const bool inCell = x >= cell[0] && x < cell[2] && y >= cell[1] && y < cell[3];
-            const sheet::Rgb color = pixel(raster, x, y);
+            const types::Rgb color = pixel(raster, x, y);
             if (inCell)
                 ASSERT_TRUE(inside.count(color)) << "at " << x << ", " << y;
             else
@@ -149,7 +149,7 @@ TEST(Raster, opaqueTextFillsItsCellInTheBrushColour)
         const Raster raster = textOnBlue(row.text, TextBackground::Opaque, row.points, row.bold);
         const std::array<int, 4> cell{5, 3, 5 + row.cellWidth, 3 + row.cellHeight};
         EXPECT_EQ(boxOf(raster, kGreen), cell);
-        expectCell(raster, cell, {kGreen, sheet::kYellow});
+        expectCell(raster, cell, {kGreen, types::kYellow});
     }
 }
 
@@ -159,9 +159,9 @@ TEST(Raster, transparentTextDrawsOnlyItsGlyphsInTheExactFontColour)
         SCOPED_TRACE(row.text);
         const Raster raster = textOnBlue(row.text, TextBackground::Transparent, row.points, row.bold);
         const std::array<int, 4> cell{5, 3, 5 + row.cellWidth, 3 + row.cellHeight};
-        expectCell(raster, cell, {kBlue, sheet::kYellow});
-        EXPECT_EQ(colorsIn(raster, 0, 0, raster.width(), raster.height()).count(sheet::kYellow),
-                  std::string_view(row.text).find_first_not_of(' ') != std::string_view::npos ? 1u : 0u);
+        expectCell(raster, cell, {kBlue, types::kYellow});
+        EXPECT_EQ(colorsIn(raster, 0, 0, raster.width(), raster.height()).count(types::kYellow),
+            std::string_view(row.text).find_first_not_of(' ') != std::string_view::npos ? 1u : 0u);
     }
 }
 
@@ -170,8 +170,8 @@ TEST(Raster, utf8TextIsDrawnCharacterByCharacter)
     const Raster plain = textOnBlue("AA", TextBackground::Opaque);
     const Raster umlauts = textOnBlue("\xC3\x84\xC3\x84", TextBackground::Opaque);  // "ÄÄ"
     EXPECT_EQ(boxOf(umlauts, kGreen), boxOf(plain, kGreen));
-    EXPECT_LT(boxOf(umlauts, sheet::kYellow)[1], boxOf(plain, sheet::kYellow)[1]) << "the dots stand above the A";
-    EXPECT_EQ(boxOf(umlauts, sheet::kYellow)[3], boxOf(plain, sheet::kYellow)[3]);
+    EXPECT_LT(boxOf(umlauts, types::kYellow)[1], boxOf(plain, types::kYellow)[1]) << "the dots stand above the A";
+    EXPECT_EQ(boxOf(umlauts, types::kYellow)[3], boxOf(plain, types::kYellow)[3]);
 }
 
 TEST(Raster, textIsCutOffAtTheBorder)
@@ -179,13 +179,13 @@ TEST(Raster, textIsCutOffAtTheBorder)
     Raster raster(20, 8);
     raster.setBrushColor(kGreen);
     raster.drawText(-3, -4, "00000");
-    EXPECT_EQ(colorsIn(raster, 0, 0, 20, 8), (std::set<sheet::Rgb>{kGreen, sheet::kBlack}));
+    EXPECT_EQ(colorsIn(raster, 0, 0, 20, 8), (std::set<types::Rgb>{kGreen, types::kBlack}));
 
     raster.setTextBackground(TextBackground::Transparent);
-    raster.setFontColor(sheet::kYellow);
+    raster.setFontColor(types::kYellow);
     raster.drawText(16, 2, "WWW");
-    EXPECT_EQ(colorsIn(raster, 16, 0, 20, 8).count(sheet::kYellow), 1u);
-    EXPECT_EQ(colorsIn(raster, 0, 0, 20, 8), (std::set<sheet::Rgb>{kGreen, sheet::kBlack, sheet::kYellow}));
+    EXPECT_EQ(colorsIn(raster, 16, 0, 20, 8).count(types::kYellow), 1u);
+    EXPECT_EQ(colorsIn(raster, 0, 0, 20, 8), (std::set<types::Rgb>{kGreen, types::kBlack, types::kYellow}));
 }
 
 TEST(Raster, copyReplacesThePixelsUnderTheSourceAndClipsAtTheEdges)
@@ -203,7 +203,10 @@ TEST(Raster, copyReplacesThePixelsUnderTheSourceAndClipsAtTheEdges)
         int x, y;
     };
     const Row rows[] = {
-        {"inside", 2, 1}, {"top left cut", -3, -2}, {"bottom right cut", 8, 6}, {"all outside", 10, -3},
+        {"inside", 2, 1},
+        {"top left cut", -3, -2},
+        {"bottom right cut", 8, 6},
+        {"all outside", 10, -3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -233,7 +236,7 @@ TEST(Raster, copyOntoItselfReadsThePixelsAsTheyWere)
     raster.copyFrom(raster, 1, 1);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
-            const sheet::Rgb want = x >= 1 && y >= 1 ? tests::pixel(before, x - 1, y - 1) : tests::pixel(before, x, y);
+            const types::Rgb want = x >= 1 && y >= 1 ? tests::pixel(before, x - 1, y - 1) : tests::pixel(before, x, y);
             EXPECT_EQ(pixel(raster, x, y), want) << "at " << x << ", " << y;
         }
     }

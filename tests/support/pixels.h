@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/raster.h"
-#include "sheet/device_type.h"
+#include "types/rgb.h"
 
 #include <QImage>
 
@@ -11,7 +11,7 @@
 
 // Reading rasters back in tests.
 
-namespace sheet {
+namespace types {
 
 inline void PrintTo(const Rgb& color, std::ostream* out)
 {
@@ -23,26 +23,26 @@ inline bool operator<(const Rgb& a, const Rgb& b)
     return std::tie(a.red, a.green, a.blue) < std::tie(b.red, b.green, b.blue);
 }
 
-}  // namespace sheet
+}  // namespace types
 
 namespace tests {
 
-inline sheet::Rgb pixel(const QImage& image, int x, int y)
+inline types::Rgb pixel(const QImage& image, int x, int y)
 {
     const QRgb value = image.pixel(x, y);
     return {static_cast<std::uint8_t>(qRed(value)), static_cast<std::uint8_t>(qGreen(value)),
-            static_cast<std::uint8_t>(qBlue(value))};
+        static_cast<std::uint8_t>(qBlue(value))};
 }
 
-inline sheet::Rgb pixel(const platform::Raster& raster, int x, int y)
+inline types::Rgb pixel(const platform::Raster& raster, int x, int y)
 {
     return pixel(raster.image(), x, y);
 }
 
 // The colours found in (left, top)-(right, bottom), right and bottom excluded.
-inline std::set<sheet::Rgb> colorsIn(const platform::Raster& raster, int left, int top, int right, int bottom)
+inline std::set<types::Rgb> colorsIn(const platform::Raster& raster, int left, int top, int right, int bottom)
 {
-    std::set<sheet::Rgb> colors;
+    std::set<types::Rgb> colors;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             colors.insert(pixel(raster, x, y));

@@ -1,6 +1,6 @@
 #include "platform/save_dialog.h"
 
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,13 +96,13 @@ TEST(QtSaveDialog, proposesTheNameAndReturnsTheConfirmedPath)
     };
     const Row rows[] = {
         {"full path opens in its folder, bmp added", other + "/Spot-1Ch=Adr-001-011", confirmAsProposed, other,
-         "Spot-1Ch=Adr-001-011", other + "/Spot-1Ch=Adr-001-011.bmp"},
+            "Spot-1Ch=Adr-001-011", other + "/Spot-1Ch=Adr-001-011.bmp"},
         {"bare name opens in the initial folder", "First", confirmAsProposed, initialDir, "First",
-         initialDir + "/First.bmp"},
+            initialDir + "/First.bmp"},
         {"typed suffix kept", "First", type("sheet.bmp"), initialDir, "First", initialDir + "/sheet.bmp"},
         {"other suffix kept", "First", type("sheet.png"), initialDir, "First", initialDir + "/sheet.png"},
         {"existing file taken without a question", other + "/old.bmp", confirmAsProposed, other, "old.bmp",
-         other + "/old.bmp"},
+            other + "/old.bmp"},
         {"cancel", other + "/Spot-1Ch=Adr-001-011", cancel, other, "Spot-1Ch=Adr-001-011", ""},
     };
     for (const Row& row : rows) {
