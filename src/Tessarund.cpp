@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(
         platform::applicationTitle(QFileInfo(QApplication::applicationFilePath()).fileName().toStdString())));
+    QApplication::setDesktopFileName("io.github.tessarund.Tessarund");  // matches the window to its desktop entry
     QApplication::setStyle(new window::HintTimingStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
 

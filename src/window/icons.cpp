@@ -98,6 +98,9 @@ void drawGear(QPainter& p, QPointF centre, qreal outer, qreal inner, int teeth)
     p.drawPath(gear);
 }
 
+// The gear and checklist are laid out on a square of this many units.
+constexpr qreal kGearChecklistDesignSize = 32;
+
 void drawGearChecklist(QPainter& p)
 {
     // The checklist: a sheet with three ticked lines.
@@ -129,13 +132,25 @@ QIcon labelCardsIcon()
 QIcon gearChecklistIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48})
-        for (const qreal ratio : {1.0, 2.0})
-            icon.addPixmap(paintPixmap({size, size}, ratio, [size](QPainter& p) {
-                p.scale(size / 32.0, size / 32.0);
-                drawGearChecklist(p);
-            }));
+    for (const int size : {16, 32, 48}) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            QPixmap pixmap = QPixmap::fromImage(gearChecklistImage(qRound(size * ratio)));
+            pixmap.setDevicePixelRatio(ratio);
+            icon.addPixmap(pixmap);
+        }
+    }
     return icon;
+}
+
+QImage gearChecklistImage(int pixelSize)
+{
+    QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixelSize / kGearChecklistDesignSize, pixelSize / kGearChecklistDesignSize);
+    drawGearChecklist(painter);
+    return image;
 }
 
 }  // namespace window
