@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  glabels-data poppler-utils locales
 )
 
 missing=()
