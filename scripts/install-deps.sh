@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
+  glabels-data poppler-utils locales
 )
 
 missing=()

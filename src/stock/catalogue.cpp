@@ -1,0 +1,228 @@
+#include "stock/catalogue.h"
+
+#include "stock/length.h"
+#include "stock/template_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
+namespace stock {
+
+namespace {
+
+constexpr std::string_view kPaperSizesFile = "paper-sizes.xml";
+constexpr std::string_view kTemplateSuffix = "-templates.xml";
+constexpr std::string_view kLetterDefault = "Avery 5160";
+constexpr std::string_view kA4Default = "JAC 7029";
+// The package's largest file is about 200 KiB; this bounds what a stray file
+// in the folder can cost.
+constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+
+char foldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string folded(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), foldCase);
+    return result;
+}
+
+bool stockOrder(const LabelStock& a, const LabelStock& b)
+{
+    // The exact texts settle what case alone tells apart, keeping the order total.
+    const auto key = [](const LabelStock& s) { return std::tuple(folded(s.brand), folded(s.part), s.brand, s.part); };
+    return key(a) < key(b);
+}
+
+std::string systemError(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The bytes of a regular file, or nullopt with why set to the reason.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string& why)
+{
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+        why = systemError(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        why = "not a regular file";
+        return std::nullopt;
+    }
+    if (status.st_size > kMaxFileSize) {
+        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = systemError(errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    // A file that shrank while being read is taken as it was found.
+    bytes.resize(done);
+    return bytes;
+}
+
+PaperSizes readPaperSizes(const std::filesystem::path& path, std::vector<std::string>& problems)
+{
+    std::string why;
+    const auto bytes = readFile(path, why);
+    if (!bytes) {
+        problems.push_back(path.string() + ": " + why);
+        return {};
+    }
+    PaperSizesFile file = parsePaperSizes(*bytes);
+    if (file.problem)
+        problems.push_back(path.string() + ": " + *file.problem);
+    return std::move(file.sizes);
+}
+
+// The template files of the folder in name order, or nullopt when the folder
+// cannot be listed.
+std::optional<std::vector<std::filesystem::path>> templateFiles(const std::filesystem::path& dir,
+                                                                std::error_code& error)
+{
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::directory_iterator(dir, error); !error && it != std::filesystem::directory_iterator();
+         it.increment(error)) {
+        if (it->path().filename().string().ends_with(kTemplateSuffix))
+            files.push_back(it->path());
+    }
+    if (error)
+        return std::nullopt;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+Catalogue loadCatalogue(const std::filesystem::path& templateDir)
+{
+    Catalogue catalogue;
+    std::error_code error;
+    const auto files = templateFiles(templateDir, error);
+    if (!files) {
+        Catalogue builtIn = builtInCatalogue();
+        if (error != std::errc::no_such_file_or_directory)
+            builtIn.problems.push_back(templateDir.string() + ": " + error.message());
+        return builtIn;
+    }
+
+    const PaperSizes papers = readPaperSizes(templateDir / kPaperSizesFile, catalogue.problems);
+    std::set<std::string> names;
+    for (const std::filesystem::path& path : *files) {
+        std::string why;
+        const auto bytes = readFile(path, why);
+        if (!bytes) {
+            catalogue.problems.push_back(path.string() + ": " + why);
+            continue;
+        }
+        TemplateFile file = parseTemplates(*bytes, papers);
+        if (file.problem) {
+            catalogue.problems.push_back(path.string() + ": " + *file.problem);
+            continue;
+        }
+        for (LabelStock& stock : file.stocks) {
+            if (names.insert(folded(stock.name())).second)
+                catalogue.stocks.push_back(std::move(stock));
+        }
+    }
+
+    if (catalogue.stocks.empty()) {
+        catalogue.stocks = builtInCatalogue().stocks;
+        return catalogue;
+    }
+    std::sort(catalogue.stocks.begin(), catalogue.stocks.end(), stockOrder);
+    catalogue.complete = true;
+    return catalogue;
+}
+
+Catalogue builtInCatalogue()
+{
+    constexpr PaperSize kLetter{8.5 * kPointsPerInch, 11 * kPointsPerInch};
+    constexpr PaperSize kA4{210 * kPointsPerMm, 297 * kPointsPerMm};
+    // Each is its template as the package writes it, in the template's units.
+    Catalogue catalogue;
+    catalogue.stocks = {
+        {.brand = "Avery", .part = "5160", .description = "Address Labels", .paperName = "US-Letter",
+         .paperWidth = kLetter.width, .paperHeight = kLetter.height,
+         .labelWidth = 2.625 * kPointsPerInch, .labelHeight = 1 * kPointsPerInch,
+         .cornerRadius = 0.0625 * kPointsPerInch, .markupMargin = 0.0625 * kPointsPerInch,
+         .columns = 3, .rows = 10,
+         .x0 = 0.15625 * kPointsPerInch, .y0 = 0.5 * kPointsPerInch,
+         .dx = 2.78125 * kPointsPerInch, .dy = 1 * kPointsPerInch},
+        // L7160 is the package's equiv of its 7160, written in points.
+        {.brand = "Avery", .part = "L7160", .description = "Mailing labels", .paperName = "A4",
+         .paperWidth = kA4.width, .paperHeight = kA4.height,
+         .labelWidth = 181.4, .labelHeight = 108.0, .cornerRadius = 5, .markupMargin = 5,
+         .columns = 3, .rows = 7, .x0 = 21.2, .y0 = 43.9, .dx = 187.2, .dy = 108.0},
+        {.brand = "JAC", .part = "7029", .description = "Rectangular labels", .paperName = "A4",
+         .paperWidth = kA4.width, .paperHeight = kA4.height,
+         .labelWidth = 70 * kPointsPerMm, .labelHeight = 29.7 * kPointsPerMm,
+         .cornerRadius = 0, .markupMargin = 2 * kPointsPerMm,
+         .columns = 3, .rows = 10, .x0 = 0, .y0 = 0,
+         .dx = 70 * kPointsPerMm, .dy = 29.7 * kPointsPerMm},
+    };
+    return catalogue;
+}
+
+const LabelStock* findStock(const Catalogue& catalogue, std::string_view name)
+{
+    const std::string wanted = folded(name);
+    for (const LabelStock& stock : catalogue.stocks) {
+        if (folded(stock.name()) == wanted)
+            return &stock;
+    }
+    return nullptr;
+}
+
+const LabelStock& defaultStock(const Catalogue& catalogue, bool letter)
+{
+    static const Catalogue builtIn = builtInCatalogue();
+    const std::string_view name = letter ? kLetterDefault : kA4Default;
+    if (const LabelStock* stock = findStock(catalogue, name))
+        return *stock;
+    return *findStock(builtIn, name);
+}
+
+}  // namespace stock
