@@ -1,9 +1,8 @@
 #include "picture/bmp_writer.h"
 
-#include "platform/atomic_file.h"
+#include "picture/picture_file.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace picture {
 
@@ -74,15 +73,7 @@ std::string encodeBmp(const platform::Raster& raster)
 
 void writeBmp(const std::filesystem::path& path, const platform::Raster& raster)
 {
-    const std::string bytes = encodeBmp(raster);
-    try {
-        platform::writeFileAtomically(path, bytes);
-    } catch (const platform::FileWriteError& error) {
-        if (error.stage() == platform::FileWriteError::Stage::Write)
-            throw std::runtime_error("Stream write error");
-        const std::filesystem::path fullPath = std::filesystem::absolute(path).lexically_normal();
-        throw std::runtime_error("Cannot create file \"" + fullPath.string() + "\". " + error.code().message());
-    }
+    writePictureFile(path, encodeBmp(raster));
 }
 
 }  // namespace picture

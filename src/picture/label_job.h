@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sheet/label_plan.h"
+#include "sheet/sheet_params.h"
+#include "stock/label_stock.h"
+#include "types/rgb.h"
+
+#include <QRectF>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What to print on label stock, and where each label lands on which page.
+
+namespace picture {
+
+inline constexpr double kPointsPerMm = 72.0 / 25.4;
+inline constexpr double kMaxOffsetMm = 10.0;  // a printer offset lies within -10 .. 10 mm
+
+struct PrintOptions {
+    std::optional<int> sheets = 1;  // sheets of the run; nullopt: to the end of the line
+    int startLabel = 1;             // the first cell to use on the first page, one based
+    double offsetXMm = 0;           // moves everything right, in mm
+    double offsetYMm = 0;           // moves everything down, in mm
+    bool outlines = false;          // thin grey label outlines, for trial prints on plain paper
+};
+
+struct LabelJob {
+    stock::LabelStock stock;
+    sheet::SheetParams params;  // the run's first sheet
+    std::string nameText;       // UTF-8, taken whole
+    types::Rgb typeColor;
+    PrintOptions options;
+};
+
+struct PlacedLabel {
+    QRectF cell;  // the label on the paper, in points from its top-left corner, offset included
+    sheet::LabelEntry label;
+};
+
+struct LabelPage {
+    std::vector<PlacedLabel> labels;
+};
+
+// The labels of the run fill the stock's cells in order, down each column and
+// then the next, page after page; the first page starts at its cell
+// startLabel (clamped into 1 .. labels per page). A run without labels gives
+// no page.
+std::vector<LabelPage> layoutPages(const LabelJob& job);
+
+// Cell index (zero based, column by column) of the stock, in points, offset included.
+QRectF cellRect(const stock::LabelStock& stock, const PrintOptions& options, int cell);
+
+}  // namespace picture

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "types/rgb.h"
+
+#include <QRectF>
+
+#include <string_view>
+
+class QPainter;
+
+// One device label drawn as vectors: the tile's rectangles and real text,
+// scaled uniformly from the tile's 150 x 55 units to fit a label and centred
+// on it, so that it is sharp at any resolution.
+
+namespace picture {
+
+struct VectorLabel {
+    int address;  // 1 .. 509
+    int number;   // the running number
+    std::string_view nameText;  // UTF-8, taken whole
+    types::Rgb typeColor;
+};
+
+// The tile's 150 x 55 units placed inside area less margin on every side,
+// scaled uniformly and centred. A margin that leaves no room gives an empty rectangle.
+QRectF fitTile(const QRectF& area, double margin);
+
+// Paints the label into area (in the painter's current coordinates) less
+// margin, as fitTile places it. Leaves the painter's state as it was.
+void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, const VectorLabel& label);
+
+}  // namespace picture
