@@ -4,6 +4,7 @@
 #include "rdm/error.h"
 
 #include <ola/Callback.h>
+#include <ola/Clock.h>
 #include <ola/client/ClientRDMAPIShim.h>
 #include <ola/client/OlaClient.h>
 #include <ola/io/SelectServer.h>
@@ -16,6 +17,8 @@
 #include <ola/rdm/UID.h>
 #include <ola/rdm/UIDSet.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -26,6 +29,9 @@ namespace rdm {
 namespace {
 
 using ola::rdm::ResponseStatus;
+
+// How long the destructor lets the select server notice its own shutdown.
+constexpr int kCloseNoticeMicroseconds = 100000;
 
 // What DEVICE_INFO reports for a device that has no start address.
 constexpr std::uint16_t kNoStartAddress = 0xFFFF;
@@ -61,15 +67,25 @@ using Sender = std::type_identity_t<std::function<bool(FunctionCallback<Args...>
 template <typename... Args>
 using Handler = std::type_identity_t<std::function<void(Args...)>>;
 
-std::string describe(const ResponseStatus& status)
+// What a device's answer came to. OLA leaves some of ResponseStatus's members
+// unset on failures, so the status is read once here rather than copied.
+struct Answer {
+    bool acked = false;
+    bool nacked = false;
+    std::string text;  // the NACK reason or the failure; empty when acked
+};
+
+Answer answerOf(const ResponseStatus& status)
 {
     if (!status.error.empty())
-        return status.error;
+        return {false, false, status.error};
     if (status.response_code != ola::rdm::RDM_COMPLETED_OK)
-        return ola::rdm::StatusCodeToString(status.response_code);
+        return {false, false, ola::rdm::StatusCodeToString(status.response_code)};
     if (status.WasNacked())
-        return ola::rdm::NackReasonToString(status.NackReason());
-    return "unexpected response type " + std::to_string(status.response_type);
+        return {false, true, ola::rdm::NackReasonToString(status.NackReason())};
+    if (status.WasAcked())
+        return {true, false, {}};
+    return {false, false, "unexpected response type " + std::to_string(status.response_type)};
 }
 
 class OlaBus final : public Bus {
@@ -135,7 +151,13 @@ OlaBus::OlaBus(std::chrono::milliseconds timeout, std::uint16_t port) : timeout_
 
 OlaBus::~OlaBus()
 {
-    // A closed socket has already left the select server.
+    // The client frees the close handler only by running it, so the
+    // connection is shut down here and the select server left to notice.
+    if (!closed_) {
+        ::shutdown(socket_->ReadDescriptor(), SHUT_RDWR);
+        selectServer_.RunOnce(ola::TimeInterval(0, kCloseNoticeMicroseconds));
+    }
+    // A closed socket has left the select server by itself.
     if (!closed_)
         selectServer_.RemoveReadDescriptor(socket_.get());
     api_.reset();
@@ -292,17 +314,17 @@ void OlaBus::identify(unsigned universe, const std::string& uid, bool on)
     if (!target)
         throw Error("Not a UID: \"" + uid + "\"");
     const std::string what = std::string("IDENTIFY_DEVICE ") + (on ? "on" : "off") + " for " + uid;
-    ResponseStatus answer;
+    Answer answer;
     const std::string refusal = call<const ResponseStatus&>(
         what,
         [&](auto* callback, std::string* error) {
             return api_->IdentifyDevice(universe, *target, ola::rdm::ROOT_RDM_DEVICE, on, callback, error);
         },
-        [&](const ResponseStatus& status) { answer = status; });
+        [&](const ResponseStatus& status) { answer = answerOf(status); });
     if (!refusal.empty())
         throw Error(what + " failed: " + refusal);
-    if (!answer.WasAcked())
-        throw Error(what + " failed: " + describe(answer));
+    if (!answer.acked)
+        throw Error(what + " failed: " + answer.text);
 }
 
 AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, int address)
@@ -323,29 +345,25 @@ AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, 
         return result;
     }
 
-    ResponseStatus setAnswer;
+    Answer setAnswer;
     const std::string refusal = call<const ResponseStatus&>(
         "setting DMX_START_ADDRESS of " + uid,
         [&](auto* callback, std::string* error) {
             return api_->SetDMXAddress(universe, *target, ola::rdm::ROOT_RDM_DEVICE,
                                        static_cast<std::uint16_t>(address), callback, error);
         },
-        [&](const ResponseStatus& status) { setAnswer = status; });
+        [&](const ResponseStatus& status) { setAnswer = answerOf(status); });
     if (!refusal.empty()) {
         result.detail = refusal;
         return result;
     }
-    if (setAnswer.WasNacked()) {
-        result.detail = describe(setAnswer);
-        return result;
-    }
-    if (!setAnswer.WasAcked()) {
-        result.outcome = Outcome::NoAnswer;
-        result.detail = describe(setAnswer);
+    if (!setAnswer.acked) {
+        result.outcome = setAnswer.nacked ? Outcome::Refused : Outcome::NoAnswer;
+        result.detail = setAnswer.text;
         return result;
     }
 
-    ResponseStatus getAnswer;
+    Answer getAnswer;
     std::uint16_t readBack = 0;
     call<const ResponseStatus&, std::uint16_t>(
         "reading back DMX_START_ADDRESS of " + uid,
@@ -353,12 +371,12 @@ AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, 
             return api_->GetDMXAddress(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
         },
         [&](const ResponseStatus& status, std::uint16_t value) {
-            getAnswer = status;
+            getAnswer = answerOf(status);
             readBack = value;
         });
-    if (!getAnswer.WasAcked()) {
+    if (!getAnswer.acked) {
         result.outcome = Outcome::NoAnswer;
-        result.detail = "read-back: " + describe(getAnswer);
+        result.detail = "read-back: " + getAnswer.text;
     } else if (readBack != address) {
         result.outcome = Outcome::Mismatch;
         result.detail = "read back " + std::to_string(readBack);
