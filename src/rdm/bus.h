@@ -33,7 +33,8 @@ struct AssignResult {
 };
 
 // One connection to a daemon that drives RDM lines. Requests are synchronous;
-// each waits at most the time-out it was made with.
+// each waits at most the time-out it was made with. Use a bus from one
+// thread at a time.
 class Bus {
 public:
     virtual ~Bus() = default;

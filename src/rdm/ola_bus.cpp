@@ -102,11 +102,11 @@ public:
 
 private:
     // Sends one request and runs the select server until its reply has been
-    // handled, the connection closes or the time-out passes. send gets the
-    // callback and a place for OLA's reason when it will not send the request
-    // (a broadcast UID, say); it returns false then, and so does call() that
-    // reason. Returns an empty string once the reply has been handled; throws
-    // Error when the connection is lost or no reply came in time.
+    // handled, the connection closes or the time-out passes. send returns
+    // false, with OLA's reason, when OLA will not send the request; call()
+    // then returns that reason. Returns an empty string once the reply has
+    // been handled; throws Error when the connection is lost or no reply came
+    // in time.
     template <typename... Args>
     std::string call(const std::string& what, const Sender<Args...>& send, const Handler<Args...>& reply);
 
