@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2
   xvfb xauth x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  ola libola-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
   glabels-data poppler-utils locales

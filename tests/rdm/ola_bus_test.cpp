@@ -1,0 +1,244 @@
+#include "rdm/address_plan.h"
+#include "rdm/error.h"
+#include "rdm/ola_bus.h"
+#include "olad_fixture.h"
+#include "rdm_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rdm::AssignResult;
+using rdm::Device;
+using rdm::Outcome;
+using namespace std::chrono_literals;
+
+constexpr auto kTimeout = 3s;
+constexpr auto kShortTimeout = 300ms;
+const std::string kDaemon = "the OLA daemon olad on 127.0.0.1:9010";
+const std::string kManufacturer = "Open Lighting Project";
+
+// The dummy port's responders as OLA's own ola_rdm_get reports them. The
+// dimmer, sensor and network devices have no channels and no start address.
+Device dummyDevice(const std::string& uid, const std::string& model, int startAddress, int footprint,
+                   int personality, int personalityCount)
+{
+    return {uid, kManufacturer, model, startAddress, footprint, personality, personalityCount};
+}
+
+const Device kDummy = dummyDevice("7a70:ffffff00", "Dummy Model", 1, 5, 2, 4);
+const Device kDimmer = dummyDevice("7a70:ffffff01", "OLA Dimmer", 0, 0, 1, 1);
+const Device kMovingLight = dummyDevice("7a70:ffffff02", "OLA Moving Light", 1, 17, 1, 4);
+const Device kAdvancedDimmer = dummyDevice("7a70:ffffff03", "OLA E1.37-1 Dimmer", 1, 12, 1, 1);
+const Device kSensors = dummyDevice("7a70:ffffff04", "OLA Sensor Device", 0, 0, 1, 1);
+const Device kNetwork = dummyDevice("7a70:ffffff05", "OLA Network Device", 0, 0, 1, 1);
+
+void expectDevice(const Device& got, const Device& want)
+{
+    SCOPED_TRACE(want.uid);
+    EXPECT_EQ(got.uid, want.uid);
+    EXPECT_EQ(got.manufacturer, want.manufacturer);
+    EXPECT_EQ(got.model, want.model);
+    EXPECT_EQ(got.startAddress, want.startAddress);
+    EXPECT_EQ(got.footprint, want.footprint);
+    EXPECT_EQ(got.personality, want.personality);
+    EXPECT_EQ(got.personalityCount, want.personalityCount);
+}
+
+struct Expected {
+    std::string uid;
+    int address;
+    Outcome outcome;
+    std::string detail;
+};
+
+void expectResults(const std::vector<AssignResult>& got, const std::vector<Expected>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(want[i].uid);
+        EXPECT_EQ(got[i].uid, want[i].uid);
+        EXPECT_EQ(got[i].address, want[i].address);
+        EXPECT_EQ(got[i].outcome, want[i].outcome);
+        EXPECT_EQ(got[i].detail, want[i].detail);
+    }
+}
+
+std::string olaAddress(const Device& device)
+{
+    return tests::rdmGet(device.uid, "dmx_start_address");
+}
+
+std::string throwsError(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const rdm::Error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no rdm::Error";
+    return {};
+}
+
+class OlaBusTest : public tests::OladTest {
+protected:
+    std::unique_ptr<rdm::Bus> connect(std::chrono::milliseconds timeout = kTimeout)
+    {
+        return rdm::connectToOlad(timeout, tests::kOladPort);
+    }
+};
+
+TEST_F(OlaBusTest, discoveryFindsEveryDummyResponderWithItsDetails)
+{
+    const auto bus = connect();
+    EXPECT_EQ(bus->universes(), std::vector<unsigned>{tests::kDummyUniverse});
+
+    const std::vector<Device> found = bus->discover(tests::kDummyUniverse);
+
+    const std::vector<Device> expected = {kDummy, kDimmer, kMovingLight, kAdvancedDimmer, kSensors, kNetwork};
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        expectDevice(found[i], expected[i]);
+}
+
+TEST_F(OlaBusTest, discoveryOnAnUnknownUniverseFailsWithTheDaemonsReason)
+{
+    const auto bus = connect();
+    EXPECT_EQ(throwsError([&] { bus->discover(9); }), "RDM discovery on universe 9 failed: Universe doesn't exist");
+}
+
+TEST_F(OlaBusTest, plannedAddressesAreVerifiedAndReadBackByOla)
+{
+    const auto bus = connect();
+    // 100..111, 120..124, 140..156.
+    const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kAdvancedDimmer, kDummy, kMovingLight}, 100, 20);
+
+    expectResults(results, {{kAdvancedDimmer.uid, 100, Outcome::Verified, ""},
+                            {kDummy.uid, 120, Outcome::Verified, ""},
+                            {kMovingLight.uid, 140, Outcome::Verified, ""}});
+    EXPECT_EQ(olaAddress(kAdvancedDimmer), "DMX Address: 100\n");
+    EXPECT_EQ(olaAddress(kDummy), "DMX Address: 120\n");
+    EXPECT_EQ(olaAddress(kMovingLight), "DMX Address: 140\n");
+    const std::vector<Device> after = bus->discover(tests::kDummyUniverse);
+    ASSERT_EQ(after.size(), 6u);
+    EXPECT_EQ(after[0].startAddress, 120);
+    EXPECT_EQ(after[2].startAddress, 140);
+    EXPECT_EQ(after[3].startAddress, 100);
+}
+
+TEST_F(OlaBusTest, refusalsAreReportedAndTheRestStillAssigned)
+{
+    const auto bus = connect();
+    // The moving light's 17 channels from 500 would end on 516; the dimmer has
+    // no start address at all; the dummy fits at 506..510.
+    const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kMovingLight, kDimmer, kDummy}, 500, 3);
+
+    expectResults(results, {{kMovingLight.uid, 500, Outcome::Refused, "Data out of range"},
+                            {kDimmer.uid, 503, Outcome::Refused, "Unknown PID"},
+                            {kDummy.uid, 506, Outcome::Verified, ""}});
+    EXPECT_EQ(olaAddress(kMovingLight), "DMX Address: 1\n");
+    EXPECT_EQ(olaAddress(kDummy), "DMX Address: 506\n");
+}
+
+TEST_F(OlaBusTest, requestsThatCannotReachADeviceAreNotVerified)
+{
+    const auto bus = connect();
+    const struct {
+        std::string name;
+        std::string uid;
+        int address;
+        Outcome outcome;
+        std::string detail;
+    } rows[] = {
+        {"addressZero", kDummy.uid, 0, Outcome::Refused, "address outside 1..512"},
+        {"address513", kDummy.uid, 513, Outcome::Refused, "address outside 1..512"},
+        {"malformedUid", "7a70-ffffff00", 1, Outcome::Refused, "not a UID"},
+        {"broadcastUid", "ffff:ffffffff", 1, Outcome::Refused, "a broadcast UID reaches every device"},
+        {"manufacturerBroadcastUid", "7a70:ffffffff", 1, Outcome::Refused, "a broadcast UID reaches every device"},
+        {"absentDevice", "7a70:ffffff09", 1, Outcome::NoAnswer, "The RDM device could not be found"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const AssignResult result = bus->setStartAddress(tests::kDummyUniverse, row.uid, row.address);
+        EXPECT_EQ(result.uid, row.uid);
+        EXPECT_EQ(result.address, row.address);
+        EXPECT_EQ(result.outcome, row.outcome);
+        EXPECT_EQ(result.detail, row.detail);
+    }
+    EXPECT_EQ(olaAddress(kDummy), "DMX Address: 1\n");
+}
+
+TEST_F(OlaBusTest, identifySwitchesTheDevicesIdentifyMode)
+{
+    const auto bus = connect();
+    bus->identify(tests::kDummyUniverse, kMovingLight.uid, true);
+    EXPECT_EQ(tests::rdmGet(kMovingLight.uid, "identify_device"), "Identify State: true\n");
+    bus->identify(tests::kDummyUniverse, kMovingLight.uid, false);
+    EXPECT_EQ(tests::rdmGet(kMovingLight.uid, "identify_device"), "Identify State: false\n");
+
+    EXPECT_EQ(throwsError([&] { bus->identify(tests::kDummyUniverse, "7a70:ffffff09", true); }),
+              "IDENTIFY_DEVICE on for 7a70:ffffff09 failed: The RDM device could not be found");
+}
+
+// Hands requests on to a real bus and runs an action after the first address is set.
+class InterruptedBus : public rdm::Bus {
+public:
+    InterruptedBus(rdm::Bus& bus, std::function<void()> afterFirst) : bus_(bus), afterFirst_(std::move(afterFirst)) {}
+    std::vector<unsigned> universes() override { return bus_.universes(); }
+    std::vector<Device> discover(unsigned universe) override { return bus_.discover(universe); }
+    void identify(unsigned universe, const std::string& uid, bool on) override { bus_.identify(universe, uid, on); }
+    AssignResult setStartAddress(unsigned universe, const std::string& uid, int address) override
+    {
+        AssignResult result = bus_.setStartAddress(universe, uid, address);
+        if (afterFirst_)
+            std::exchange(afterFirst_, nullptr)();
+        return result;
+    }
+
+private:
+    rdm::Bus& bus_;
+    std::function<void()> afterFirst_;
+};
+
+TEST_F(OlaBusTest, daemonEndingMidwayLeavesTheRestUnanswered)
+{
+    const auto bus = connect();
+    InterruptedBus interrupted(*bus, [&] { stopDaemon(); });
+
+    const auto results =
+        rdm::assignPlan(interrupted, tests::kDummyUniverse, {kDummy, kMovingLight, kAdvancedDimmer}, 200, 20);
+
+    expectResults(results,
+                  {{kDummy.uid, 200, Outcome::Verified, ""},
+                   {kMovingLight.uid, 220, Outcome::NoAnswer,
+                    "Lost the connection to " + kDaemon + " (setting DMX_START_ADDRESS of 7a70:ffffff02)"},
+                   {kAdvancedDimmer.uid, 240, Outcome::NoAnswer, "Lost the connection to " + kDaemon}});
+    EXPECT_EQ(throwsError([&] { bus->universes(); }), "Lost the connection to " + kDaemon);
+    EXPECT_EQ(throwsError([&] { connect(); }), "Cannot reach " + kDaemon + "; start it with: olad -l 3");
+}
+
+TEST_F(OlaBusTest, pausedDaemonTimesOutAndLateRepliesAreDropped)
+{
+    const auto bus = connect(kShortTimeout);
+    ASSERT_EQ(::kill(daemonPid(), SIGSTOP), 0);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(throwsError([&] { bus->discover(tests::kDummyUniverse); }),
+              "No answer from " + kDaemon + " within 300 ms (RDM discovery on universe 3)");
+    // Generous: the point is that the request gives up instead of waiting for the daemon.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+
+    ASSERT_EQ(::kill(daemonPid(), SIGCONT), 0);
+    // The discovery reply now arrives while the next request waits; it must
+    // not be taken for that request's answer.
+    EXPECT_EQ(bus->universes(), std::vector<unsigned>{tests::kDummyUniverse});
+    EXPECT_EQ(bus->discover(tests::kDummyUniverse).size(), 6u);
+}
+
+}  // namespace

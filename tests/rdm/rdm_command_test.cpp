@@ -1,0 +1,145 @@
+#include "rdm/rdm_command.h"
+
+#include "olad_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun run(const rdm::RdmCommand& command)
+{
+    std::ostringstream out, err;
+    const int status = rdm::runRdmCommand(command, out, err);
+    return {status, out.str(), err.str()};
+}
+
+rdm::RdmCommand command(bool discover, bool assign)
+{
+    rdm::RdmCommand c;
+    c.universe = tests::kDummyUniverse;
+    c.discover = discover;
+    c.assign = assign;
+    c.timeout = 3s;
+    return c;
+}
+
+using RdmCommandTest = tests::OladTest;
+
+TEST_F(RdmCommandTest, discoveryPrintsOneRowPerDevice)
+{
+    const CommandRun r = run(command(true, false));
+
+    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "UID            Manufacturer           Model               Address  Footprint  Personality\n"
+              "7a70:ffffff00  Open Lighting Project  Dummy Model         1        5          2/4\n"
+              "7a70:ffffff01  Open Lighting Project  OLA Dimmer          -        0          1/1\n"
+              "7a70:ffffff02  Open Lighting Project  OLA Moving Light    1        17         1/4\n"
+              "7a70:ffffff03  Open Lighting Project  OLA E1.37-1 Dimmer  1        12         1/1\n"
+              "7a70:ffffff04  Open Lighting Project  OLA Sensor Device   -        0          1/1\n"
+              "7a70:ffffff05  Open Lighting Project  OLA Network Device  -        0          1/1\n");
+}
+
+TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
+{
+    tests::TempDir dir;
+    const auto order = dir.path() / "line.txt";
+    tests::writeFile(order, "# from the stage door\n7a70:ffffff03\n\n7a70:ffffff00\n7a70:ffffff02\n");
+    rdm::RdmCommand c = command(false, true);
+    c.orderFile = order;
+    c.start = 1;
+    c.channels = 17;
+    c.count = 3;
+
+    const CommandRun r = run(c);
+
+    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.out,
+              "UID            Address  Result    Detail\n"
+              "7a70:ffffff03  1        verified\n"
+              "7a70:ffffff00  18       verified\n"
+              "7a70:ffffff02  35       verified\n"
+              "3 of 3 addresses verified\n");
+    EXPECT_EQ(r.err,
+              "7a70:ffffff01 is not in the order file; its address is left as it is\n"
+              "7a70:ffffff04 is not in the order file; its address is left as it is\n"
+              "7a70:ffffff05 is not in the order file; its address is left as it is\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 1\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff00", "dmx_start_address"), "DMX Address: 18\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "dmx_start_address"), "DMX Address: 35\n");
+}
+
+TEST_F(RdmCommandTest, assignmentInUidOrderFailsWhenAnyDeviceRefuses)
+{
+    rdm::RdmCommand c = command(false, true);
+    c.start = 1;
+    c.channels = 20;
+    c.count = 4;
+
+    const CommandRun r = run(c);
+
+    EXPECT_EQ(r.status, rdm::kRdmFailed);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "UID            Address  Result    Detail\n"
+              "7a70:ffffff00  1        verified\n"
+              "7a70:ffffff01  21       refused   Unknown PID\n"
+              "7a70:ffffff02  41       verified\n"
+              "7a70:ffffff03  61       verified\n"
+              "7a70:ffffff04  81       refused   Unknown PID; no label\n"
+              "7a70:ffffff05  101      refused   Unknown PID; no label\n"
+              "3 of 6 addresses verified\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 61\n");
+}
+
+TEST_F(RdmCommandTest, pausedDaemonGivesOneLineAfterTheTimeout)
+{
+    ASSERT_EQ(::kill(daemonPid(), SIGSTOP), 0);
+    rdm::RdmCommand c = command(true, false);
+    c.timeout = 300ms;
+
+    const CommandRun r = run(c);
+
+    EXPECT_EQ(r.status, rdm::kRdmFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "No answer from the OLA daemon olad on 127.0.0.1:9010 within 300 ms (RDM discovery on universe 3)\n");
+}
+
+// Nothing listens in the test's private network: the one line says how to
+// start the daemon, with the port when it is not the default.
+TEST(RdmCommandWithoutDaemon, saysHowToStartOlad)
+{
+    ASSERT_EQ(tests::enterPrivateNetwork(), "");
+    const struct {
+        std::uint16_t port;
+        std::string err;
+    } rows[] = {
+        {9010, "Cannot reach the OLA daemon olad on 127.0.0.1:9010; start it with: olad -l 3\n"},
+        {9123, "Cannot reach the OLA daemon olad on 127.0.0.1:9123; start it with: olad -l 3 -r 9123\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.port);
+        rdm::RdmCommand c = command(true, true);
+        c.port = row.port;
+        const CommandRun r = run(c);
+        EXPECT_EQ(r.status, rdm::kRdmFailed);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, row.err);
+    }
+}
+
+}  // namespace
