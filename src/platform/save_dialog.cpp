@@ -1,6 +1,7 @@
 #include "platform/save_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -11,6 +12,32 @@ constexpr std::size_t kMaxProposedName = 260;
 bool canPropose(const std::string& fileName)
 {
     return fileName.size() <= kMaxProposedName && fileName.find('\0') == std::string::npos;
+}
+
+struct FileType {
+    const char* shown;
+    const char* suffix;
+};
+
+// The first is the one selected when the dialog opens.
+constexpr FileType kFileTypes[] = {{"Picture *.bmp", "bmp"}, {"Picture *.png", "png"}};
+
+// The details in parentheses are what Qt matches; the dialog shows the text before them.
+QStringList nameFilters()
+{
+    QStringList filters;
+    for (const FileType& type : kFileTypes)
+        filters << QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(type.shown), QString::fromUtf8(type.suffix));
+    return filters;
+}
+
+// The suffix of the file type the dialog shows as shownFilter; the first type's for any other.
+QString suffixOf(const QString& shownFilter)
+{
+    for (const FileType& type : kFileTypes)
+        if (shownFilter == QString::fromUtf8(type.shown))
+            return QString::fromUtf8(type.suffix);
+    return QString::fromUtf8(kFileTypes[0].suffix);
 }
 
 }  // namespace
@@ -25,15 +52,18 @@ bool QtSaveDialog::execute()
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The details in parentheses are what Qt matches; the dialog shows the text before them.
-    dialog.setNameFilter(QStringLiteral("Picture *.bmp (*.bmp)"));
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.setNameFilters(nameFilters());
     dialog.setDirectory(QString::fromStdString(initialDir()));
     dialog.selectFile(QString::fromStdString(fileName()));
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    setFileName(dialog.selectedFiles().constFirst().toStdString());
+    // A name without a suffix gets the selected file type's. (Qt's default
+    // suffix is fixed before the user picks a type.)
+    QString chosen = dialog.selectedFiles().constFirst();
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += '.' + suffixOf(dialog.selectedNameFilter());
+    setFileName(chosen.toStdString());
     return true;
 }
 

@@ -29,9 +29,10 @@ private:
     std::string initialDir_;
 };
 
-// Qt's own (non-native) file dialog for saving pictures: one filter
-// "Picture *.bmp" matching *.bmp, "bmp" added to a confirmed name without a
-// suffix, no question before overwriting. It opens in the proposed name's
+// Qt's own (non-native) file dialog for saving pictures: the filters
+// "Picture *.bmp" matching *.bmp (first, selected) and "Picture *.png"
+// matching *.png; the selected filter's suffix is added to a confirmed name
+// without one; no question before overwriting. It opens in the proposed name's
 // folder when the name has one, else in initialDir(). A proposed name longer
 // than 260 characters, or holding a NUL character, cannot be shown.
 class QtSaveDialog : public SaveDialog {

@@ -74,6 +74,25 @@ void drawLabelCards(QPainter& p)
     }
 }
 
+void drawPrinter(QPainter& p)
+{
+    // Paper fed in at the top, the printer's body, and a printed sheet below.
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(150, 150, 158));
+    p.drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 170, 0));
+    p.drawEllipse(QPointF(12, 7.5), 0.9, 0.9);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 9.5, 7, 5));
+    p.setPen(QPen(QColor(96, 0, 0), 1));
+    p.drawLine(QPointF(6, 11.5), QPointF(10, 11.5));
+    p.drawLine(QPointF(6, 13), QPointF(9, 13));
+}
+
 void drawGear(QPainter& p, QPointF centre, qreal outer, qreal inner, int teeth)
 {
     QPainterPath gear;
@@ -127,6 +146,11 @@ QIcon floppyDiskIcon()
 QIcon labelCardsIcon()
 {
     return paintIcon({17, 17}, drawLabelCards);
+}
+
+QIcon printerIcon()
+{
+    return paintIcon({16, 16}, drawPrinter);
 }
 
 QIcon gearChecklistIcon()

@@ -5,6 +5,7 @@
 #include "support/fake_save_dialog.h"
 #include "support/temp_dir.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,6 +48,39 @@ TEST(SavePicture, cancelWritesNothingAndChangesNothing)
     EXPECT_EQ(dlgSave.proposedNames.size(), 1u);
     EXPECT_EQ(dlgSave.fileName(), proposed);
     EXPECT_TRUE(entries(dir.path()).empty());
+}
+
+TEST(SavePicture, theChosenSuffixPicksTheFormatWithTheSamePixels)
+{
+    struct Row {
+        const char* name;
+        const char* file;
+        const char* format;  // what the bytes must decode as
+    };
+    const Row rows[] = {
+        {"bmp", "sheet.bmp", "bmp"},
+        {"png", "sheet.png", "png"},
+        {"png in capitals", "sheet.PNG", "png"},
+        {"any other suffix is a bmp", "sheet.pic", "bmp"},
+    };
+    const platform::Raster BmpFull = sheetRaster();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tests::TempDir dir;
+        tests::FakeSaveDialog dlgSave;
+        dlgSave.answer = (dir.path() / row.file).string();
+
+        picture::savePicture(dlgSave, BmpFull);
+
+        const std::string bytes = tests::readFile(dir.path() / row.file);
+        QImage saved;
+        ASSERT_TRUE(saved.loadFromData(QByteArray::fromStdString(bytes), row.format));
+        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), BmpFull.image());
+        if (std::string(row.format) == "bmp")
+            EXPECT_EQ(bytes, picture::encodeBmp(BmpFull));
+        else  // the header's bit depth and colour type: 8 bits, truecolour without alpha
+            EXPECT_EQ(bytes.substr(24, 2), std::string("\x08\x02", 2));
+    }
 }
 
 TEST(SavePicture, confirmWritesTheSheetToTheChosenPath)

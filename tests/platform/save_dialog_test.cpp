@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,17 @@ std::function<void(QFileDialog&)> type(const std::string& name)
     };
 }
 
+// Picks the second file type as the user does, with the keyboard, and confirms.
+void choosePngAndConfirm(QFileDialog& dialog)
+{
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(types->itemText(1), "Picture *.png");
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    confirmAsProposed(dialog);
+}
+
 void cancel(QFileDialog& dialog)
 {
     dialog.reject();
@@ -101,6 +113,7 @@ TEST(QtSaveDialog, proposesTheNameAndReturnsTheConfirmedPath)
             initialDir + "/First.bmp"},
         {"typed suffix kept", "First", type("sheet.bmp"), initialDir, "First", initialDir + "/sheet.bmp"},
         {"other suffix kept", "First", type("sheet.png"), initialDir, "First", initialDir + "/sheet.png"},
+        {"png file type adds png", "First", choosePngAndConfirm, initialDir, "First", initialDir + "/First.png"},
         {"existing file taken without a question", other + "/old.bmp", confirmAsProposed, other, "old.bmp",
             other + "/old.bmp"},
         {"cancel", other + "/Spot-1Ch=Adr-001-011", cancel, other, "Spot-1Ch=Adr-001-011", ""},
