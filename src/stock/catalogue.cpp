@@ -23,7 +23,7 @@ constexpr std::string_view kPaperSizesFile = "paper-sizes.xml";
 constexpr std::string_view kTemplateSuffix = "-templates.xml";
 constexpr std::string_view kLetterDefault = "Avery 5160";
 constexpr std::string_view kA4Default = "JAC 7029";
-// The package's largest file is about 200 KiB; this bounds what a stray file
+// The package's largest file is under 100 KiB; this bounds what a stray file
 // in the folder can cost.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
 

@@ -36,7 +36,8 @@ Catalogue loadCatalogue(const std::filesystem::path& templateDir = kTemplateDir)
 
 // The built-in list, complete == false, no problems: the stocks of the
 // package's templates Avery 5160 (3 x 10 on US Letter, 2.625 x 1 in),
-// JAC 7029 (3 x 10 on A4, 70 x 29.7 mm) and Avery L7160 (3 x 7 on A4).
+// JAC 7029 (3 x 10 on A4, 70 x 29.7 mm) and Avery L7160 (3 x 7 on A4, sold
+// as 63.5 x 38.1 mm, 181.4 x 108 pt in its template).
 Catalogue builtInCatalogue();
 
 // The stock whose name() equals name without regard to ASCII case, or

@@ -78,14 +78,18 @@ TEST(Catalogue, namesFilesThatCannotBeReadAndLoadsTheRest)
     fs::copy(kMixedFixture, dir.path());
     fs::create_symlink(dir.path() / "nowhere.xml", dir.path() / "d-gone-templates.xml");
     fs::create_directory(dir.path() / "e-folder-templates.xml");
+    // Sparse: past the size the loader reads, without taking the space.
+    tests::writeFile(dir.path() / "f-huge-templates.xml", "");
+    fs::resize_file(dir.path() / "f-huge-templates.xml", 16 * 1024 * 1024 + 1);
 
     const Catalogue catalogue = stock::loadCatalogue(dir.path());
     EXPECT_TRUE(catalogue.complete);
     expectStocks(catalogue, mixedFixtureStocks());
-    ASSERT_EQ(catalogue.problems.size(), 3u);
+    ASSERT_EQ(catalogue.problems.size(), 4u);
     expectProblemStartsWith(catalogue.problems[0], (dir.path() / "b-broken-templates.xml").string() + ": line 6: ");
     EXPECT_EQ(catalogue.problems[1], (dir.path() / "d-gone-templates.xml").string() + ": No such file or directory");
     EXPECT_EQ(catalogue.problems[2], (dir.path() / "e-folder-templates.xml").string() + ": not a regular file");
+    EXPECT_EQ(catalogue.problems[3], (dir.path() / "f-huge-templates.xml").string() + ": larger than 16777216 bytes");
 }
 
 TEST(Catalogue, namesAFileTheUserMayNotRead)
