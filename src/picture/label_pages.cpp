@@ -42,6 +42,26 @@ void paintLabelPage(QPainter& painter, const LabelJob& job, const LabelPage& pag
                           .typeColor = job.typeColor});
 }
 
+void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job)
+{
+    QPainter painter(&device);
+    painter.scale(device.logicalDpiX() / kPointsPerInch, device.logicalDpiY() / kPointsPerInch);
+    const std::vector<LabelPage> pages = layoutPages(job);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        paintLabelPage(painter, job, pages[i]);
+    }
+    if (pages.empty())
+        paintLabelPage(painter, job, {});
+}
+
+QPageSize stockPageSize(const stock::LabelStock& stock)
+{
+    return QPageSize(QSizeF(stock.paperWidth, stock.paperHeight), QPageSize::Point,
+                     QString::fromStdString(stock.paperName), QPageSize::ExactMatch);
+}
+
 QByteArray labelsPdf(const LabelJob& job)
 {
     QByteArray bytes;
@@ -50,22 +70,11 @@ QByteArray labelsPdf(const LabelJob& job)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
-        writer.setPageSize(QPageSize(QSizeF(job.stock.paperWidth, job.stock.paperHeight), QPageSize::Point,
-                                     QString::fromStdString(job.stock.paperName), QPageSize::ExactMatch));
+        writer.setPageSize(stockPageSize(job.stock));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QString::fromUtf8("Labels on " + job.stock.name()));
         writer.setCreator(QStringLiteral("Tessarund"));
-
-        QPainter painter(&writer);
-        painter.scale(kPdfResolution / kPointsPerInch, kPdfResolution / kPointsPerInch);
-        const std::vector<LabelPage> pages = layoutPages(job);
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintLabelPage(painter, job, pages[i]);
-        }
-        if (pages.empty())
-            paintLabelPage(painter, job, {});
+        paintLabelPages(writer, job);
     }
     return bytes;
 }

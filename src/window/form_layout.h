@@ -46,6 +46,8 @@ inline constexpr Button kButtons[] = {
         &TFormMain::SpeedButtonSaveDMXtoBMPClick},
     {"redraw", &TFormMain::SpeedButtonRepaint, {32, 8, 23, 23}, &labelCardsIcon, 17, nullptr, "ReDraw",
         &TFormMain::SpeedButtonRepaintClick},
+    {"printLabels", &TFormMain::SpeedButtonPrintLabels, {58, 8, 23, 23}, &printerIcon, 16, nullptr, "Print labels",
+        &TFormMain::SpeedButtonPrintLabelsClick},
     {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr,
         &TFormMain::SpeedButtonPage1Click},
 };

@@ -15,6 +15,7 @@
 #include "sheet/texts.h"
 #include "window/form_layout.h"
 #include "window/icons.h"
+#include "window/print_dialog.h"
 #include "window/settings_keys.h"
 #include "window/sheet_view.h"
 
@@ -206,6 +207,7 @@ void TFormMain::FormCreate()
         dlgSave->setFileName(
             settings.readString(keys::kSection, keys::kPictureFileName, ProgramDir + DefaultPictureName));
         EditNameBox->setText(QString::fromStdString(settings.readString(keys::kSection, keys::kNameText, "Empty")));
+        printChoices = readPrintChoices(settings);
     }
 
     setWindowTitle(kWindowCaption);
@@ -225,6 +227,8 @@ void TFormMain::FormDestroy()
     settings.writeInteger(keys::kSection, keys::kFirstNumber, ScrollBarPrefics->position());
     settings.writeString(keys::kSection, keys::kPictureFileName, dlgSave->fileName());
     settings.writeString(keys::kSection, keys::kNameText, EditNameBox->text().toStdString());
+    if (printDialogUsed_)
+        writePrintChoices(settings, printChoices);
     settings.save();
     BmpAdrDMX.reset();
     BmpFull.reset();
@@ -257,6 +261,22 @@ void TFormMain::SpeedButtonRepaintClick()
 void TFormMain::SpeedButtonSaveDMXtoBMPClick()
 {
     picture::savePicture(*dlgSave, *BmpFull);
+}
+
+void TFormMain::SpeedButtonPrintLabelsClick()
+{
+    if (!catalogue_)
+        catalogue_ = stock::loadCatalogue();
+    const sheet::SheetParams params = sheetParams();
+    PrintLabelsDialog dialog(*catalogue_, printChoices,
+                             {.params = params,
+                              .nameText = EditNameBox->text().toStdString(),
+                              .typeColor = TypeColor,
+                              .proposedPdfPath = ProgramDir + EditNameAvto->text().toStdString() + ".pdf"},
+                             this);
+    dialog.exec();
+    printChoices = dialog.choices();
+    printDialogUsed_ = true;
 }
 
 void TFormMain::SpeedButtonPage1Click()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "sheet/sheet_params.h"
+#include "stock/catalogue.h"
 #include "types/rgb.h"
+#include "window/print_choices.h"
 
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -54,6 +57,8 @@ public:
     void FormPaint();
     void SpeedButtonRepaintClick();
     void SpeedButtonSaveDMXtoBMPClick();
+    // Opens the "Print labels" dialog for the current values.
+    void SpeedButtonPrintLabelsClick();
     void SpeedButtonPage1Click();
     void ScrollBarStartDmxChange();
     void ScrollBarLengDMXChange();
@@ -75,6 +80,7 @@ public:
 
     QToolButton* SpeedButtonSaveDMXtoBMP;
     QToolButton* SpeedButtonRepaint;
+    QToolButton* SpeedButtonPrintLabels;
     platform::CheckBox* CheckBoxNameAvto;
     platform::Edit* EditNameAvto;
     QToolButton* SpeedButtonPage1;
@@ -101,6 +107,9 @@ public:
     std::string ProgramDir;  // ends in the directory separator
     std::string DefaultPictureName;
 
+    // The "Print labels" dialog's last choices; written back at exit once the dialog has been used.
+    PrintChoices printChoices;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -111,6 +120,8 @@ private:
 
     FormEnvironment environment_;
     bool activated_ = false;
+    bool printDialogUsed_ = false;
+    std::optional<stock::Catalogue> catalogue_;  // read when the print dialog first opens
 };
 
 }  // namespace window

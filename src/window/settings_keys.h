@@ -19,4 +19,14 @@ inline constexpr const char* kFirstNumber = "Prefics";
 inline constexpr const char* kPictureFileName = "FileName";
 inline constexpr const char* kNameText = "EditNameBox";
 
+// The "Print labels" dialog's choices, in a section of their own.
+inline constexpr const char* kPrintSection = "Print";
+inline constexpr const char* kPrintStock = "Stock";            // "Avery 5160"
+inline constexpr const char* kPrintSheets = "Sheets";          // "this", "next" or "all"
+inline constexpr const char* kPrintNextSheets = "NextSheets";  // K for "this sheet and the next K"
+inline constexpr const char* kPrintStartLabel = "StartLabel";
+inline constexpr const char* kPrintOffsetX = "OffsetX";  // tenths of a millimetre
+inline constexpr const char* kPrintOffsetY = "OffsetY";
+inline constexpr const char* kPrintOutlines = "Outlines";  // 0 or 1
+
 }  // namespace window::settings_keys

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "picture/label_job.h"
+
+#include <QWidget>
+
+// A page of labels as it will print: the paper scaled to fit the widget,
+// drawn with the same vector painter as the printer and the PDF.
+
+namespace window {
+
+class LabelPreview : public QWidget {
+public:
+    explicit LabelPreview(QWidget* parent = nullptr);
+
+    // Shows the first page of job (a blank page when the run has no label).
+    void showJob(const picture::LabelJob& job);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    picture::LabelJob job_;
+    picture::LabelPage firstPage_;
+};
+
+}  // namespace window

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "picture/label_job.h"
+
+#include <string>
+
+namespace platform {
+class IniFile;
+}
+
+// What the "Print labels" dialog lets a person choose, kept between runs in
+// the settings file's "Print" section.
+
+namespace window {
+
+enum class SheetsChoice {
+    ThisSheet,
+    ThisAndNext,  // this sheet and the next nextSheets
+    ToTheEnd,     // every sheet to the end of the line
+};
+
+struct PrintChoices {
+    std::string stock = {};  // a stock's name; empty or unknown: the default stock
+    SheetsChoice sheets = SheetsChoice::ThisSheet;
+    int nextSheets = 1;       // 1 .. kMaxNextSheets
+    int startLabel = 1;       // one based
+    int offsetXTenthsMm = 0;  // -100 .. 100: the printer offset in tenths of a millimetre
+    int offsetYTenthsMm = 0;
+    bool outlines = false;
+
+    friend bool operator==(const PrintChoices&, const PrintChoices&) = default;
+};
+
+inline constexpr int kMaxNextSheets = 99;
+
+// The layout options the choices stand for.
+picture::PrintOptions printOptions(const PrintChoices& choices);
+
+// Reads the "Print" section: each missing or malformed key keeps its default,
+// numbers are clamped into their ranges.
+PrintChoices readPrintChoices(const platform::IniFile& settings);
+// Writes every key of the "Print" section; nothing else of the file changes.
+void writePrintChoices(platform::IniFile& settings, const PrintChoices& choices);
+
+}  // namespace window
