@@ -4,7 +4,11 @@
 #include "sheet/sheet_params.h"
 #include "types/rgb.h"
 
+#include <QSize>
+
 #include <string>
+
+class QPainter;
 
 // The whole sheet: every tile of the label plan and the footer line, composed
 // from scratch at every call.
@@ -22,6 +26,12 @@ struct SheetRequest {
 // and copies it to its place on BmpFull, then draws the footer line at
 // (10, 590) in 10 point bold black on white cells when asked. Positions are
 // fixed pixels, whatever the size of BmpFull.
+// The same sheet drawn as vectors into (0, 0)-sheetSize of the painter's
+// coordinates, for screens whose pixels are finer than the raster's: white,
+// every tile of the label plan as a vector label at its place, and the footer
+// line in 10 point bold black on white cells. Nothing is drawn outside the sheet.
+void paintVectorSheet(QPainter& painter, const SheetRequest& request, QSize sheetSize);
+
 void composeSheet(const SheetRequest& request, platform::Raster& BmpAdrDMX, platform::Raster& BmpFull);
 
 }  // namespace picture

@@ -1,5 +1,7 @@
 #include "picture/label_tile.h"
+#include "picture/sheet_composer.h"
 #include "picture/vector_label.h"
+#include "sheet/label_plan.h"
 #include "support/pixels.h"
 
 #include <QImage>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,55 @@ TEST(VectorLabel, fitsTheTileIntoTheLabelLessItsMarginCentred)
         EXPECT_NEAR(placed.top(), row.placed.top(), 1e-9);
         EXPECT_NEAR(placed.width(), row.placed.width(), 1e-9);
         EXPECT_NEAR(placed.height(), row.placed.height(), 1e-9);
+    }
+}
+
+// Whether (x, y) of the sheet lies where a text may stand: the switch numbers,
+// "ON" and the caption of a tile, or the footer line.
+bool inTextBand(const std::vector<sheet::LabelEntry>& plan, int x, int y)
+{
+    if (y >= 588)
+        return true;
+    for (const sheet::LabelEntry& label : plan) {
+        const int u = x - label.x;
+        const int v = y - label.y;
+        if (u < 0 || u >= 150 || v < 0 || v >= 55)
+            continue;
+        return v < 15 || v >= 36 || u >= 128;
+    }
+    return false;
+}
+
+TEST(VectorSheet, matchesTheRasterSheetOutsideItsTextsAtOneAndTwoDevicePixelsPerPixel)
+{
+    const picture::SheetRequest request{
+        .params = {.start = 1, .length = 17, .count = 30, .rows = 9, .firstNumber = 10},
+        .nameText = "AD",
+        .typeColor = kValve,
+        .footer = true,
+    };
+    platform::Raster BmpAdrDMX(150, 55);
+    platform::Raster BmpFull(473, 609);
+    picture::composeSheet(request, BmpAdrDMX, BmpFull);
+    const std::vector<sheet::LabelEntry> plan = sheet::labelPlan(request.params);
+    for (const int ratio : {1, 2}) {
+        SCOPED_TRACE("ratio " + std::to_string(ratio));
+        QImage vector(473 * ratio, 609 * ratio, QImage::Format_RGB32);
+        vector.fill(Qt::magenta);
+        QPainter painter(&vector);
+        painter.scale(ratio, ratio);
+        picture::paintVectorSheet(painter, request, {473, 609});
+        painter.end();
+        int compared = 0;
+        for (int y = 0; y < 609; ++y)
+            for (int x = 0; x < 473; ++x) {
+                if (inTextBand(plan, x, y))
+                    continue;
+                ASSERT_EQ(tests::pixel(vector, x * ratio, y * ratio), tests::pixel(BmpFull, x, y))
+                    << "at " << x << ", " << y;
+                ++compared;
+            }
+        EXPECT_GT(compared, 100000);  // most of the sheet: its white, the tiles and their switches
     }
 }
 
