@@ -46,6 +46,8 @@ inline constexpr Button kButtons[] = {
         &TFormMain::SpeedButtonSaveDMXtoBMPClick},
     {"redraw", &TFormMain::SpeedButtonRepaint, {32, 8, 23, 23}, &labelCardsIcon, 17, nullptr, "ReDraw",
         &TFormMain::SpeedButtonRepaintClick},
+    {"rdm", &TFormMain::SpeedButtonRdm, {84, 8, 23, 23}, &plugAndWaveIcon, 16, nullptr, "Address by RDM",
+        &TFormMain::SpeedButtonRdmClick},
     {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr,
         &TFormMain::SpeedButtonPage1Click},
 };

@@ -14,6 +14,10 @@
 class QLabel;
 class QToolButton;
 
+namespace rdm {
+class Bus;
+}
+
 namespace platform {
 class CheckBox;
 class Edit;
@@ -36,6 +40,9 @@ struct FormEnvironment {
     std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog = {};
     // Runs at the start of every RepaintAddrDMX, from the window's creation on.
     std::function<void()> onRedraw = {};
+    // Connects the "Address by RDM" dialog to the daemon, on a worker thread,
+    // once per request; empty connects to olad on its default port.
+    std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus = {};
 };
 
 // The program's one window. Its controls are the only store of the sheet
@@ -55,6 +62,9 @@ public:
     void SpeedButtonRepaintClick();
     void SpeedButtonSaveDMXtoBMPClick();
     void SpeedButtonPage1Click();
+    // Opens the "Address by RDM" dialog, window modal, with the plan S, L, N
+    // the bars hold now.
+    void SpeedButtonRdmClick();
     void ScrollBarStartDmxChange();
     void ScrollBarLengDMXChange();
     void ScrollBarNombersChange();
@@ -75,6 +85,7 @@ public:
 
     QToolButton* SpeedButtonSaveDMXtoBMP;
     QToolButton* SpeedButtonRepaint;
+    QToolButton* SpeedButtonRdm;
     platform::CheckBox* CheckBoxNameAvto;
     platform::Edit* EditNameAvto;
     QToolButton* SpeedButtonPage1;

@@ -1,6 +1,8 @@
+#include "form_fixture.h"
 #include "support/error_boxes.h"
 #include "support/scripted_line.h"
 
+#include "platform/scroll_bar.h"
 #include "window/rdm_dialog.h"
 
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -419,5 +422,40 @@ TEST_P(RdmDialogWarningTest, warningsShowOnTheRowsAndAssigningThemIsAChoice)
 
 INSTANTIATE_TEST_SUITE_P(Plans, RdmDialogWarningTest, ::testing::ValuesIn(kWarningCases),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
+
+// The window's picture button opens the dialog on the plan its bars hold.
+class RdmButtonTest : public FormFixture {
+protected:
+    tests::ScriptedLine line;  // outlives the window, which holds its factory
+};
+
+TEST_F(RdmButtonTest, opensTheDialogWithTheWindowsPlan)
+{
+    line.devices = {kSpot, kWash, kSensor};
+    makeRdmBus = line.factory();
+    window::TFormMain& f = createForm();
+    f.show();
+    f.ScrollBarStartDmx->setPosition(200);
+    f.ScrollBarLengDMX->setPosition(12);
+    f.ScrollBarNombers->setPosition(2);
+
+    click(f.SpeedButtonRdm);
+    auto* d = dynamic_cast<RdmDialog*>(f.findChild<QDialog*>());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(settle(*d));
+    EXPECT_EQ(d->planLine->text(), "Plan: from 200, 12 channels per device, 2 labels");
+    d->universeBox->setCurrentIndex(1);
+    click(d->discoverButton);
+    ASSERT_TRUE(settle(*d));
+    EXPECT_EQ(column(d->deviceTable, RdmDialog::PlanColumn), (Texts{"200", "212", "224"}));
+    EXPECT_EQ(column(d->deviceTable, RdmDialog::CheckColumn), (Texts{"", "", "no label (2 in the plan)"}));
+
+    click(d->closeButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.findChild<QDialog*>() == nullptr; }));
+    QThreadPool::globalInstance()->waitForDone(kSettleMs);
+    EXPECT_TRUE(errorBoxes.texts.empty());
+}
 
 }  // namespace
