@@ -211,8 +211,10 @@ void RdmDialog::request(const QString& doing, Work work)
 {
     setBusy(true);
     statusLine->setText(doing);
-    // The worker holds copies only: the dialog may be gone before it ends,
-    // and then its watcher has gone with it and the reply is dropped.
+    // The worker reads no member: it holds copies, and the closures it hands
+    // back run on this thread through the watcher. The dialog may be gone
+    // before the worker ends; its watcher has then gone with it and the reply
+    // is dropped.
     auto* watcher = new QFutureWatcher<Reply>(this);
     connect(watcher, &QFutureWatcher<Reply>::finished, this, [this, watcher] {
         const Reply reply = watcher->result();
