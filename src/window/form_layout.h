@@ -48,6 +48,8 @@ inline constexpr Button kButtons[] = {
         &TFormMain::SpeedButtonRepaintClick},
     {"printLabels", &TFormMain::SpeedButtonPrintLabels, {58, 8, 23, 23}, &printerIcon, 16, nullptr, "Print labels",
         &TFormMain::SpeedButtonPrintLabelsClick},
+    {"rdm", &TFormMain::SpeedButtonRdm, {84, 8, 23, 23}, &plugAndWaveIcon, 16, nullptr, "Address by RDM",
+        &TFormMain::SpeedButtonRdmClick},
     {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr,
         &TFormMain::SpeedButtonPage1Click},
 };

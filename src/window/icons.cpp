@@ -93,6 +93,31 @@ void drawPrinter(QPainter& p)
     p.drawLine(QPointF(6, 13), QPointF(9, 13));
 }
 
+// The plug is filled on whole units, so its edges fall on pixel edges at 1x and 2x.
+void drawPlugAndWave(QPainter& p)
+{
+    // The signal: one period and a half of a sine wave along the top.
+    QPainterPath wave;
+    constexpr int kSteps = 28;
+    for (int i = 0; i <= kSteps; ++i) {
+        const qreal x = 1.5 + 13.0 * i / kSteps;
+        const qreal y = 3.5 - 2.0 * std::sin(3 * std::numbers::pi * i / kSteps);
+        if (i == 0)
+            wave.moveTo(x, y);
+        else
+            wave.lineTo(x, y);
+    }
+    p.setPen(QPen(QColor(0, 64, 224), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+    // The plug: cable, body, two pins.
+    p.fillRect(QRectF(0, 11, 3, 2), QColor(24, 24, 24));
+    p.fillRect(QRectF(3, 8, 6, 7), QColor(72, 72, 80));
+    p.fillRect(QRectF(3, 8, 6, 1), QColor(128, 128, 140));
+    p.fillRect(QRectF(9, 9, 5, 2), QColor(150, 150, 160));
+    p.fillRect(QRectF(9, 12, 5, 2), QColor(150, 150, 160));
+}
+
 void drawGear(QPainter& p, QPointF centre, qreal outer, qreal inner, int teeth)
 {
     QPainterPath gear;
@@ -151,6 +176,11 @@ QIcon labelCardsIcon()
 QIcon printerIcon()
 {
     return paintIcon({16, 16}, drawPrinter);
+}
+
+QIcon plugAndWaveIcon()
+{
+    return paintIcon({16, 16}, drawPlugAndWave);
 }
 
 QIcon gearChecklistIcon()

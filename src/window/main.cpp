@@ -10,12 +10,14 @@
 #include "platform/raster.h"
 #include "platform/save_dialog.h"
 #include "platform/scroll_bar.h"
+#include "rdm/ola_bus.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
 #include "sheet/texts.h"
 #include "window/form_layout.h"
 #include "window/icons.h"
 #include "window/print_dialog.h"
+#include "window/rdm_dialog.h"
 #include "window/settings_keys.h"
 #include "window/sheet_view.h"
 
@@ -27,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <utility>
 
 namespace window {
@@ -36,6 +39,10 @@ namespace {
 namespace keys = settings_keys;
 
 constexpr const char* kWindowCaption = "QUORVANE(R) Calculation of DMX512 addresses";
+
+// Each request to olad waits at most this long; full discovery of a line is
+// one request and takes seconds on a long one.
+constexpr std::chrono::milliseconds kRdmRequestTimeout{5000};
 
 // The window's client area: every paint of it is a paint of the window.
 class ClientArea : public QWidget {
@@ -285,6 +292,16 @@ void TFormMain::SpeedButtonPage1Click()
     ScrollBarStartDmx->setPosition(next.start);
     ScrollBarPrefics->setPosition(next.firstNumber);
     RepaintAddrDMX();
+}
+
+void TFormMain::SpeedButtonRdmClick()
+{
+    BusFactory makeBus = environment_.makeRdmBus;
+    if (!makeBus)
+        makeBus = [] { return rdm::connectToOlad(kRdmRequestTimeout); };
+    auto* dialog = new RdmDialog({.makeBus = std::move(makeBus)}, sheetParams(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void TFormMain::ScrollBarStartDmxChange()

@@ -17,6 +17,10 @@
 class QLabel;
 class QToolButton;
 
+namespace rdm {
+class Bus;
+}
+
 namespace platform {
 class CheckBox;
 class Edit;
@@ -39,6 +43,9 @@ struct FormEnvironment {
     std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog = {};
     // Runs at the start of every RepaintAddrDMX, from the window's creation on.
     std::function<void()> onRedraw = {};
+    // Connects the "Address by RDM" dialog to the daemon, on a worker thread,
+    // once per request; empty connects to olad on its default port.
+    std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus = {};
 };
 
 // The program's one window. Its controls are the only store of the sheet
@@ -60,6 +67,9 @@ public:
     // Opens the "Print labels" dialog for the current values.
     void SpeedButtonPrintLabelsClick();
     void SpeedButtonPage1Click();
+    // Opens the "Address by RDM" dialog, window modal, with the plan S, L, N
+    // the bars hold now.
+    void SpeedButtonRdmClick();
     void ScrollBarStartDmxChange();
     void ScrollBarLengDMXChange();
     void ScrollBarNombersChange();
@@ -81,6 +91,7 @@ public:
     QToolButton* SpeedButtonSaveDMXtoBMP;
     QToolButton* SpeedButtonRepaint;
     QToolButton* SpeedButtonPrintLabels;
+    QToolButton* SpeedButtonRdm;
     platform::CheckBox* CheckBoxNameAvto;
     platform::Edit* EditNameAvto;
     QToolButton* SpeedButtonPage1;

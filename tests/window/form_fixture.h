@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 // A window in a scratch folder that stands in for the executable's own, with
 // a fake save dialog, the error box replaced by a list of the texts it would
-// show, and a count of the window's redraws.
+// show, a count of the window's redraws, and the RDM bus a test gives it.
 class FormFixture : public ::testing::Test {
 protected:
     void TearDown() override { form.reset(); }
@@ -35,6 +36,7 @@ protected:
                     return fake;
                 },
             .onRedraw = [this] { ++redraws; },
+            .makeRdmBus = makeRdmBus,
         });
         return *form;
     }
@@ -42,7 +44,8 @@ protected:
     tests::ErrorBoxes errorBoxes;
     std::unique_ptr<window::TFormMain> form;
     tests::FakeSaveDialog* dialog = nullptr;
-    int redraws = 0;  // RepaintAddrDMX runs since the window's creation began
+    int redraws = 0;                                        // RepaintAddrDMX runs since the window's creation began
+    std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus;  // set before createForm; empty connects to olad
 
 private:
     tests::TempDir dir_;

@@ -59,6 +59,7 @@ TEST_F(MainWindowTest, controlsStandAtTheirPlaces)
     const Row rows[] = {
         {"save", f.SpeedButtonSaveDMXtoBMP, {6, 8, 23, 23}},
         {"redraw", f.SpeedButtonRepaint, {32, 8, 23, 23}},
+        {"rdm", f.SpeedButtonRdm, {84, 8, 23, 23}},
         {"nameAvto", f.CheckBoxNameAvto, {8, 40, 97, 17}},
         {"editNameAvto", f.EditNameAvto, {8, 64, 105, 21}},
         {"follow", f.SpeedButtonPage1, {5, 112, 110, 22}},
@@ -127,6 +128,7 @@ TEST_F(MainWindowTest, hintsAndPointers)
     const std::pair<QWidget*, const char*> hinted[] = {
         {f.SpeedButtonSaveDMXtoBMP, "Save DMX to Picture"},
         {f.SpeedButtonRepaint, "ReDraw"},
+        {f.SpeedButtonRdm, "Address by RDM"},
         {f.ScrollBarStartDmx, "Set Starting ADDR"},
         {f.ScrollBarLengDMX, "Set Lenght of ADDR of Devices"},
         {f.ScrollBarNombers, "Set Max Nombers"},
@@ -191,7 +193,7 @@ TEST_F(MainWindowTest, tabOrderAndFirstFocus)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->metaObject()->className();
     }
-    for (QToolButton* button : {f.SpeedButtonSaveDMXtoBMP, f.SpeedButtonRepaint, f.SpeedButtonPage1})
+    for (QToolButton* button : {f.SpeedButtonSaveDMXtoBMP, f.SpeedButtonRepaint, f.SpeedButtonRdm, f.SpeedButtonPage1})
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
 

@@ -1,0 +1,145 @@
+#include "rdm/olad_fixture.h"
+#include "support/error_boxes.h"
+
+#include "rdm/ola_bus.h"
+#include "window/rdm_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using window::RdmDialog;
+using Texts = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+constexpr auto kTimeout = 3s;
+constexpr int kSettleMs = 15000;  // discovery of the dummy line plus every device's details
+
+bool settle(const RdmDialog& dialog)
+{
+    return QTest::qWaitFor([&] { return !dialog.busy(); }, kSettleMs);
+}
+
+Texts column(const QTableWidget* table, int column)
+{
+    Texts texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts.push_back(table->item(row, column)->text().toStdString());
+    return texts;
+}
+
+void click(QWidget* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickRow(RdmDialog& dialog, int row)
+{
+    const QRect cell = dialog.deviceTable->visualItemRect(dialog.deviceTable->item(row, RdmDialog::UidColumn));
+    QTest::mouseClick(dialog.deviceTable->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The dialog on a private olad whose dummy port, patched to universe 3,
+// carries OLA's own RDM responders.
+class RdmDialogDaemonTest : public tests::OladTest {
+protected:
+    void TearDown() override
+    {
+        dialog.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        tests::OladTest::TearDown();
+    }
+
+    RdmDialog& open(const sheet::SheetParams& plan)
+    {
+        dialog = std::make_unique<RdmDialog>(
+            window::RdmDialogEnvironment{.makeBus = [] { return rdm::connectToOlad(kTimeout, tests::kOladPort); }},
+            plan);
+        dialog->show();
+        EXPECT_TRUE(settle(*dialog));
+        return *dialog;
+    }
+
+    tests::ErrorBoxes errorBoxes;
+    std::unique_ptr<RdmDialog> dialog;
+};
+
+TEST_F(RdmDialogDaemonTest, discoverIdentifyOrderAndAssignOnTheDummyLine)
+{
+    // 100, 120, 140, ...: 20 channels per device, room for every footprint.
+    RdmDialog& d = open({.start = 100, .length = 20, .count = 10});
+    ASSERT_EQ(d.universeBox->count(), 1);
+    EXPECT_EQ(d.universeBox->currentText(), "3");
+
+    click(d.discoverButton);
+    ASSERT_TRUE(settle(d));
+    EXPECT_EQ(d.statusLine->text(), "6 devices found on universe 3");
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::UidColumn),
+        (Texts{"7a70:ffffff00", "7a70:ffffff01", "7a70:ffffff02", "7a70:ffffff03", "7a70:ffffff04", "7a70:ffffff05"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::ModelColumn),
+        (Texts{"Dummy Model", "OLA Dimmer", "OLA Moving Light", "OLA E1.37-1 Dimmer", "OLA Sensor Device",
+            "OLA Network Device"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::FootprintColumn), (Texts{"5", "0", "17", "12", "0", "0"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::AddressColumn), (Texts{"1", "-", "1", "1", "-", "-"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::PersonalityColumn),
+        (Texts{"2 of 4", "1 of 1", "1 of 4", "1 of 1", "1 of 1", "1 of 1"}));
+
+    // The moving light flashes.
+    clickRow(d, 2);
+    click(d.identifyButton);
+    ASSERT_TRUE(settle(d));
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "identify_device"), "Identify State: true\n");
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"", "", "On", "", "", ""}));
+
+    // Line order: the moving light and the advanced dimmer before the dimmer.
+    click(d.upButton);
+    clickRow(d, 3);
+    click(d.upButton);
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::UidColumn),
+        (Texts{"7a70:ffffff00", "7a70:ffffff02", "7a70:ffffff03", "7a70:ffffff01", "7a70:ffffff04", "7a70:ffffff05"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::CheckColumn), (Texts{"", "", "", "", "", ""}));
+
+    click(d.assignButton);
+    ASSERT_TRUE(settle(d));
+    // The devices without channels have no start address to set.
+    EXPECT_EQ(column(d.deviceTable, RdmDialog::OutcomeColumn),
+        (Texts{"Verified", "Verified", "Verified", "Refused: Unknown PID", "Refused: Unknown PID",
+            "Refused: Unknown PID"}));
+    EXPECT_EQ(d.statusLine->text(), "3 of 6 addresses verified");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff00", "dmx_start_address"), "DMX Address: 100\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "dmx_start_address"), "DMX Address: 120\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 140\n");
+
+    // Closing leaves nothing flashing.
+    click(d.closeButton);
+    QThreadPool::globalInstance()->waitForDone(kSettleMs);
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "identify_device"), "Identify State: false\n");
+    EXPECT_TRUE(errorBoxes.texts.empty());
+}
+
+TEST_F(RdmDialogDaemonTest, stoppedDaemonIsOneLineInTheDialog)
+{
+    RdmDialog& d = open({.start = 1, .length = 8, .count = 10});
+    ASSERT_EQ(d.universeBox->count(), 1);
+    stopDaemon();
+
+    click(d.discoverButton);
+    ASSERT_TRUE(settle(d));
+    EXPECT_EQ(d.statusLine->text(), "Cannot reach the OLA daemon olad on 127.0.0.1:9010; start it with: olad -l 3");
+    EXPECT_TRUE(d.discoverButton->isEnabled());
+    EXPECT_TRUE(errorBoxes.texts.empty());
+}
+
+}  // namespace
