@@ -350,10 +350,8 @@ void TFormMain::RepaintAddrDMX()
     if (CheckBoxNameAvto->isChecked()) {
         const QString automaticName
             = QString::fromStdString(sheet::automaticName(rgTypeDMX->itemIndex(), params.length, params.start, finish));
-        if (EditNameAvto->text() != automaticName) {
+        if (EditNameAvto->text() != automaticName)
             EditNameAvto->setText(automaticName);
-            EditNameAvto->setCursorPosition(0);  // show the name from its start
-        }
         dlgSave->setFileName(ProgramDir + EditNameAvto->text().toStdString());
     }
 }

@@ -207,6 +207,8 @@ TEST_P(StartupTest, appliesStoredSettingsThroughTheControls)
     EXPECT_EQ(f.LabelNombers->text().toStdString(), c.countCaption);
     EXPECT_EQ(f.LabelPrefics->text().toStdString(), c.firstCaption);
     EXPECT_EQ(f.EditNameBox->text().toStdString(), c.nameText);
+    EXPECT_EQ(f.EditNameBox->cursorPosition(), 0) << "a name is shown from its start";
+    EXPECT_EQ(f.EditNameAvto->cursorPosition(), 0);
     EXPECT_EQ(f.TypeColor, c.typeColor);
     EXPECT_EQ(f.EditNameAvto->text().toStdString(), c.automaticName);
     EXPECT_EQ(f.dlgSave->fileName(), f.ProgramDir + c.automaticName);
