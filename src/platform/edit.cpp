@@ -56,8 +56,8 @@ public:
         qsizetype tail = input.size() - std::clamp<qsizetype>(cursor, 0, input.size());
         if (tail > before.size() || QStringView(input).right(tail) != QStringView(before).right(tail))
             tail = commonSuffixLength(input, before);
-        const qsizetype head
-            = commonPrefixLength(QStringView(input).first(input.size() - tail), QStringView(before).first(before.size() - tail));
+        const qsizetype head = commonPrefixLength(
+            QStringView(input).first(input.size() - tail), QStringView(before).first(before.size() - tail));
         QString inserted = input.mid(head, input.size() - tail - head);
         inserted.removeIf(isLineBreakOrControl);
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,7 +58,11 @@ TEST_F(EditTest, pastingTakesThePartThatFitsWithoutControlCharacters)
         {"repeating what follows", "abcdefg", atStart, "ab", "aabcdefg"},
         {"full box takes nothing", "ABCDEFGH", atEnd, "Q", "ABCDEFGH"},
         {"line breaks dropped", "", atEnd, "a\n[X]\r\nK", "a[X]K"},
-        {"control characters dropped before cutting", "AB", atEnd, "\tC\x01" "D\x7f" "EF\u0085GHIJ", "ABCDEFGH"},
+        {"control characters dropped before cutting", "AB", atEnd,
+            "\tC\x01"
+            "D\x7f"
+            "EF\u0085GHIJ",
+            "ABCDEFGH"},
         {"line and paragraph separators dropped", "", atEnd, "a\u2028b\u2029c", "abc"},
         {"only control characters", "AB", atEnd, "\n\r\t", "AB"},
         {"replacing the whole text", "ABCDEFGH", all, "12\n3456789", "12345678"},

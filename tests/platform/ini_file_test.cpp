@@ -47,6 +47,10 @@ TEST(IniFile, readsValuesByTheSettingsRules)
         {"prefix of a key is another key", "[Data]\nStartDmxX=5\n", std::nullopt, kDefaultInt},
         {"empty file", "", std::nullopt, kDefaultInt},
         {"no file", std::nullopt, std::nullopt, kDefaultInt},
+        {"byte order mark before the first section", "\xEF\xBB\xBF[Data]\nStartDmx=25\n", "25", 25},
+        {"byte order mark before CRLF lines", "\xEF\xBB\xBF[Data]\r\nStartDmx=25\r\n", "25", 25},
+        {"byte order mark later is text", "[Data]\n\xEF\xBB\xBFStartDmx=25\n", std::nullopt, kDefaultInt},
+        {"bytes that are no UTF-8 kept", "[Data]\nStartDmx=Caf\xE9\n", "Caf\xE9", kDefaultInt},
         {"long value cut", "[Data]\nStartDmx=" + std::string(3000, '7') + "\n", std::string(2047, '7'), kDefaultInt},
         {"longest value whole", "[Data]\nStartDmx=" + std::string(2047, 'a') + "\n", std::string(2047, 'a'),
             kDefaultInt},
@@ -128,6 +132,11 @@ TEST(IniFile, writingKeepsEveryOtherByte)
         {"carriage return ends the file", "[Data]\nStartDmx=1\r", "[Data]\nStartDmx=25\r\nLengDMX=3\n[New]\nKey=v\n"},
         {"section without entries", "[Data]\n[Other]\n", "[Data]\nStartDmx=25\nLengDMX=3\n[Other]\n[New]\nKey=v\n"},
         {"empty file", "", "[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[Data]\nStartDmx=1\n",
+            "\xEF\xBB\xBF[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
+        {"byte order mark with CRLF lines", "\xEF\xBB\xBF[Data]\r\nStartDmx=1\r\n",
+            "\xEF\xBB\xBF[Data]\r\nStartDmx=25\r\nLengDMX=3\r\n[New]\r\nKey=v\r\n"},
+        {"byte order mark alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Data]\nStartDmx=25\nLengDMX=3\n[New]\nKey=v\n"},
     };
     tests::TempDir dir;
     for (const auto& row : rows) {
@@ -140,6 +149,31 @@ TEST(IniFile, writingKeepsEveryOtherByte)
         ini.writeString("New", "Key", "v");
         ini.save();
         EXPECT_EQ(tests::readFile(path), row.after);
+    }
+}
+
+TEST(IniFile, nothingThatWouldBreakALineIsWritten)
+{
+    const std::pair<const char*, std::string> rows[] = {
+        {"line feed", "a\n[X]\nK"},
+        {"carriage return", "a\rb"},
+        {"CRLF at the end", "name\r\n"},
+        {"NUL", std::string("a\0b", 3)},
+    };
+    const std::string before = "[Data]\nFileName=/old/name\n";
+    tests::TempDir dir;
+    const fs::path path = dir.path() / "Tessarund.ini";
+    tests::writeFile(path, before);
+    for (const auto& [name, text] : rows) {
+        SCOPED_TRACE(name);
+        platform::IniFile ini(path);
+        ini.writeString("Data", "FileName", text);     // present key
+        ini.writeString("Data", "EditNameBox", text);  // missing key
+        ini.writeString("Other" + text, "Key", "v");   // section name
+        ini.writeString("Data", "Key" + text, "v");    // key name
+        EXPECT_EQ(ini.content(), before);
+        ini.writeString("Data", "StartDmx", "1");
+        EXPECT_EQ(ini.content(), before + "StartDmx=1\n") << "later keys are still written";
     }
 }
 
