@@ -12,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(
         platform::applicationTitle(QFileInfo(QApplication::applicationFilePath()).fileName().toStdString())));
