@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new window::HintTimingStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
 
-    auto FormMain = std::make_unique<window::TFormMain>(
-        window::FormEnvironment{.executablePath = QApplication::applicationFilePath().toStdString()});
+    auto FormMain
+        = std::make_unique<window::TFormMain>(window::FormEnvironment{.executablePath = platform::executablePath()});
     platform::closeOnTerminationSignals(FormMain.get());
     FormMain->show();
     const int exitCode = QApplication::exec();

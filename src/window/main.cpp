@@ -3,6 +3,7 @@
 #include "picture/save_picture.h"
 #include "picture/sheet_composer.h"
 #include "platform/application.h"
+#include "platform/byte_text.h"
 #include "platform/check_box.h"
 #include "platform/edit.h"
 #include "platform/ini_file.h"
@@ -205,7 +206,8 @@ void TFormMain::FormCreate()
         ScrollBarPrefics->setPosition(readInteger(keys::kFirstNumber, 0));
         dlgSave->setFileName(
             settings.readString(keys::kSection, keys::kPictureFileName, ProgramDir + DefaultPictureName));
-        EditNameBox->setText(QString::fromStdString(settings.readString(keys::kSection, keys::kNameText, "Empty")));
+        storedNameText_ = settings.readString(keys::kSection, keys::kNameText, "Empty");
+        EditNameBox->setText(platform::textFromBytes(storedNameText_));
     }
 
     setWindowTitle(kWindowCaption);
@@ -224,7 +226,8 @@ void TFormMain::FormDestroy()
     settings.writeInteger(keys::kSection, keys::kCount, ScrollBarNombers->position());
     settings.writeInteger(keys::kSection, keys::kFirstNumber, ScrollBarPrefics->position());
     settings.writeString(keys::kSection, keys::kPictureFileName, dlgSave->fileName());
-    settings.writeString(keys::kSection, keys::kNameText, EditNameBox->text().toStdString());
+    settings.writeString(
+        keys::kSection, keys::kNameText, platform::bytesFromText(EditNameBox->text(), storedNameText_));
     settings.save();
     BmpAdrDMX.reset();
     BmpFull.reset();
@@ -335,6 +338,7 @@ void TFormMain::RepaintAddrDMX()
     if (!BmpAdrDMX || !BmpFull)
         return;  // the rasters could not be made at start-up; there is nothing to draw on
     const sheet::SheetParams params = sheetParams();
+    // As the name box shows it: bytes of the settings that are no UTF-8 are drawn as Latin-1.
     const std::string nameText = EditNameBox->text().toStdString();
     picture::composeSheet(
         {.params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()},

@@ -111,6 +111,7 @@ private:
 
     FormEnvironment environment_;
     bool activated_ = false;
+    std::string storedNameText_;  // the name text's bytes as the settings held them
 };
 
 }  // namespace window
