@@ -9,7 +9,8 @@ namespace picture {
 
 // Runs dlgSave; on confirm writes BmpFull as a BMP file to the chosen path
 // (which stays the dialog's file name, also when writing fails). Cancel writes
-// nothing and changes nothing. Errors as writeBmp's.
+// nothing and changes nothing. Errors as writeBmp's, and the dialog's own when
+// it cannot be shown.
 void savePicture(platform::SaveDialog& dlgSave, const platform::Raster& BmpFull);
 
 }  // namespace picture
