@@ -12,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(
         platform::applicationTitle(QFileInfo(QApplication::applicationFilePath()).fileName().toStdString())));
@@ -19,8 +20,8 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new window::HintTimingStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
 
-    auto FormMain = std::make_unique<window::TFormMain>(
-        window::FormEnvironment{.executablePath = QApplication::applicationFilePath().toStdString()});
+    auto FormMain
+        = std::make_unique<window::TFormMain>(window::FormEnvironment{.executablePath = platform::executablePath()});
     platform::closeOnTerminationSignals(FormMain.get());
     FormMain->show();
     const int exitCode = QApplication::exec();

@@ -14,7 +14,8 @@ namespace picture {
 // The whole raster as the bytes of a BMP file.
 std::string encodeBmp(const platform::Raster& raster);
 
-// Writes the raster as a BMP file at path through writePictureFile, with its errors.
+// Writes the raster as a BMP file at path through writePictureFile, with its
+// errors: only a regular file is replaced, keeping its owner and mode.
 void writeBmp(const std::filesystem::path& path, const platform::Raster& raster);
 
 }  // namespace picture

@@ -10,7 +10,8 @@ namespace picture {
 // Runs dlgSave; on confirm writes BmpFull to the chosen path, as a PNG file
 // when the path ends in ".png" (in any case), else as a BMP file
 // (which stays the dialog's file name, also when writing fails). Cancel writes
-// nothing and changes nothing. Errors as writeBmp's.
+// nothing and changes nothing. Errors as writeBmp's, and the dialog's own when
+// it cannot be shown.
 void savePicture(platform::SaveDialog& dlgSave, const platform::Raster& BmpFull);
 
 }  // namespace picture

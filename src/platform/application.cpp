@@ -1,6 +1,9 @@
 #include "platform/application.h"
 
+#include "platform/byte_text.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 
 #include <cctype>
@@ -17,8 +20,7 @@ ErrorBoxPresenter& presenter()
 
 void showCriticalBox(const std::string& title, const std::string& text)
 {
-    QMessageBox box(
-        QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, textFromBytes(title), textFromBytes(text), QMessageBox::Ok);
     box.exec();
 }
 
@@ -30,6 +32,16 @@ std::string applicationTitle(std::string_view executableFileName)
     for (std::size_t i = 1; i < title.size(); ++i)
         title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
     return title;
+}
+
+std::filesystem::path executablePath()
+{
+    // Qt's own path is a text, which would turn bytes that are no UTF-8 into replacement characters.
+    std::error_code noProc;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", noProc);
+    if (!noProc)
+        return path;
+    return QFile::encodeName(QApplication::applicationFilePath()).toStdString();
 }
 
 std::string errorBoxText(std::string_view message)

@@ -1,11 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_descriptor.h"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -18,11 +23,23 @@ using Stage = FileWriteError::Stage;
 
 constexpr int kMaxLinkDepth = 40;  // as the kernel's own limit on nested links
 constexpr int kTemporaryNameTries = 100;
+constexpr std::string_view kTemporaryInfix = ".tmp";
+constexpr std::size_t kMaxTemporaryDigits = 8;  // the decimal digits of 0xFFFFFF
+
+class NotARegularFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file type"; }
+    std::string message(int) const override { return "Not a regular file"; }
+};
+
+[[noreturn]] void fail(Stage stage, std::error_code code, const char* action, const fs::path& path)
+{
+    throw FileWriteError(stage, code, std::string(action) + " " + path.string() + ": " + code.message());
+}
 
 [[noreturn]] void fail(Stage stage, int error, const char* action, const fs::path& path)
 {
-    throw FileWriteError(stage, std::error_code(error, std::generic_category()),
-        std::string(action) + " " + path.string() + ": " + std::strerror(error));
+    fail(stage, std::error_code(error, std::generic_category()), action, path);
 }
 
 // errno is taken before anything else can change it.
@@ -47,83 +64,212 @@ fs::path resolveLinks(fs::path path)
     fail(Stage::Create, ELOOP, "Cannot resolve", path);
 }
 
-// A temporary file that is removed again unless it was renamed into place.
+fs::path folderOf(const fs::path& file)
+{
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+fs::path temporaryName(const fs::path& file)
+{
+    std::random_device seed;
+    std::uniform_int_distribution<unsigned> number(0, 0xFFFFFF);
+    fs::path name = file;
+    name += std::string(kTemporaryInfix) + std::to_string(number(seed));
+    return name;
+}
+
+bool isTemporaryNameOf(std::string_view name, std::string_view fileName)
+{
+    if (!name.starts_with(fileName) || !name.substr(fileName.size()).starts_with(kTemporaryInfix))
+        return false;
+    const std::string_view digits = name.substr(fileName.size() + kTemporaryInfix.size());
+    return !digits.empty() && digits.size() <= kMaxTemporaryDigits
+        && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void writeAll(int fd, std::string_view bytes, const fs::path& path)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            failWithErrno(Stage::Write, "Cannot write", path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Removes the temporary files a killed save left beside file. A writer locks
+// its temporary file before the file has a name (or at once after making it,
+// where the file system has no unnamed files), so a name that can be locked
+// belongs to no living save.
+void removeStaleTemporaries(const fs::path& file)
+{
+    const std::string fileName = file.filename().string();
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderOf(file).c_str()), ::closedir);
+    if (!folder)
+        return;
+    const int folderFd = ::dirfd(folder.get());
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (!isTemporaryNameOf(entry->d_name, fileName))
+            continue;
+        const FileDescriptor candidate(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened { };
+        if (candidate.get() < 0 || ::flock(candidate.get(), LOCK_EX | LOCK_NB) != 0
+            || ::fstat(candidate.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            continue;
+        // The name must still be the file that was locked, not a new save's.
+        struct stat named { };
+        if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+            && named.st_ino == opened.st_ino)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+}
+
+// A temporary file beside a target: unnamed while it is written where the
+// file system allows (so that a killed save leaves nothing), given a name
+// only to be renamed over the target at once. It is removed again unless it
+// was renamed into place.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target)
     {
-        std::random_device seed;
-        std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
+        // An unnamed file gets its name through /proc, so it is only used where /proc is there.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            fd_ = FileDescriptor(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+            if (fd_.get() >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) {
+                lockOrRecordError();
+                return;
+            }
+        }
         for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
-            path_ = target;
-            path_ += ".tmp" + std::to_string(digits(seed));
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0 || errno != EEXIST)
+            path_ = temporaryName(target);
+            fd_ = FileDescriptor(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (fd_.get() >= 0 || errno != EEXIST)
                 break;
         }
-        if (fd_ < 0)
-            failWithErrno(Stage::Create, "Cannot create a file beside", target);
+        if (fd_.get() < 0)
+            path_.clear();
+        lockOrRecordError();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!renamed_)
+        if (!path_.empty() && !renamed_)
             ::unlink(path_.c_str());
     }
 
-    int fd() const { return fd_; }
+    bool opened() const { return fd_.get() >= 0; }
+    int error() const { return error_; }  // errno of a file that could not be made
 
-    void writeAll(std::string_view bytes)
+    void keepOwnerAndMode(const struct stat& existing, const fs::path& target)
     {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                failWithErrno(Stage::Write, "Cannot write", path_);
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
+        // Root may give the file its owner; a user may still give it a group
+        // they belong to. Where neither may be set, it stays the writer's own.
+        const bool ownerAndGroup = ::fchown(fd_.get(), existing.st_uid, existing.st_gid) == 0;
+        [[maybe_unused]] const bool groupOnly
+            = ownerAndGroup || ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.st_gid) == 0;
+        // After the owner: changing the owner clears the set-user-ID and set-group-ID bits.
+        if (::fchmod(fd_.get(), existing.st_mode & 07777) != 0)
+            failWithErrno(Stage::Write, "Cannot keep the mode of", target);
     }
 
-    void syncAndClose()
-    {
-        if (::fsync(fd_) != 0)
-            failWithErrno(Stage::Write, "Cannot flush", path_);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            failWithErrno(Stage::Write, "Cannot close", path_);
-    }
+    void write(std::string_view bytes) { writeAll(fd_.get(), bytes, path_); }
 
+    // Flushes the file and puts it in target's place. The file stays open, and
+    // so locked, until it has its final name.
     void renameOver(const fs::path& target)
     {
+        if (::fsync(fd_.get()) != 0)
+            failWithErrno(Stage::Write, "Cannot flush", path_);
+        if (path_.empty())
+            giveName(target);
         if (::rename(path_.c_str(), target.c_str()) != 0)
             failWithErrno(Stage::Write, "Cannot replace", target);
         renamed_ = true;
     }
 
 private:
-    fs::path path_;
-    int fd_ = -1;
+    void lockOrRecordError()
+    {
+        if (fd_.get() < 0)
+            error_ = errno;
+        else
+            ::flock(fd_.get(), LOCK_EX);
+    }
+
+    void giveName(const fs::path& target)
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+            const fs::path name = temporaryName(target);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                path_ = name;
+                return;
+            }
+            if (errno != EEXIST)
+                failWithErrno(Stage::Write, "Cannot name a file beside", target);
+        }
+        fail(Stage::Write, EEXIST, "Cannot name a file beside", target);
+    }
+
+    FileDescriptor fd_;
+    fs::path path_;  // empty while the file has no name
+    int error_ = 0;
     bool renamed_ = false;
 };
+
+// Makes sure the whole of bytes can be written before the first of them is:
+// a file size limit or a full disk is reported while the old content is whole.
+void reserveRoom(int fd, std::size_t size, const fs::path& file)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
+        fail(Stage::Write, EFBIG, "Cannot write", file);
+    // Some file systems cannot reserve blocks; those find a full disk while writing.
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS)
+        failWithErrno(Stage::Write, "Cannot make room in", file);
+}
+
+void writeInPlace(const fs::path& file, std::string_view bytes)
+{
+    const FileDescriptor out(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (out.get() < 0)
+        failWithErrno(Stage::Create, "Cannot open", file);
+    struct stat info { };
+    if (::fstat(out.get(), &info) != 0)
+        failWithErrno(Stage::Create, "Cannot open", file);
+    if (!S_ISREG(info.st_mode))
+        fail(Stage::Create, notARegularFile(), "Cannot write", file);  // replaced since it was looked at
+    reserveRoom(out.get(), bytes.size(), file);
+    writeAll(out.get(), bytes, file);
+    if (::ftruncate(out.get(), static_cast<off_t>(bytes.size())) != 0)
+        failWithErrno(Stage::Write, "Cannot truncate", file);
+    if (::fsync(out.get()) != 0)
+        failWithErrno(Stage::Write, "Cannot flush", file);
+}
 
 void syncDirectory(const fs::path& directory)
 {
     // The rename has already put the new content in place, so a failure here
     // cannot be undone and is not reported; it only weakens durability.
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
 }
 
 }  // namespace
+
+std::error_code notARegularFile()
+{
+    static const NotARegularFileCategory category;
+    return {1, category};
+}
 
 void writeFileAtomically(const fs::path& target, std::string_view bytes)
 {
@@ -135,18 +281,24 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes)
         failWithErrno(Stage::Create, "Cannot open", file);
     if (exists && S_ISDIR(existing.st_mode))
         fail(Stage::Create, EISDIR, "Cannot write", file);
+    if (exists && !S_ISREG(existing.st_mode))
+        fail(Stage::Create, notARegularFile(), "Cannot write", file);
     if (exists && ::access(file.c_str(), W_OK) != 0)
         failWithErrno(Stage::Create, "Cannot write", file);
 
+    removeStaleTemporaries(file);
     TemporaryFile temporary(file);
-    if (exists && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0)
-        failWithErrno(Stage::Write, "Cannot keep the mode of", file);
-    temporary.writeAll(bytes);
-    temporary.syncAndClose();
+    if (!temporary.opened()) {
+        if (!exists)
+            fail(Stage::Create, temporary.error(), "Cannot create a file beside", file);
+        writeInPlace(file, bytes);
+        return;
+    }
+    if (exists)
+        temporary.keepOwnerAndMode(existing, file);
+    temporary.write(bytes);
     temporary.renameOver(file);
-
-    const fs::path directory = file.parent_path();
-    syncDirectory(directory.empty() ? fs::path(".") : directory);
+    syncDirectory(folderOf(file));
 }
 
 }  // namespace platform

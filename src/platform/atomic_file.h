@@ -28,11 +28,27 @@ private:
     std::error_code code_;
 };
 
+// The code of a FileWriteError for a target that exists but is no regular
+// file (a FIFO, a device, a socket); its message is "Not a regular file".
+std::error_code notARegularFile();
+
 // Writes bytes to a temporary file beside target, flushes it to disk and
 // renames it over target. A symbolic link at target is written through to the
-// file it names. An existing target that may not be written is left alone and
-// reported as Stage::Create. On any failure the temporary file is removed and
-// target is as it was.
+// file it names. Only a regular file is replaced: a directory is reported as
+// EISDIR, anything else as notARegularFile(), both as Stage::Create and
+// without opening it. An existing target that may not be written is left
+// alone and reported as Stage::Create. A replaced file keeps its mode, and its
+// owner and group wherever the process may set them.
+//
+// The temporary file has no name while it is written where the file system
+// allows; a named one is "<target's name>.tmp<digits>", locked while in use,
+// and such names left behind by a save that was killed are removed by the
+// next save beside the same target. Where no temporary file can be made
+// beside an existing target (a folder that may not be written), the target
+// is written in place: a full disk or a file size limit is found before the
+// first byte is written, and only a failure after it leaves the target
+// damaged. On any other failure target is as it was and no temporary file is
+// left.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace platform

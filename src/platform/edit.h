@@ -6,19 +6,21 @@
 
 #include <functional>
 
-// A one-line edit whose typing is limited while text set by code is not:
-// the user cannot make the text longer than the limit (nor longer than a
-// text set by code), whether by typing, pasting or dropping.
+// A one-line edit whose user input is filtered while text set by code is not.
+// What the user puts in, by typing, pasting or dropping, loses its control
+// characters and line breaks, and only as much of it is taken as keeps the
+// text within the limit (or within the length of a longer text set by code).
 
 namespace platform {
 
 class Edit : public QLineEdit {
 public:
-    // No handler runs for the initial text.
+    // No handler runs for the initial text; it is shown from its start.
     Edit(const QString& text, int typingLimit, QWidget* parent = nullptr);
 
-    // Keeps text whole, whatever its length. When it differs from the current
-    // text, runs onChange directly, so its exceptions reach the caller.
+    // Keeps text whole, whatever its length or characters, and shows it from
+    // its start (cursor at 0). When it differs from the current text, runs
+    // onChange directly, so its exceptions reach the caller.
     // (QLineEdit::setText, reached through a base pointer, counts as a user change.)
     void setText(const QString& text);
 
@@ -27,7 +29,7 @@ public:
     std::function<void()> onChange;
 
 private:
-    qsizetype lengthBefore_ = 0;  // the length of the text before a change is checked
+    QString textBefore_;  // the text before a change is checked
     ChangeRule rule_{onChange};
 };
 

@@ -3,8 +3,11 @@
 #include "platform/atomic_file.h"
 #include "platform/profile_int.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
 
 namespace platform {
@@ -65,35 +68,77 @@ std::string_view unquoted(std::string_view value)
     return value;
 }
 
-// The file's bytes; empty when it is missing or cannot be read (a folder, an I/O error).
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    try {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    } catch (const std::exception&) {
-        return {};
+// Keeps the keys a pass writes from moving the whole file to a bigger buffer.
+constexpr std::size_t kRoomForEdits = 64 * 1024;
+// What is read at a time past the size the file had when opened.
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) { }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The bytes of a regular file; empty for anything else or when it cannot be
+// read. A FIFO would block the open and a device may never end, so nothing
+// but a regular file is opened; the check is made again on the open file in
+// case the name was replaced in between.
+std::string readRegularFile(const std::filesystem::path& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+
+    const auto size = static_cast<std::size_t>(info.st_size);
+    std::string bytes;
+    bytes.reserve(size + kRoomForEdits);
+    bytes.resize(size);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(filled + kReadChunk);  // the file grew, or reports no size (as files under /proc)
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+// A line break or NUL in a name or value would start a line of its own, or
+// cut the line short for readers that stop at a NUL.
+bool breaksALine(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), content_(readRegularFile(path_))
 {
-    const std::string content = readWholeFile(path_);
-    std::string_view rest = content;
-    while (!rest.empty()) {
-        const auto lineFeed = rest.find('\n');
-        std::string_view text = rest.substr(0, lineFeed);
-        rest.remove_prefix(lineFeed == std::string_view::npos ? rest.size() : lineFeed + 1);
-        std::string ending = lineFeed == std::string_view::npos ? "" : "\n";
-        if (text.ends_with('\r')) {
-            text.remove_suffix(1);
-            ending.insert(0, "\r");
-        }
-        lines_.push_back({std::string(text), std::move(ending)});
-    }
-    if (!lines_.empty() && lines_.front().ending == "\r\n")
+    if (content_.starts_with(kByteOrderMark))
+        bodyStart_ = kByteOrderMark.size();
+    const Line first = lineAt(bodyStart_);
+    if (first.end - first.textEnd == 2)
         newline_ = "\r\n";
 }
 
@@ -102,21 +147,38 @@ const std::filesystem::path& IniFile::path() const
     return path_;
 }
 
+IniFile::Line IniFile::lineAt(std::size_t begin) const
+{
+    const std::size_t lineFeed = content_.find('\n', begin);
+    Line line{begin, content_.size(), content_.size()};
+    if (lineFeed != std::string::npos) {
+        line.textEnd = lineFeed;
+        line.end = lineFeed + 1;
+    }
+    if (line.textEnd > begin && content_[line.textEnd - 1] == '\r')
+        --line.textEnd;
+    return line;
+}
+
+std::string_view IniFile::textOf(const Line& line) const
+{
+    return std::string_view(content_).substr(line.begin, line.textEnd - line.begin);
+}
+
 std::optional<IniFile::SectionLines> IniFile::findSection(std::string_view section) const
 {
-    std::size_t line = 0;
-    while (line < lines_.size()) {
-        const auto name = sectionName(lines_[line].text);
+    std::size_t at = bodyStart_;
+    std::optional<Line> header;
+    for (; at < content_.size() && !header; at = lineAt(at).end) {
+        const auto name = sectionName(textOf(lineAt(at)));
         if (name && equalsIgnoringCase(*name, section))
-            break;
-        ++line;
+            header = lineAt(at);
     }
-    if (line == lines_.size())
+    if (!header)
         return std::nullopt;
-    SectionLines found{line, line + 1};
-    while (found.end < lines_.size() && !sectionName(lines_[found.end].text))
-        ++found.end;
-    return found;
+    while (at < content_.size() && !sectionName(textOf(lineAt(at))))
+        at = lineAt(at).end;
+    return SectionLines{*header, at};
 }
 
 std::optional<std::string_view> IniFile::findValue(std::string_view section, std::string_view key) const
@@ -124,10 +186,12 @@ std::optional<std::string_view> IniFile::findValue(std::string_view section, std
     const auto lines = findSection(section);
     if (!lines)
         return std::nullopt;
-    for (std::size_t line = lines->header + 1; line < lines->end; ++line) {
-        const auto entry = entryOf(lines_[line].text);
+    for (std::size_t at = lines->header.end; at < lines->end;) {
+        const Line line = lineAt(at);
+        const auto entry = entryOf(textOf(line));
         if (entry && equalsIgnoringCase(entry->key, key))
             return unquoted(entry->value).substr(0, kMaxValueLength);
+        at = line.end;
     }
     return std::nullopt;
 }
@@ -152,50 +216,52 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, std::
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string entryLine = std::string(key) + "=" + std::string(value);
+    if (breaksALine(section) || breaksALine(key) || breaksALine(value))
+        return;
+    const std::string entryLine = std::string(key) + "=" + std::string(value);
     const auto lines = findSection(section);
     if (!lines) {
         appendLine("[" + std::string(section) + "]");
-        appendLine(std::move(entryLine));
+        appendLine(entryLine);
         return;
     }
-    std::size_t insertAt = lines->header + 1;
-    for (std::size_t line = lines->header + 1; line < lines->end; ++line) {
-        const auto entry = entryOf(lines_[line].text);
+    std::size_t insertAt = lines->header.end;
+    for (std::size_t at = lines->header.end; at < lines->end;) {
+        const Line line = lineAt(at);
+        at = line.end;
+        const auto entry = entryOf(textOf(line));
         if (!entry)
             continue;
         if (equalsIgnoringCase(entry->key, key)) {
-            lines_[line].text = std::move(entryLine);
+            content_.replace(line.begin, line.textEnd - line.begin, entryLine);
             return;
         }
-        insertAt = line + 1;
+        insertAt = line.end;
     }
-    if (insertAt == lines_.size())
-        appendLine(std::move(entryLine));
+    if (insertAt == content_.size())
+        appendLine(entryLine);
     else
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{std::move(entryLine), newline_});
+        content_.insert(insertAt, entryLine + newline_);
 }
 
-void IniFile::appendLine(std::string text)
+void IniFile::appendLine(std::string_view text)
 {
     // A last line without a line feed gets one, so that the new line starts a line of its own.
-    if (!lines_.empty() && !lines_.back().ending.ends_with('\n'))
-        lines_.back().ending = lines_.back().ending.empty() ? newline_ : "\r\n";
-    lines_.push_back({std::move(text), newline_});
+    if (content_.size() > bodyStart_ && content_.back() != '\n')
+        content_ += content_.back() == '\r' ? std::string("\n") : newline_;
+    content_ += text;
+    content_ += newline_;
 }
 
-std::string IniFile::content() const
+const std::string& IniFile::content() const
 {
-    std::string bytes;
-    for (const auto& line : lines_)
-        bytes += line.text + line.ending;
-    return bytes;
+    return content_;
 }
 
 void IniFile::save() const
 {
     try {
-        writeFileAtomically(path_, content());
+        writeFileAtomically(path_, content_);
     } catch (const FileWriteError&) {
         std::error_code noCurrentDirectory;
         const auto fullName = std::filesystem::absolute(path_, noCurrentDirectory);

@@ -1,17 +1,29 @@
 #include "platform/save_dialog.h"
 
+#include "platform/byte_text.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <climits>
+#include <filesystem>
+#include <stdexcept>
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t kMaxProposedName = 260;
+constexpr std::size_t kMaxProposedName = PATH_MAX - 1;  // PATH_MAX counts the terminating NUL
 
-bool canPropose(const std::string& fileName)
+// Why fileName cannot be proposed; empty when it can.
+std::string reasonNotToPropose(const std::string& fileName)
 {
-    return fileName.size() <= kMaxProposedName && fileName.find('\0') == std::string::npos;
+    if (fileName.size() > kMaxProposedName)
+        return "the proposed file name is longer than " + std::to_string(kMaxProposedName) + " bytes";
+    if (fileName.find('\0') != std::string::npos)
+        return "the proposed file name holds a NUL character";
+    return {};
 }
 
 struct FileType {
@@ -44,8 +56,8 @@ QString suffixOf(const QString& shownFilter)
 
 bool QtSaveDialog::execute()
 {
-    if (!canPropose(fileName()))
-        return false;
+    if (const std::string reason = reasonNotToPropose(fileName()); !reason.empty())
+        throw std::runtime_error("Cannot show the save dialog: " + reason);
 
     QFileDialog dialog(owner_);
     dialog.setOptions(
@@ -53,18 +65,30 @@ bool QtSaveDialog::execute()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters());
-    dialog.setDirectory(QString::fromStdString(initialDir()));
-    dialog.selectFile(QString::fromStdString(fileName()));
+    // Qt finds a folder under its name's UTF-8 bytes, so a folder whose name
+    // is other bytes cannot be shown: the dialog then opens where it was last.
+    const std::filesystem::path proposed(fileName());
+    const QString folder = textFromBytes(proposedFolder().string());
+    if (QFile::encodeName(folder).toStdString() == proposedFolder().string())
+        dialog.setDirectory(folder);
+    dialog.selectFile(textFromBytes(proposed.filename().string()));
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     // A name without a suffix gets the selected file type's. (Qt's default
     // suffix is fixed before the user picks a type.)
-    QString chosen = dialog.selectedFiles().constFirst();
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += '.' + suffixOf(dialog.selectedNameFilter());
-    setFileName(chosen.toStdString());
+    QFileInfo chosen(dialog.selectedFiles().constFirst());
+    if (chosen.suffix().isEmpty())
+        chosen.setFile(chosen.filePath() + '.' + suffixOf(dialog.selectedNameFilter()));
+    const std::filesystem::path chosenFolder = QFile::encodeName(chosen.path()).toStdString();
+    setFileName((chosenFolder / bytesFromText(chosen.fileName(), proposed.filename().string())).string());
     return true;
+}
+
+std::filesystem::path QtSaveDialog::proposedFolder() const
+{
+    // A name without a folder, or a relative one, is taken in initialDir().
+    return (std::filesystem::path(initialDir()) / fileName()).parent_path().lexically_normal();
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -20,8 +21,9 @@ public:
     void setInitialDir(std::string initialDir) { initialDir_ = std::move(initialDir); }
 
     // Runs modally proposing fileName(). On confirm sets fileName() to the
-    // chosen full path and returns true. Cancel, or a dialog that cannot be
-    // shown, returns false and changes nothing.
+    // chosen full path and returns true. Cancel returns false and changes
+    // nothing. A dialog that cannot be shown throws std::runtime_error saying
+    // why, and changes nothing.
     virtual bool execute() = 0;
 
 private:
@@ -33,14 +35,21 @@ private:
 // "Picture *.bmp" matching *.bmp (first, selected) and "Picture *.png"
 // matching *.png; the selected filter's suffix is added to a confirmed name
 // without one; no question before overwriting. It opens in the proposed name's
-// folder when the name has one, else in initialDir(). A proposed name longer
-// than 260 characters, or holding a NUL character, cannot be shown.
+// folder when the name has one, else in initialDir(); a folder whose name is
+// no UTF-8 cannot be opened (Qt reaches folders by UTF-8 names only), and the
+// dialog opens where it was last. File names are bytes: bytes that are no
+// UTF-8 show as Latin-1, and a name confirmed as shown goes back as its own
+// bytes. A proposed name longer than the system's limit on paths (PATH_MAX -
+// 1 bytes) or holding a NUL character cannot be shown.
 class QtSaveDialog : public SaveDialog {
 public:
     explicit QtSaveDialog(QWidget* owner) : owner_(owner) { }
     bool execute() override;
 
 private:
+    // The folder the dialog opens in, as bytes.
+    std::filesystem::path proposedFolder() const;
+
     QWidget* owner_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/termination_signals.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -33,6 +35,13 @@ void closeOnTerminationSignals(QWidget* window)
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) { }
+        // A modal dialog runs an event loop of its own, which would otherwise
+        // keep the program (and, at shut-down, the rest of FormDestroy) waiting.
+        while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+            if (dialog->isVisible())
+                break;  // a dialog that refuses to close is left to the user
+        }
         window->close();
     });
 
@@ -42,6 +51,11 @@ void closeOnTerminationSignals(QWidget* window)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+}
+
+void ignoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "picture/save_picture.h"
 #include "picture/sheet_composer.h"
 #include "platform/application.h"
+#include "platform/byte_text.h"
 #include "platform/check_box.h"
 #include "platform/edit.h"
 #include "platform/ini_file.h"
@@ -213,7 +214,8 @@ void TFormMain::FormCreate()
         ScrollBarPrefics->setPosition(readInteger(keys::kFirstNumber, 0));
         dlgSave->setFileName(
             settings.readString(keys::kSection, keys::kPictureFileName, ProgramDir + DefaultPictureName));
-        EditNameBox->setText(QString::fromStdString(settings.readString(keys::kSection, keys::kNameText, "Empty")));
+        storedNameText_ = settings.readString(keys::kSection, keys::kNameText, "Empty");
+        EditNameBox->setText(platform::textFromBytes(storedNameText_));
         printChoices = readPrintChoices(settings);
     }
 
@@ -233,7 +235,8 @@ void TFormMain::FormDestroy()
     settings.writeInteger(keys::kSection, keys::kCount, ScrollBarNombers->position());
     settings.writeInteger(keys::kSection, keys::kFirstNumber, ScrollBarPrefics->position());
     settings.writeString(keys::kSection, keys::kPictureFileName, dlgSave->fileName());
-    settings.writeString(keys::kSection, keys::kNameText, EditNameBox->text().toStdString());
+    settings.writeString(
+        keys::kSection, keys::kNameText, platform::bytesFromText(EditNameBox->text(), storedNameText_));
     if (printDialogUsed_)
         writePrintChoices(settings, printChoices);
     settings.save();
@@ -372,6 +375,7 @@ void TFormMain::RepaintAddrDMX()
     if (!BmpAdrDMX || !BmpFull)
         return;  // the rasters could not be made at start-up; there is nothing to draw on
     const sheet::SheetParams params = sheetParams();
+    // As the name box shows it: bytes of the settings that are no UTF-8 are drawn as Latin-1.
     const std::string nameText = EditNameBox->text().toStdString();
     picture::composeSheet(
         {.params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()},
@@ -387,10 +391,8 @@ void TFormMain::RepaintAddrDMX()
     if (CheckBoxNameAvto->isChecked()) {
         const QString automaticName
             = QString::fromStdString(sheet::automaticName(rgTypeDMX->itemIndex(), params.length, params.start, finish));
-        if (EditNameAvto->text() != automaticName) {
+        if (EditNameAvto->text() != automaticName)
             EditNameAvto->setText(automaticName);
-            EditNameAvto->setCursorPosition(0);  // show the name from its start
-        }
         dlgSave->setFileName(ProgramDir + EditNameAvto->text().toStdString());
     }
 }

@@ -133,6 +133,7 @@ private:
     bool activated_ = false;
     bool printDialogUsed_ = false;
     std::optional<stock::Catalogue> catalogue_;  // read when the print dialog first opens
+    std::string storedNameText_;  // the name text's bytes as the settings held them
 };
 
 }  // namespace window

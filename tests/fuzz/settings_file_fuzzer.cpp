@@ -1,19 +1,20 @@
 // libFuzzer target for the settings file: arbitrary bytes read as a file,
-// keys read and written, the edited bytes read again; and the integer grammar
-// against a plain reference.
+// keys read and written, the edited bytes saved through the atomic writer and
+// read again; and the integer grammar against a plain reference.
 #include "platform/ini_file.h"
 #include "platform/profile_int.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -70,29 +71,57 @@ void checkIntegerGrammar(FuzzedDataProvider& input)
     check(platform::parseProfileInt(hex) == value, "hex pattern reads back");
 }
 
-// A file in memory, reached by a path, so that IniFile reads it as any file.
-class MemoryFile {
+// A file in a scratch folder of its own (in memory where /dev/shm is there),
+// removed with the folder when the fuzzer ends.
+class ScratchFile {
 public:
-    MemoryFile() : fd_(::memfd_create("settings", 0)), path_("/proc/self/fd/" + std::to_string(fd_))
+    ScratchFile()
     {
-        check(fd_ >= 0, "memfd_create");
+        std::error_code error;
+        const auto base = std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "settings-fuzz-XXXXXX").string();
+        check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+        folder_ = pattern;
+        path_ = folder_ / "Tessarund.ini";
     }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
     const std::filesystem::path& holding(std::string_view bytes)
     {
-        const bool written = ::ftruncate(fd_, 0) == 0
-            && ::pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
-        check(written, "memory file");
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        check(out.good(), "scratch file written");
         return path_;
     }
 
+    std::string bytes() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Nothing but the file: no temporary file is left.
+    bool alone() const
+    {
+        auto entries = std::filesystem::directory_iterator(folder_);
+        return std::distance(entries, std::filesystem::directory_iterator()) == 1;
+    }
+
 private:
-    int fd_;
+    std::filesystem::path folder_;
     std::filesystem::path path_;
 };
 
-MemoryFile& memoryFile()
+ScratchFile& scratchFile()
 {
-    static MemoryFile file;
+    static ScratchFile file;
     return file;
 }
 
@@ -117,13 +146,18 @@ bool hasBlankAtEnds(std::string_view text)
     return !text.empty() && (blank(text.front()) || blank(text.back()));
 }
 
+bool breaksALine(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
 // Names and values that the file must give back as they were written.
 bool readsBack(std::string_view section, std::string_view key, std::string_view value)
 {
     const bool quoted
         = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     for (const auto text : {section, key, value}) {
-        if (text.find('\n') != std::string_view::npos || hasBlankAtEnds(text))
+        if (breaksALine(text) || hasBlankAtEnds(text))
             return false;
     }
     return section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos
@@ -131,21 +165,32 @@ bool readsBack(std::string_view section, std::string_view key, std::string_view 
         && value.size() <= platform::IniFile::kMaxValueLength;
 }
 
-// A written line that reads again as the same line.
-bool keepsItsLine(std::string_view section, std::string_view key, std::string_view value)
+// A write changed at most the text of one line and added the written line
+// (with a line feed to end the last line, and a section header, at most):
+// every other byte of the file is where it was.
+bool changesOnlyItsLine(const std::string& before, const std::string& after, const std::string& line)
 {
-    return (std::string(section) + std::string(key) + std::string(value)).find('\n') == std::string::npos
-        && !value.ends_with('\r');
+    const auto limit = std::min(before.size(), after.size());
+    std::size_t head = 0;
+    while (head < limit && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < limit - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::string_view removed = std::string_view(before).substr(head, before.size() - tail - head);
+    const auto lineFeeds = [](std::string_view text) { return std::count(text.begin(), text.end(), '\n'); };
+    const auto added = lineFeeds(after) - lineFeeds(before);
+    return removed.find('\n') == std::string_view::npos && added >= 0 && added <= 3
+        && after.find(line) != std::string::npos;
 }
 
 void checkSettingsFile(FuzzedDataProvider& input)
 {
     const std::string original = input.ConsumeRandomLengthString(kMaxFileSize);
-    platform::IniFile ini(memoryFile().holding(original));
+    platform::IniFile ini(scratchFile().holding(original));
     check(ini.content() == original, "an untouched file keeps every byte");
 
     std::vector<std::pair<std::string, std::string>> names;
-    bool linesKept = true;
     while (input.remaining_bytes() > 0) {
         const std::string section = name(input);
         const std::string key = name(input);
@@ -165,11 +210,15 @@ void checkSettingsFile(FuzzedDataProvider& input)
         if (input.ConsumeBool())
             number = input.ConsumeIntegral<std::int32_t>();
         const std::string value = number ? std::to_string(*number) : input.ConsumeRandomLengthString(3000);
+        const std::string before = ini.content();
         if (number)
             ini.writeInteger(section, key, *number);
         else
             ini.writeString(section, key, value);
-        linesKept = linesKept && keepsItsLine(section, key, value);
+        if (breaksALine(section) || breaksALine(key) || breaksALine(value))
+            check(ini.content() == before, "a write that would break a line is refused");
+        else
+            check(changesOnlyItsLine(before, ini.content(), key + "=" + value), "a write changes only its line");
         if (readsBack(section, key, value)) {
             check(ini.readString(section, key, kMissing) == value, "a written value reads back");
             check(!number || ini.readInteger(section, key, kDefault) == *number, "a written integer reads back");
@@ -178,14 +227,15 @@ void checkSettingsFile(FuzzedDataProvider& input)
         }
     }
 
-    if (!linesKept)
-        return;
-    const std::string edited = ini.content();
-    const platform::IniFile reread(memoryFile().holding(edited));
-    check(reread.content() == edited, "the edited bytes read again as they were");
+    // Through the atomic writer and back.
+    ini.save();
+    check(scratchFile().bytes() == ini.content(), "the saved file holds the edited bytes");
+    check(scratchFile().alone(), "no temporary file is left");
+    const platform::IniFile reread(ini.path());
+    check(reread.content() == ini.content(), "the saved bytes read again as they were");
     for (const auto& [section, key] : names)
         check(reread.readString(section, key, kMissing) == ini.readString(section, key, kMissing),
-            "the edited file reads as the edited object");
+            "the saved file reads as the edited object");
 }
 
 }  // namespace

@@ -8,24 +8,18 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> entries(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // A small sheet stands in for BmpFull: what is written is its encoding.
 platform::Raster sheetRaster()
@@ -47,7 +41,7 @@ TEST(SavePicture, cancelWritesNothingAndChangesNothing)
 
     EXPECT_EQ(dlgSave.proposedNames.size(), 1u);
     EXPECT_EQ(dlgSave.fileName(), proposed);
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(tests::entries(dir.path()).empty());
 }
 
 TEST(SavePicture, theChosenSuffixPicksTheFormatWithTheSamePixels)
@@ -113,7 +107,7 @@ TEST(SavePicture, confirmWritesTheSheetToTheChosenPath)
         EXPECT_EQ(dlgSave.fileName(), chosen.string());
         EXPECT_EQ(tests::readFile(picture), picture::encodeBmp(BmpFull));
         EXPECT_EQ(fs::is_symlink(chosen), row.throughLink);
-        EXPECT_EQ(entries(dir.path()).size(), row.throughLink ? 2u : 1u);
+        EXPECT_EQ(tests::entries(dir.path()).size(), row.throughLink ? 2u : 1u);
     }
 }
 
@@ -201,12 +195,111 @@ TEST(SavePicture, failureGivesItsTextAndLeavesAnExistingPictureAsItWas)
         if (!row.folder) {
             EXPECT_FALSE(fs::exists(folder));
         } else if (row.pictureMode) {
-            EXPECT_EQ(entries(folder), std::set<std::string>{picture.filename().string()});
+            EXPECT_EQ(tests::entries(folder), std::set<std::string>{picture.filename().string()});
             EXPECT_EQ(tests::readFile(picture), oldPicture);
         } else {
-            EXPECT_TRUE(entries(folder).empty());
+            EXPECT_TRUE(tests::entries(folder).empty());
         }
     }
 }
+
+// The picture saved to a target hostile to it: what the save reports and
+// what is left there afterwards.
+struct HostilePictureTarget {
+    std::string name;
+    // Makes folder/sheet.bmp (and what it may name in real/); false where this system cannot make it.
+    std::function<bool(const fs::path& folder)> make;
+    bool needsRoot;          // the picture belongs to another user
+    bool unprivilegedChild;  // the save runs as nobody where the test runs as root
+    bool saved;              // false: "Cannot create file "<chosen>". Not a regular file"
+    std::string where;       // what holds the picture afterwards, under the test folder
+    std::string state;       // describeFile of it afterwards; "<me>" is the test's own owner:group
+};
+
+void PrintTo(const HostilePictureTarget& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::string kOldPicture = "an older picture";
+
+bool oldPicture(const fs::path& path, unsigned mode)
+{
+    tests::writeFile(path, kOldPicture);
+    fs::permissions(path, fs::perms(mode));
+    return true;
+}
+
+const HostilePictureTarget kHostilePictureTargets[] = {
+    {"existingPicture", [](const fs::path& folder) { return oldPicture(folder / "sheet.bmp", 0640); }, false, false,
+        true, "pictures/sheet.bmp", "file <me> 0640"},
+    {"linkToAPicture",
+        [](const fs::path& folder) {
+            fs::create_symlink("../real/sheet.bmp", folder / "sheet.bmp");
+            return oldPicture(folder / "../real/sheet.bmp", 0604);
+        },
+        false, false, true, "real/sheet.bmp", "file <me> 0604"},
+    {"linkToACharacterDevice",
+        [](const fs::path& folder) {
+            fs::create_symlink("../real/zero", folder / "sheet.bmp");
+            return tests::makeZeroDevice(folder / "../real/zero");
+        },
+        false, false, false, "real/zero", "character device"},
+    {"fifo", [](const fs::path& folder) { return ::mkfifo((folder / "sheet.bmp").c_str(), 0666) == 0; }, false, false,
+        false, "pictures/sheet.bmp", "FIFO"},
+    {"anotherUsersPictureForRoot",
+        [](const fs::path& folder) {
+            oldPicture(folder / "sheet.bmp", 0600);
+            constexpr unsigned kNobody = 65534;
+            return ::chown((folder / "sheet.bmp").c_str(), kNobody, kNobody) == 0;
+        },
+        true, false, true, "pictures/sheet.bmp", "file 65534:65534 0600"},
+    {"writablePictureInAReadOnlyFolder",
+        [](const fs::path& folder) {
+            oldPicture(folder / "sheet.bmp", 0666);
+            fs::permissions(folder, fs::perms(0555));
+            return true;
+        },
+        false, true, true, "pictures/sheet.bmp", "file <me> 0666"},
+};
+
+class SavePictureHostileTarget : public ::testing::TestWithParam<HostilePictureTarget> { };
+
+TEST_P(SavePictureHostileTarget, writesOnlyARegularFileKeepingOwnerAndMode)
+{
+    const HostilePictureTarget& row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can only be made by root";
+    tests::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0777));  // an unprivileged save must reach its folders
+    const fs::path folder = dir.path() / "pictures";
+    const fs::path chosen = folder / "sheet.bmp";
+    for (const fs::path& made : {folder, dir.path() / "real"}) {
+        fs::create_directory(made);
+        fs::permissions(made, fs::perms(0777));
+    }
+    if (!row.make(folder))
+        GTEST_SKIP() << "this system cannot make the target";
+    const std::string chosenBefore = tests::describeFile(chosen);
+    const platform::Raster BmpFull = sheetRaster();
+
+    const Outcome outcome = saveInChild(
+        row.unprivilegedChild ? tests::becomeUnprivileged : [] {}, chosen.string(), BmpFull);
+
+    EXPECT_EQ(outcome.error, row.saved ? "" : "Cannot create file \"" + chosen.string() + "\". Not a regular file");
+    std::string state = row.state;
+    if (const auto me = state.find("<me>"); me != std::string::npos)
+        state.replace(me, 4, std::to_string(::geteuid()) + ":" + std::to_string(::getegid()));
+    const fs::path where = dir.path() / row.where;
+    EXPECT_EQ(tests::describeFile(where), state);
+    if (state.starts_with("file ")) {
+        EXPECT_EQ(tests::readFile(where), row.saved ? picture::encodeBmp(BmpFull) : kOldPicture);
+    }
+    EXPECT_EQ(tests::describeFile(chosen), chosenBefore) << "a link stays a link";
+    EXPECT_EQ(tests::entries(folder), std::set<std::string>{"sheet.bmp"}) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SavePictureHostileTarget, ::testing::ValuesIn(kHostilePictureTargets),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -67,6 +69,22 @@ TEST(Guarded, exceptionEndsTheActionAndShowsOneBox)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Tessarund");
     EXPECT_EQ(boxes[0].second, "Out of system resources.");
+}
+
+TEST(ErrorBox, showsBytesThatAreNoUtf8AsLatin1)
+{
+    QString shown;
+    QTimer poll;
+    poll.setInterval(10);
+    poll.callOnTimeout([&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    poll.start();
+    platform::showErrorBox("Unable to write to /home/Caf\xE9/Tessarund.ini");
+    EXPECT_EQ(shown, u"Unable to write to /home/Caf\u00E9/Tessarund.ini."_qs);
 }
 
 }  // namespace

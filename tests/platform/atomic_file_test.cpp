@@ -1,13 +1,18 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_descriptor.h"
+
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -15,14 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Stage = platform::FileWriteError::Stage;
-
-std::set<std::string> entries(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 unsigned modeOf(const fs::path& path)
 {
@@ -46,7 +43,7 @@ TEST(WriteFileAtomically, createsAndReplacesKeepingTheMode)
 
     platform::writeFileAtomically(target, "");
     EXPECT_EQ(tests::readFile(target), "");
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"settings.ini"});
+    EXPECT_EQ(tests::entries(dir.path()), std::set<std::string>{"settings.ini"});
 }
 
 TEST(WriteFileAtomically, writesThroughSymbolicLinks)
@@ -76,15 +73,15 @@ TEST(WriteFileAtomically, writesThroughSymbolicLinks)
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(tests::readFile(link), row.name);
     }
-    EXPECT_EQ(entries(dir.path() / "real"), (std::set<std::string>{"a.ini", "b.ini", "new.ini"}));
-    EXPECT_EQ(entries(dir.path() / "links"),
+    EXPECT_EQ(tests::entries(dir.path() / "real"), (std::set<std::string>{"a.ini", "b.ini", "new.ini"}));
+    EXPECT_EQ(tests::entries(dir.path() / "links"),
         (std::set<std::string>{"relative.lnk", "absolute.lnk", "dangling.lnk", "chained.lnk"}));
 }
 
-// The error a write raised in a child process, as "stage code".
-std::string describe(Stage stage, int code)
+// The error a write raised in a child process, as "stage: reason".
+std::string describe(Stage stage, std::error_code code)
 {
-    return (stage == Stage::Create ? "create " : "write ") + std::to_string(code);
+    return (stage == Stage::Create ? "create: " : "write: ") + code.message();
 }
 
 std::string writeInChild(const std::function<void()>& prepareChild, const fs::path& target, std::string_view bytes)
@@ -94,9 +91,14 @@ std::string writeInChild(const std::function<void()>& prepareChild, const fs::pa
             platform::writeFileAtomically(target, bytes);
             return "written";
         } catch (const platform::FileWriteError& error) {
-            return describe(error.stage(), error.code().value());
+            return describe(error.stage(), error.code());
         }
     });
+}
+
+std::error_code systemError(int code)
+{
+    return {code, std::generic_category()};
 }
 
 TEST(WriteFileAtomically, failureLeavesTheTargetAsItWasAndNoTemporaryFile)
@@ -108,13 +110,21 @@ TEST(WriteFileAtomically, failureLeavesTheTargetAsItWasAndNoTemporaryFile)
         unsigned targetMode;
         std::function<void()> prepareChild;
         Stage stage;
-        int code;
+        std::error_code code;
     };
     const Row rows[] = {
-        {"missing folder", nullptr, 0, 0, [] {}, Stage::Create, ENOENT},
-        {"read-only target", "ro-target", 0777, 0444, tests::becomeUnprivileged, Stage::Create, EACCES},
-        {"read-only folder", "ro-folder", 0555, 0666, tests::becomeUnprivileged, Stage::Create, EACCES},
-        {"disk refuses the bytes", "full", 0777, 0644, [] { tests::limitFileSize(4096); }, Stage::Write, EFBIG},
+        {"missing folder", nullptr, 0, 0, [] {}, Stage::Create, systemError(ENOENT)},
+        {"read-only target", "ro-target", 0777, 0444, tests::becomeUnprivileged, Stage::Create, systemError(EACCES)},
+        {"read-only target in a read-only folder", "ro-both", 0555, 0444, tests::becomeUnprivileged, Stage::Create,
+            systemError(EACCES)},
+        {"disk refuses the bytes", "full", 0777, 0644, [] { tests::limitFileSize(4096); }, Stage::Write,
+            systemError(EFBIG)},
+        {"written in place, disk refuses the bytes before the first", "ro-full", 0555, 0666,
+            [] {
+                tests::becomeUnprivileged();
+                tests::limitFileSize(4096);
+            },
+            Stage::Write, systemError(EFBIG)},
     };
     tests::TempDir dir;
     fs::permissions(dir.path(), fs::perms(0777));  // the unprivileged child must reach its folders
@@ -136,11 +146,90 @@ TEST(WriteFileAtomically, failureLeavesTheTargetAsItWasAndNoTemporaryFile)
         if (row.folder) {
             EXPECT_EQ(tests::readFile(target), oldContent);
             EXPECT_EQ(modeOf(target), row.targetMode);
-            EXPECT_EQ(entries(folder), std::set<std::string>{"target.ini"});
+            EXPECT_EQ(tests::entries(folder), std::set<std::string>{"target.ini"});
         } else {
             EXPECT_FALSE(fs::exists(folder));
         }
     }
+}
+
+TEST(WriteFileAtomically, writesInPlaceWhereNoFileCanBeMadeBesideIt)
+{
+    tests::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0777));
+    const fs::path folder = dir.path() / "read-only";
+    const fs::path target = folder / "Tessarund.ini";
+    fs::create_directory(folder);
+    tests::writeFile(target, "[Data]\nStartDmx=1\n");
+    fs::permissions(target, fs::perms(0666));
+    fs::permissions(folder, fs::perms(0555));
+    const std::string before = tests::describeFile(target);
+
+    // Longer, shorter, then empty: every write leaves exactly its own bytes.
+    const std::string contents[] = {std::string(10000, 'L'), "short", ""};
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.size());
+        EXPECT_EQ(writeInChild(tests::becomeUnprivileged, target, content), "written");
+        EXPECT_EQ(tests::readFile(target), content);
+        EXPECT_EQ(tests::describeFile(target), before) << "the same file, owner and mode";
+        EXPECT_EQ(tests::entries(folder), std::set<std::string>{"Tessarund.ini"});
+    }
+}
+
+TEST(WriteFileAtomically, removesTemporaryFilesOfKilledSavesButNoneInUse)
+{
+    tests::TempDir dir;
+    const fs::path target = dir.path() / "Tessarund.ini";
+    tests::writeFile(target, "old");
+    const std::set<std::string> stale = {"Tessarund.ini.tmp0", "Tessarund.ini.tmp4711", "Tessarund.ini.tmp16777215"};
+    const std::set<std::string> kept = {
+        "Tessarund.ini.tmp",           // no number
+        "Tessarund.ini.tmp123456789",  // more digits than a temporary name has
+        "Tessarund.ini.tmp12a", "Tessarund.ini.bak", "Other.ini.tmp12",
+        "Tessarund.ini.tmp77",  // locked below: a save in progress
+    };
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names)
+            tests::writeFile(dir.path() / name, "left behind");
+    const platform::FileDescriptor inUse(::open((dir.path() / "Tessarund.ini.tmp77").c_str(), O_RDONLY));
+    ASSERT_EQ(::flock(inUse.get(), LOCK_EX), 0);
+
+    platform::writeFileAtomically(target, "new");
+
+    std::set<std::string> expected = kept;
+    expected.insert("Tessarund.ini");
+    EXPECT_EQ(tests::entries(dir.path()), expected);
+    EXPECT_EQ(tests::readFile(target), "new");
+    EXPECT_EQ(tests::readFile(dir.path() / "Tessarund.ini.tmp77"), "left behind");
+}
+
+TEST(WriteFileAtomically, onlyRegularFilesAreReplaced)
+{
+    struct Row {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: this system cannot make it
+        std::string kind;
+        std::error_code code;
+    };
+    const Row rows[] = {
+        {"FIFO", [](const fs::path& path) { return ::mkfifo(path.c_str(), 0666) == 0; }, "FIFO",
+            platform::notARegularFile()},
+        {"character device", tests::makeZeroDevice, "character device", platform::notARegularFile()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        tests::TempDir dir;
+        const fs::path target = dir.path() / row.name;
+        if (!row.make(target)) {
+            std::cout << "no " << row.name << " can be made here: not tried\n";
+            continue;
+        }
+        // The child's time limit ends a write that would wait on the FIFO.
+        EXPECT_EQ(writeInChild([] {}, target, "x"), describe(Stage::Create, row.code));
+        EXPECT_EQ(tests::describeFile(target), row.kind);
+        EXPECT_EQ(tests::entries(dir.path()), std::set<std::string>{row.name});
+    }
+    EXPECT_EQ(platform::notARegularFile().message(), "Not a regular file");
 }
 
 TEST(WriteFileAtomically, directoryAtTargetIsReportedBeforeWriting)
@@ -153,7 +242,7 @@ TEST(WriteFileAtomically, directoryAtTargetIsReportedBeforeWriting)
         EXPECT_EQ(error.stage(), Stage::Create);
         EXPECT_EQ(error.code().value(), EISDIR);
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(tests::entries(dir.path()).empty());
 }
 
 }  // namespace

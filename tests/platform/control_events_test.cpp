@@ -41,7 +41,7 @@ TEST(ControlEvents, codeRunsTheHandlerDirectlyAndTheUserThroughTheGuard)
             [&] { bar->setPosition(bar->position() == 5 ? 6 : 5); }, [&] { QTest::keyClick(bar, Qt::Key_Right); }},
         {"edit", &edit->onChange, [&] { edit->setText(edit->text()); },
             [&] { edit->setText(edit->text() == "AD" ? "Pump" : "AD"); },
-            [&] { QTest::keyClick(edit, Qt::Key_Backspace); }},
+            [&] { QTest::keyClick(edit, Qt::Key_Delete); }},
         {"radio group", &group->onClick, [&] { group->setItemIndex(group->itemIndex()); },
             [&] { group->setItemIndex(group->itemIndex() == 0 ? 1 : 0); }, [&] { tests::clickRadioItem(*group, 2); }},
         {"check box", &box->onClick, [&] { box->setChecked(box->isChecked()); },

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -97,6 +98,10 @@ TEST(QtSaveDialog, proposesTheNameAndReturnsTheConfirmedPath)
     fs::create_directories(initialDir);
     fs::create_directories(other);
     tests::writeFile(fs::path(other) / "old.bmp", "old");
+    // Deeper than the 260 characters some systems stop at.
+    const std::string deep
+        = (root.path() / std::string(100, 'd') / std::string(100, 'e') / std::string(100, 'f')).string();
+    fs::create_directories(deep);
 
     struct Row {
         const char* name;
@@ -117,6 +122,12 @@ TEST(QtSaveDialog, proposesTheNameAndReturnsTheConfirmedPath)
         {"existing file taken without a question", other + "/old.bmp", confirmAsProposed, other, "old.bmp",
             other + "/old.bmp"},
         {"cancel", other + "/Spot-1Ch=Adr-001-011", cancel, other, "Spot-1Ch=Adr-001-011", ""},
+        {"deep folder", deep + "/Spot-1Ch=Adr-001-011", confirmAsProposed, deep, "Spot-1Ch=Adr-001-011",
+            deep + "/Spot-1Ch=Adr-001-011.bmp"},
+        {"name shown as Latin-1 goes back as its bytes", other + "/Caf\xE9.bmp", confirmAsProposed, other,
+            "Caf\xC3\xA9.bmp", other + "/Caf\xE9.bmp"},
+        {"name changed from Latin-1 is UTF-8", other + "/Caf\xE9.bmp", type("Caf\xC3\xA9 2.bmp"), other,
+            "Caf\xC3\xA9.bmp", other + "/Caf\xC3\xA9 2.bmp"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -138,17 +149,19 @@ TEST(QtSaveDialog, proposesTheNameAndReturnsTheConfirmedPath)
     }
 }
 
-TEST(QtSaveDialog, nameItCannotProposeIsNotShown)
+TEST(QtSaveDialog, nameItCannotProposeIsNotShownAndSaysWhy)
 {
     struct Row {
         const char* name;
         std::string proposed;
-        bool shown;
+        std::string error;  // empty: the dialog is shown
     };
     const Row rows[] = {
-        {"260 characters", std::string(260, 'a'), true},
-        {"261 characters", std::string(261, 'a'), false},
-        {"NUL character", std::string("a\0b", 3), false},
+        {"the longest path the system takes", std::string(4095, 'a'), ""},
+        {"one byte longer", std::string(4096, 'a'),
+            "Cannot show the save dialog: the proposed file name is longer than 4095 bytes"},
+        {"NUL character", std::string("a\0b", 3),
+            "Cannot show the save dialog: the proposed file name holds a NUL character"},
     };
     tests::TempDir root;
     for (const Row& row : rows) {
@@ -158,8 +171,14 @@ TEST(QtSaveDialog, nameItCannotProposeIsNotShown)
         dlgSave.setFileName(row.proposed);
         Seen seen;
 
-        EXPECT_FALSE(runDialog(dlgSave, cancel, seen));
-        EXPECT_EQ(seen.shown, row.shown);
+        std::string error;
+        try {
+            EXPECT_FALSE(runDialog(dlgSave, cancel, seen));
+        } catch (const std::runtime_error& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(seen.shown, row.error.empty());
         EXPECT_EQ(dlgSave.fileName(), row.proposed);
     }
 }

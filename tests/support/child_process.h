@@ -16,8 +16,13 @@
 
 namespace tests {
 
+// A child still running after this long is ended by SIGALRM: a hang fails
+// its test instead of stopping the suite.
+constexpr unsigned kChildTimeLimitSeconds = 20;
+
 // Runs prepare, then action, in a child process; returns the text the action
-// returned. A child that does not finish cleanly fails the test.
+// returned. A child that does not finish cleanly (a crash, a signal, the time
+// limit) fails the test.
 inline std::string runInChild(const std::function<void()>& prepare, const std::function<std::string()>& action)
 {
     int channel[2];
@@ -27,6 +32,7 @@ inline std::string runInChild(const std::function<void()>& prepare, const std::f
     }
     const pid_t child = ::fork();
     if (child == 0) {
+        ::alarm(kChildTimeLimitSeconds);
         ::close(channel[0]);
         prepare();
         const std::string result = action();

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -54,6 +58,52 @@ inline std::string readFile(const std::filesystem::path& path)
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The names in a folder.
+inline std::set<std::string> entries(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What stands at path itself (a link is not followed): "missing", "link",
+// "directory", "FIFO", "character device", "socket", or for a regular file
+// "file <owner>:<group> <mode in octal>".
+inline std::string describeFile(const std::filesystem::path& path)
+{
+    struct stat info { };
+    if (::lstat(path.c_str(), &info) != 0)
+        return "missing";
+    switch (info.st_mode & S_IFMT) {
+    case S_IFLNK:
+        return "link";
+    case S_IFDIR:
+        return "directory";
+    case S_IFIFO:
+        return "FIFO";
+    case S_IFCHR:
+        return "character device";
+    case S_IFSOCK:
+        return "socket";
+    case S_IFREG: {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return "file " + std::to_string(info.st_uid) + ":" + std::to_string(info.st_gid) + " " + mode;
+    }
+    default:
+        return "other";
+    }
+}
+
+// A node of the endless zero device at path, or false where the process may
+// not make device nodes (only root may).
+inline bool makeZeroDevice(const std::filesystem::path& path)
+{
+    constexpr unsigned kMemoryDevices = 1, kZero = 5;
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(kMemoryDevices, kZero)) == 0;
 }
 
 }  // namespace tests

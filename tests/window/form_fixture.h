@@ -25,10 +25,13 @@ protected:
     void writeSettings(const std::string& content) const { tests::writeFile(settingsPath(), content); }
     std::string readSettings() const { return tests::readFile(settingsPath()); }
 
-    window::TFormMain& createForm()
+    window::TFormMain& createForm() { return createFormIn(directory()); }
+
+    // A window whose executable lies in programFolder.
+    window::TFormMain& createFormIn(const std::filesystem::path& programFolder)
     {
         form = std::make_unique<window::TFormMain>(window::FormEnvironment{
-            .executablePath = directory() / "Tessarund",
+            .executablePath = programFolder / "Tessarund",
             .makeSaveDialog =
                 [this](QWidget*) {
                     auto fake = std::make_unique<tests::FakeSaveDialog>();

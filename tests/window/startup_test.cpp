@@ -1,12 +1,20 @@
 #include "form_fixture.h"
 
+#include "picture/sheet_composer.h"
+#include "platform/check_box.h"
 #include "platform/edit.h"
 #include "platform/radio_group.h"
+#include "platform/raster.h"
 #include "platform/scroll_bar.h"
+#include "sheet/label_plan.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -207,6 +215,8 @@ TEST_P(StartupTest, appliesStoredSettingsThroughTheControls)
     EXPECT_EQ(f.LabelNombers->text().toStdString(), c.countCaption);
     EXPECT_EQ(f.LabelPrefics->text().toStdString(), c.firstCaption);
     EXPECT_EQ(f.EditNameBox->text().toStdString(), c.nameText);
+    EXPECT_EQ(f.EditNameBox->cursorPosition(), 0) << "a name is shown from its start";
+    EXPECT_EQ(f.EditNameAvto->cursorPosition(), 0);
     EXPECT_EQ(f.TypeColor, c.typeColor);
     EXPECT_EQ(f.EditNameAvto->text().toStdString(), c.automaticName);
     EXPECT_EQ(f.dlgSave->fileName(), f.ProgramDir + c.automaticName);
@@ -269,6 +279,97 @@ TEST_F(FormFixture, failedShutDownWriteShowsTheErrorAndStillEnds)
     ASSERT_EQ(errorBoxes.texts.size(), 1u) << errorBoxes.texts[0];
     EXPECT_EQ(errorBoxes.texts[0], "Unable to write to " + settingsPath().string() + ".");
     EXPECT_TRUE(std::filesystem::is_directory(settingsPath()));
+}
+
+TEST_F(FormFixture, nameTextsGoBackByteForByteAndShowBytesThatAreNoUtf8AsLatin1)
+{
+    const struct {
+        const char* name;
+        std::string stored;  // EditNameBox in the settings
+        QString shown;
+        const char* typed;  // typed at the end of the name box before closing
+        std::string written;
+        std::string tileText;  // the name as the tiles draw it, UTF-8
+    } rows[] = {
+        {"Latin-1", "Caf\xE9", u"Caf\u00E9"_qs, "", "Caf\xE9", "Caf\xC3\xA9"},
+        {"UTF-8", "Caf\xC3\xA9", u"Caf\u00E9"_qs, "", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"stray bytes", "\xFF\xFE ok", u"\u00FF\u00FE ok"_qs, "", "\xFF\xFE ok", "\xC3\xBF\xC3\xBE ok"},
+        {"changed by the user", "Caf\xE9", u"Caf\u00E9"_qs, "!", "Caf\xC3\xA9!", "Caf\xC3\xA9"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // No device type, so that the stored name stays in the name box.
+        const std::string settings = "[Data]\nrgTypeDMX=-1\nEditNameBox=" + row.stored + "\n";
+        writeSettings(settings);
+        window::TFormMain& f = createForm();
+        EXPECT_EQ(f.EditNameBox->text(), row.shown);
+
+        platform::Raster tile(sheet::kTileWidth, sheet::kTileHeight);
+        platform::Raster sheet(f.BmpFull->width(), f.BmpFull->height());
+        picture::composeSheet({.params = {.start = f.ScrollBarStartDmx->position(),
+                                   .length = f.ScrollBarLengDMX->position(),
+                                   .count = f.ScrollBarNombers->position(),
+                                   .rows = f.ScrollBarLines->position(),
+                                   .firstNumber = f.ScrollBarPrefics->position()},
+                                  .nameText = row.tileText,
+                                  .typeColor = f.TypeColor,
+                                  .footer = f.CheckBoxPrintADDR->isChecked()},
+            tile, sheet);
+        EXPECT_EQ(f.BmpFull->image(), sheet.image()) << "the tiles show the name as the name box does";
+
+        f.EditNameBox->setFocus();
+        f.EditNameBox->end(false);
+        QTest::keyClicks(f.EditNameBox, row.typed);
+        form.reset();
+        const std::string written = readSettings();
+        EXPECT_NE(written.find("\nEditNameBox=" + row.written + "\n"), std::string::npos) << written;
+        if (!*row.typed) {
+            createForm();
+            form.reset();
+            EXPECT_EQ(readSettings(), written) << "a second run changes nothing";
+        }
+    }
+}
+
+TEST_F(FormFixture, aPastedLineBreakNeverReachesTheSettingsFile)
+{
+    writeSettings("[Data]\nrgTypeDMX=-1\nEditNameBox=AD\n");
+    window::TFormMain& f = createForm();
+    f.EditNameBox->setFocus();
+    f.EditNameBox->selectAll();
+    QGuiApplication::clipboard()->setText("a\n[X]\nK");
+    QTest::keySequence(f.EditNameBox, QKeySequence::Paste);
+    EXPECT_EQ(f.EditNameBox->text(), "a[X]K");
+    form.reset();
+
+    const std::string written = readSettings();
+    EXPECT_NE(written.find("\nEditNameBox=a[X]K\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\n[X]"), std::string::npos) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '['), 2) << "[Data] and the name's own bracket";
+}
+
+TEST_F(FormFixture, aProgramFolderWithALineBreakLeavesTheStoredFileNameAlone)
+{
+    const std::filesystem::path folder = directory() / "line\nbreak";
+    std::filesystem::create_directory(folder);
+    const std::string settings = "[Data]\nFileName=/old/picture\nEditNameBox=AD\n";
+    tests::writeFile(folder / "Tessarund.ini", settings);
+
+    std::string afterFirstRun;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        window::TFormMain& f = createFormIn(folder);
+        EXPECT_EQ(f.dlgSave->fileName(), folder.string() + "/Spot-1Ch=Adr-001-002");
+        form.reset();
+        const std::string written = tests::readFile(folder / "Tessarund.ini");
+        EXPECT_NE(written.find("\nFileName=/old/picture\n"), std::string::npos) << written;
+        EXPECT_EQ(written.find("break/"), std::string::npos) << written;
+        if (run == 0)
+            afterFirstRun = written;
+        else
+            EXPECT_EQ(written, afterFirstRun) << "the file does not grow";
+    }
+    EXPECT_TRUE(errorBoxes.texts.empty());
 }
 
 }  // namespace
