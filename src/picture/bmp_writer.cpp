@@ -1,9 +1,8 @@
 #include "picture/bmp_writer.h"
 
-#include "platform/atomic_file.h"
+#include "picture/picture_file.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace picture {
 
@@ -13,7 +12,6 @@ constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint16_t kBitsPerPixel = 24;
 constexpr std::uint32_t kBytesPerPixel = kBitsPerPixel / 8;
-constexpr std::int32_t kPixelsPerMeter = 3780;  // 96 dpi
 
 // BMP fields are little-endian whatever the machine.
 void put16(std::string& out, std::uint16_t value)
@@ -74,15 +72,7 @@ std::string encodeBmp(const platform::Raster& raster)
 
 void writeBmp(const std::filesystem::path& path, const platform::Raster& raster)
 {
-    const std::string bytes = encodeBmp(raster);
-    try {
-        platform::writeFileAtomically(path, bytes);
-    } catch (const platform::FileWriteError& error) {
-        if (error.stage() == platform::FileWriteError::Stage::Write)
-            throw std::runtime_error("Stream write error");
-        const std::filesystem::path fullPath = std::filesystem::absolute(path).lexically_normal();
-        throw std::runtime_error("Cannot create file \"" + fullPath.string() + "\". " + error.code().message());
-    }
+    writePictureFile(path, encodeBmp(raster));
 }
 
 }  // namespace picture

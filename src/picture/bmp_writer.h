@@ -14,11 +14,8 @@ namespace picture {
 // The whole raster as the bytes of a BMP file.
 std::string encodeBmp(const platform::Raster& raster);
 
-// Writes the raster as a BMP file at path, replacing the file as a whole: a
-// failure leaves no partial file and an existing file as it was. Throws
-// std::runtime_error with "Cannot create file \"<absolute path>\". <system
-// description>" when the file cannot be created or may not be written, and
-// "Stream write error" when writing fails after that.
+// Writes the raster as a BMP file at path through writePictureFile, with its
+// errors.
 void writeBmp(const std::filesystem::path& path, const platform::Raster& raster);
 
 }  // namespace picture
