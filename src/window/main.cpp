@@ -16,6 +16,7 @@
 #include "window/form_layout.h"
 #include "window/icons.h"
 #include "window/settings_keys.h"
+#include "window/settings_location.h"
 #include "window/sheet_view.h"
 
 #include <QEvent>
@@ -57,6 +58,15 @@ void setCaption(QLabel* label, std::string_view caption)
 {
     label->setText(fromUtf8(caption));
     label->adjustSize();
+}
+
+// A folder's path as text that ends in the directory separator.
+std::string withSeparator(const std::filesystem::path& folder)
+{
+    std::string text = folder.string();
+    if (text.empty() || text.back() != std::filesystem::path::preferred_separator)
+        text += std::filesystem::path::preferred_separator;
+    return text;
 }
 
 void giveHint(QWidget* control, const char* hint)
@@ -179,6 +189,8 @@ void TFormMain::buildControls()
 
 std::filesystem::path TFormMain::settingsFilePath() const
 {
+    if (!environment_.settingsFile.empty())
+        return environment_.settingsFile;
     return std::filesystem::path(ProgramDir) / keys::kFileName;
 }
 
@@ -186,11 +198,10 @@ void TFormMain::FormCreate()
 {
     BmpAdrDMX = std::make_unique<platform::Raster>(sheet::kTileWidth, sheet::kTileHeight);
     BmpFull = std::make_unique<platform::Raster>(PaintBoxFull->width(), PaintBoxFull->height());
-    ProgramDir = environment_.executablePath.parent_path().string();
-    if (ProgramDir.empty() || ProgramDir.back() != std::filesystem::path::preferred_separator)
-        ProgramDir += std::filesystem::path::preferred_separator;
+    ProgramDir = withSeparator(environment_.executablePath.parent_path());
+    PictureDir = environment_.pictureFolder.empty() ? ProgramDir : withSeparator(environment_.pictureFolder);
     DefaultPictureName = "First.bmp";
-    dlgSave->setInitialDir(ProgramDir);
+    dlgSave->setInitialDir(PictureDir);
 
     {
         const platform::IniFile settings(settingsFilePath());
@@ -204,7 +215,7 @@ void TFormMain::FormCreate()
         ScrollBarNombers->setPosition(readInteger(keys::kCount, 0));
         ScrollBarPrefics->setPosition(readInteger(keys::kFirstNumber, 0));
         dlgSave->setFileName(
-            settings.readString(keys::kSection, keys::kPictureFileName, ProgramDir + DefaultPictureName));
+            settings.readString(keys::kSection, keys::kPictureFileName, PictureDir + DefaultPictureName));
         EditNameBox->setText(QString::fromStdString(settings.readString(keys::kSection, keys::kNameText, "Empty")));
     }
 
@@ -215,6 +226,7 @@ void TFormMain::FormCreate()
 
 void TFormMain::FormDestroy()
 {
+    makeSettingsFolder(settingsFilePath());
     platform::IniFile settings(settingsFilePath());
     settings.writeInteger(keys::kSection, keys::kTypeIndex, rgTypeDMX->itemIndex());
     settings.writeInteger(keys::kSection, keys::kLeft, x());
@@ -354,7 +366,7 @@ void TFormMain::RepaintAddrDMX()
             EditNameAvto->setText(automaticName);
             EditNameAvto->setCursorPosition(0);  // show the name from its start
         }
-        dlgSave->setFileName(ProgramDir + EditNameAvto->text().toStdString());
+        dlgSave->setFileName(PictureDir + EditNameAvto->text().toStdString());
     }
 }
 

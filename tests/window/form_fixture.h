@@ -28,6 +28,8 @@ protected:
     {
         form = std::make_unique<window::TFormMain>(window::FormEnvironment{
             .executablePath = directory() / "Tessarund",
+            .settingsFile = settingsFile,
+            .pictureFolder = pictureFolder,
             .makeSaveDialog =
                 [this](QWidget*) {
                     auto fake = std::make_unique<tests::FakeSaveDialog>();
@@ -42,6 +44,8 @@ protected:
     tests::ErrorBoxes errorBoxes;
     std::unique_ptr<window::TFormMain> form;
     tests::FakeSaveDialog* dialog = nullptr;
+    std::filesystem::path settingsFile;   // empty: beside the executable
+    std::filesystem::path pictureFolder;  // empty: the executable's folder
     int redraws = 0;  // RepaintAddrDMX runs since the window's creation began
 
 private:
