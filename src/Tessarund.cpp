@@ -1,28 +1,117 @@
-// The program's entry: the application, its one window, the message loop.
+// The program's entry: the command line, then either a file made without a
+// window or the application with its one window.
+#include "cli/command_line.h"
+#include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "platform/termination_signals.h"
 #include "window/hint_timing_style.h"
 #include "window/main.h"
+#include "window/settings_location.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <string_view>
+#include <variant>
+#include <vector>
 
-int main(int argc, char* argv[])
+namespace {
+
+std::string_view environmentValue(const char* name)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromStdString(
-        platform::applicationTitle(QFileInfo(QApplication::applicationFilePath()).fileName().toStdString())));
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Qt reads options of its own from the arguments; ours are read already, so
+// Qt gets the program's name alone.
+struct QtArguments {
+    explicit QtArguments(char* programName) : argv{programName, nullptr} { }
+    int argc = 1;
+    char* argv[2];
+};
+
+int exportPicture(char* programName, const cli::Request& request)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed, whatever the session offers
+    QtArguments arguments(programName);
+    const QGuiApplication app(arguments.argc, arguments.argv);
+    try {
+        cli::exportPicture(request.sheet, request.format, request.exportFile);
+    } catch (const std::exception& error) {
+        std::cerr << platform::errorBoxText(error.what()) << '\n';
+        return cli::kExitFailure;
+    }
+    return EXIT_SUCCESS;
+}
+
+int runWindow(char* programName, const cli::Request& request)
+{
+    if (!cli::hasDisplay(environmentValue("QT_QPA_PLATFORM"), environmentValue("DISPLAY"),
+            environmentValue("WAYLAND_DISPLAY"))) {
+        std::cerr << cli::noDisplayMessage() << '\n';
+        return cli::kExitFailure;
+    }
+    const std::filesystem::path executable = window::runningExecutable(programName);
+    QtArguments arguments(programName);
+    QApplication app(arguments.argc, arguments.argv);
+    QApplication::setApplicationName(
+        QString::fromStdString(platform::applicationTitle(executable.filename().string())));
     QApplication::setStyle(new window::HintTimingStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
 
-    auto FormMain = std::make_unique<window::TFormMain>(
-        window::FormEnvironment{.executablePath = QApplication::applicationFilePath().toStdString()});
+    const window::SettingsPlace place
+        = window::chooseSettingsPlace(window::gatherSettingsFacts(executable, request.settingsFile));
+    auto FormMain = std::make_unique<window::TFormMain>(window::FormEnvironment{
+        .executablePath = executable,
+        .settingsFile = place.settingsFile,
+        .pictureFolder = place.pictureFolder,
+    });
     platform::closeOnTerminationSignals(FormMain.get());
     FormMain->show();
     const int exitCode = QApplication::exec();
     FormMain.reset();  // the closed window is hidden already; this runs FormDestroy
     return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::variant<cli::Request, cli::Refusal> parsed = cli::parseCommandLine(arguments);
+    if (const auto* refusal = std::get_if<cli::Refusal>(&parsed)) {
+        std::cerr << "Tessarund: " << refusal->message << "\nTry 'Tessarund --help' for more information.\n";
+        return cli::kExitBadArguments;
+    }
+    const cli::Request& request = std::get<cli::Request>(parsed);
+    switch (request.mode) {
+    case cli::Mode::Help:
+        std::cout << cli::helpText();
+        return EXIT_SUCCESS;
+    case cli::Mode::Version:
+        std::cout << cli::versionText() << '\n';
+        return EXIT_SUCCESS;
+    case cli::Mode::Window:
+        return runWindow(argv[0], request);
+    case cli::Mode::Export:
+        if (request.format != cli::ExportFormat::Pdf)
+            return exportPicture(argv[0], request);
+        break;
+    case cli::Mode::ListStock:
+    case cli::Mode::RdmDiscover:
+    case cli::Mode::RdmAssign:
+        break;
+    }
+
+    // TODO(lead): the label stock (.pdf export, --list-stock) and RDM requests
+    // run here once their libraries are in this build; until then they are
+    // read and checked, then refused.
+    std::cerr << "Tessarund: this request is not available in this build\n";
+    return cli::kExitFailure;
 }
