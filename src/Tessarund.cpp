@@ -52,8 +52,8 @@ int exportPicture(char* programName, const cli::Request& request)
 
 int runWindow(char* programName, const cli::Request& request)
 {
-    if (!cli::hasDisplay(environmentValue("QT_QPA_PLATFORM"), environmentValue("DISPLAY"),
-            environmentValue("WAYLAND_DISPLAY"))) {
+    if (!cli::hasDisplay(
+            environmentValue("QT_QPA_PLATFORM"), environmentValue("DISPLAY"), environmentValue("WAYLAND_DISPLAY"))) {
         std::cerr << cli::noDisplayMessage() << '\n';
         return cli::kExitFailure;
     }

@@ -66,8 +66,8 @@ std::optional<long long> wholeNumber(std::string_view text)
     return value;
 }
 
-std::optional<std::string> setInRange(int& target, std::string_view value, long long min, long long max,
-    std::string_view option, std::string_view range)
+std::optional<std::string> setInRange(
+    int& target, std::string_view value, long long min, long long max, std::string_view option, std::string_view range)
 {
     const std::optional<long long> number = wholeNumber(value);
     if (!number || *number < min || *number > max)
@@ -244,7 +244,8 @@ const Option kOptions[] = {
                 return std::nullopt;
             }
             int sheets = 0;
-            if (auto refused = setInRange(sheets, v, 1, std::numeric_limits<int>::max(), "--sheets", "from 1 up or all"))
+            if (auto refused
+                = setInRange(sheets, v, 1, std::numeric_limits<int>::max(), "--sheets", "from 1 up or all"))
                 return refused;
             r.stock.sheets = sheets;
             return std::nullopt;
@@ -256,7 +257,8 @@ const Option kOptions[] = {
     {"--offset", true, Group::Stock,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::size_t comma = v.find(',');
-            const std::optional<double> x = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(0, comma));
+            const std::optional<double> x
+                = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(0, comma));
             const std::optional<double> y
                 = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(comma + 1));
             if (!x || !y)
@@ -397,7 +399,8 @@ std::string helpText()
     const SheetOptions defaults;
     const auto bar = [&](const char* option, const char* what, types::Range range, int value) {
         char line[160];
-        std::snprintf(line, sizeof line, "  %-21s %s, %s (default %d)\n", option, what, rangeText(range).c_str(), value);
+        std::snprintf(
+            line, sizeof line, "  %-21s %s, %s (default %d)\n", option, what, rangeText(range).c_str(), value);
         text += line;
     };
     bar("--start S", "start address", sheet::kStartRange, defaults.params.start);

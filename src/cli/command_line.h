@@ -31,7 +31,7 @@ enum class ExportFormat { Bmp, Png, Pdf };
 // values (S 1, L 1, N 10, R 10, P 10, Spot, "AD", footer shown).
 struct SheetOptions {
     sheet::SheetParams params;
-    int typeIndex = 0;  // the type group's item index: 0 Spot, 1 Pump, 2 Valve, -1 none
+    int typeIndex = 0;            // the type group's item index: 0 Spot, 1 Pump, 2 Valve, -1 none
     std::string nameText = "AD";  // UTF-8, at most kNameLimit characters
     bool footer = true;
     bool operator==(const SheetOptions&) const = default;
@@ -48,7 +48,7 @@ struct StockOptions {
 };
 
 struct RdmOptions {
-    std::uint32_t universe = 0;  // the OLA universe
+    std::uint32_t universe = 0;                      // the OLA universe
     std::optional<std::filesystem::path> orderFile;  // UIDs in line order; none: UID order
     bool operator==(const RdmOptions&) const = default;
 };

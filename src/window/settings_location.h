@@ -13,12 +13,12 @@ namespace window {
 
 // What the choice depends on, gathered from the running process.
 struct SettingsFacts {
-    std::filesystem::path programFolder;    // the running executable's folder, absolute
-    bool programFolderWritable = false;     // the process may create files in it
-    bool settingsBesideProgram = false;     // programFolder holds a Tessarund.ini
-    std::string xdgConfigHome;              // $XDG_CONFIG_HOME; empty when unset
-    std::string home;                       // $HOME, or the account's home folder; may be empty
-    std::filesystem::path picturesFolder;   // the user's pictures folder
+    std::filesystem::path programFolder;                    // the running executable's folder, absolute
+    bool programFolderWritable = false;                     // the process may create files in it
+    bool settingsBesideProgram = false;                     // programFolder holds a Tessarund.ini
+    std::string xdgConfigHome;                              // $XDG_CONFIG_HOME; empty when unset
+    std::string home;                                       // $HOME, or the account's home folder; may be empty
+    std::filesystem::path picturesFolder;                   // the user's pictures folder
     std::optional<std::filesystem::path> settingsOverride;  // --settings FILE
 };
 
@@ -44,7 +44,8 @@ SettingsPlace chooseSettingsPlace(const SettingsFacts& facts);
 std::filesystem::path runningExecutable(const char* argv0);
 
 // The facts for the executable at executablePath, from the file system, the
-// environment and QStandardPaths. Works before any Qt application exists.
+// environment and QStandardPaths; settingsOverride is made absolute. A home
+// folder without a pictures folder stands in for it.
 SettingsFacts gatherSettingsFacts(
     const std::filesystem::path& executablePath, std::optional<std::filesystem::path> settingsOverride);
 

@@ -159,7 +159,8 @@ const RefusedCase kRefused[] = {
         "--start takes a whole number from 1 to 512, not \"99999999999999999999\""},
     {"startNotANumber", {"--export", "a.bmp", "--start", "0x19"},
         "--start takes a whole number from 1 to 512, not \"0x19\""},
-    {"startWithBlanks", {"--export", "a.bmp", "--start", " 5"}, "--start takes a whole number from 1 to 512, not \" 5\""},
+    {"startWithBlanks", {"--export", "a.bmp", "--start", " 5"},
+        "--start takes a whole number from 1 to 512, not \" 5\""},
     {"startEmpty", {"--export", "a.bmp", "--start="}, "--start takes a whole number from 1 to 512, not \"\""},
     {"channelsAbove", {"--export", "a.bmp", "--channels", "33"},
         "--channels takes a whole number from 1 to 32, not \"33\""},
@@ -173,8 +174,10 @@ const RefusedCase kRefused[] = {
         "--type takes spot, pump, valve or none, not \"dimmer\""},
     {"nameTooLong", {"--export", "a.bmp", "--name", "ABCDEFGHI"},
         "--name takes up to 8 characters of UTF-8 text without control characters, not \"ABCDEFGHI\""},
-    {"nameTooLongInUtf16", {"--export", "a.bmp", "--name", "\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1"
-                                                          "\xF0\x9F\x92\xA1x"},
+    {"nameTooLongInUtf16",
+        {"--export", "a.bmp", "--name",
+            "\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1"
+            "\xF0\x9F\x92\xA1x"},
         "--name takes up to 8 characters of UTF-8 text without control characters, not \""
         "\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1\xF0\x9F\x92\xA1x\""},
     {"nameNotUtf8", {"--export", "a.bmp", "--name", "Caf\xe9"},

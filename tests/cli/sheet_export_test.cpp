@@ -124,8 +124,8 @@ TEST(SheetExport, failureLeavesNoFileAndGivesTheWindowsText)
         cli::exportPicture({}, cli::ExportFormat::Png, target);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()),
-            "Cannot create file \"" + target.string() + "\". No such file or directory");
+        EXPECT_EQ(
+            std::string(error.what()), "Cannot create file \"" + target.string() + "\". No such file or directory");
     }
     EXPECT_FALSE(fs::exists(target.parent_path()));
 }

@@ -55,8 +55,8 @@ TEST(PngWriter, failsWithTheBmpWritersTexts)
             row.write(path, raster);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                "Cannot create file \"" + path.string() + "\". No such file or directory");
+            EXPECT_EQ(
+                std::string(error.what()), "Cannot create file \"" + path.string() + "\". No such file or directory");
         }
         EXPECT_FALSE(fs::exists(path.parent_path()));
     }

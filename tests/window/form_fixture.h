@@ -46,7 +46,7 @@ protected:
     tests::FakeSaveDialog* dialog = nullptr;
     std::filesystem::path settingsFile;   // empty: beside the executable
     std::filesystem::path pictureFolder;  // empty: the executable's folder
-    int redraws = 0;  // RepaintAddrDMX runs since the window's creation began
+    int redraws = 0;                      // RepaintAddrDMX runs since the window's creation began
 
 private:
     tests::TempDir dir_;
