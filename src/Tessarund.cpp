@@ -36,7 +36,7 @@ struct QtArguments {
     char* argv[2];
 };
 
-int exportPicture(char* programName, const cli::Request& request)
+int runExport(char* programName, const cli::Request& request)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed, whatever the session offers
     QtArguments arguments(programName);
@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
         return runWindow(argv[0], request);
     case cli::Mode::Export:
         if (request.format != cli::ExportFormat::Pdf)
-            return exportPicture(argv[0], request);
+            return runExport(argv[0], request);
         break;
     case cli::Mode::ListStock:
     case cli::Mode::RdmDiscover:

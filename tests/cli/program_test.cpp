@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,13 @@ protected:
 
     std::vector<std::string> serverEnvironment() const
     {
-        return {"PATH=/usr/bin:/bin", "HOME=" + home().string(), "XDG_RUNTIME_DIR=" + runtime().string()};
+        std::vector<std::string> environment{
+            "PATH=/usr/bin:/bin", "HOME=" + home().string(), "XDG_RUNTIME_DIR=" + runtime().string()};
+        // A sanitizer build reads its options (the leak suppressions) from these.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment.push_back(std::string(name) + "=" + value);
+        return environment;
     }
 
     tests::ProgramRun run(const std::vector<std::string>& arguments,

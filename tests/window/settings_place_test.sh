@@ -28,10 +28,10 @@ executable=$2
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"  # an unprivileged copy must reach its folders
-runtime=$scratch/runtime
-mkdir -m 700 "$runtime"
+# A runtime folder for each user a copy runs as, as a session gives it.
+mkdir -m 700 "$scratch/runtime" "$scratch/runtime-unprivileged"
 as_root=no
-[ "$(id -u)" -eq 0 ] && as_root=yes && chown $nobody:$nobody "$runtime"
+[ "$(id -u)" -eq 0 ] && as_root=yes && chown $nobody:$nobody "$scratch/runtime-unprivileged"
 
 failures=0
 fail() {
@@ -59,8 +59,15 @@ install_copy() {
 # Starts the copy at $1 with the further arguments in an environment of its
 # own, waits for its window, ends it with SIGTERM and waits for it to end.
 run_copy() {
+    local runtime=$scratch/runtime
+    [ "$unprivileged" = yes ] && [ "$as_root" = yes ] && runtime=$scratch/runtime-unprivileged
     local command=(env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$runtime")
     [ -n "$xdg" ] && command+=(XDG_CONFIG_HOME="$xdg")
+    # A sanitizer build reads its options (the leak suppressions) from these.
+    local name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -n "${!name:-}" ] && command+=("$name=${!name}")
+    done
     command+=("$@")
     if [ "$unprivileged" = yes ] && [ "$as_root" = yes ]; then
         chown -R $nobody:$nobody "$home" ${xdg:+"$xdg"}

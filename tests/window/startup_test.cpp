@@ -239,11 +239,14 @@ TEST_F(FormFixture, installedCopyUsesItsSettingsFileAndPicturesFolder)
     EXPECT_EQ(f.ScrollBarStartDmx->position(), 1);
     EXPECT_EQ(f.dlgSave->initialDir(), pictures);
     EXPECT_EQ(f.dlgSave->fileName(), pictures + "Spot-1Ch=Adr-001-002");
-    form.reset();
+    f.ScrollBarStartDmx->setPosition(42);
+    form.reset();  // makes the missing folders
 
-    EXPECT_EQ(readSettings(), "[Data]\nStartDmx=99\n");
     const std::string written = tests::readFile(settingsFile);
-    EXPECT_NE(written.find("\nFileName=" + pictures + "Spot-1Ch=Adr-001-002\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nFileName=" + pictures + "Spot-1Ch=Adr-042-043\n"), std::string::npos) << written;
+    EXPECT_EQ(createForm().ScrollBarStartDmx->position(), 42);
+    form.reset();
+    EXPECT_EQ(readSettings(), "[Data]\nStartDmx=99\n");
     EXPECT_TRUE(errorBoxes.texts.empty());
 }
 
