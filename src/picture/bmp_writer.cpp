@@ -12,7 +12,6 @@ constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint16_t kBitsPerPixel = 24;
 constexpr std::uint32_t kBytesPerPixel = kBitsPerPixel / 8;
-constexpr std::int32_t kPixelsPerMeter = 3780;  // 96 dpi
 
 // BMP fields are little-endian whatever the machine.
 void put16(std::string& out, std::uint16_t value)

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 
-// The sheet as a PNG picture: the same pixels as the BMP, losslessly.
+// PNG pictures: the raster's exact pixels as 8-bit RGB, stating 96 dpi as the
+// BMP does, written by Qt's PNG writer.
 
 namespace picture {
 
-// The whole raster as the bytes of a PNG file, 24-bit colour.
+// The whole raster as the bytes of a PNG file. Throws std::runtime_error
+// ("Stream write error") when Qt cannot encode it.
 std::string encodePng(const platform::Raster& raster);
 
 // Writes the raster as a PNG file at path through writePictureFile, with its errors.

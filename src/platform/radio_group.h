@@ -10,7 +10,9 @@
 
 // A captioned group of radio items, one below the other, of which one or
 // none is selected. Tab reaches the group only through its selected item;
-// with none selected the group takes no Tab focus.
+// with none selected the group takes no Tab focus. On an item, Up and Left
+// select the item above and Down and Right the one below, as a user's click
+// would, wrapping from the last item to the first and back.
 
 namespace platform {
 
@@ -28,6 +30,9 @@ public:
     // Runs when a different item gets selected, by the user (guarded:
     // exceptions end in the error box) or by setItemIndex.
     std::function<void()> onClick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void select(int index);

@@ -1,6 +1,9 @@
 #include "platform/scroll_bar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace platform {
 
@@ -73,6 +76,27 @@ void ScrollBar::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+
+    // Styles draw the thumb in colours close to the groove's and show no
+    // focus on a scroll bar at all, so both are drawn over the style's bar.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const bool focused = hasFocus();
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.setBrush(palette().color(focused ? QPalette::Highlight : QPalette::Mid));
+    painter.drawRect(thumb.adjusted(0, 0, -1, -1));
+    if (focused) {
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 }  // namespace platform

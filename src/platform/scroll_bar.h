@@ -8,12 +8,17 @@
 #include <functional>
 
 class QKeyEvent;
+class QPaintEvent;
 
 // A horizontal scroll bar that holds one position within a range. Arrow
 // buttons and arrow keys move it by 1, a click beside the thumb and the page
 // keys by the large change, Home and End to the ends; dragging the thumb
 // moves it through every position on the way. Left, Up and PageUp move
 // towards the minimum. The thumb keeps one size whatever the range.
+// Whatever the style, the thumb is drawn in a colour of its own with a dark
+// outline, so that it stands out from the groove; while the bar has the
+// keyboard focus the thumb takes the highlight colour and a frame in that
+// colour runs round the bar.
 
 namespace platform {
 
@@ -34,6 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int largeChange_;

@@ -20,6 +20,7 @@ struct SheetParams {
     int count = 10;        // N
     int rows = 10;         // R
     int firstNumber = 10;  // P
+    bool operator==(const SheetParams&) const = default;
 };
 
 }  // namespace sheet

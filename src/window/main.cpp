@@ -20,6 +20,7 @@
 #include "window/print_dialog.h"
 #include "window/rdm_dialog.h"
 #include "window/settings_keys.h"
+#include "window/settings_location.h"
 #include "window/sheet_view.h"
 
 #include <QEvent>
@@ -66,6 +67,15 @@ void setCaption(QLabel* label, std::string_view caption)
 {
     label->setText(fromUtf8(caption));
     label->adjustSize();
+}
+
+// A folder's path as text that ends in the directory separator.
+std::string withSeparator(const std::filesystem::path& folder)
+{
+    std::string text = folder.string();
+    if (text.empty() || text.back() != std::filesystem::path::preferred_separator)
+        text += std::filesystem::path::preferred_separator;
+    return text;
 }
 
 void giveHint(QWidget* control, const char* hint)
@@ -188,6 +198,8 @@ void TFormMain::buildControls()
 
 std::filesystem::path TFormMain::settingsFilePath() const
 {
+    if (!environment_.settingsFile.empty())
+        return environment_.settingsFile;
     return std::filesystem::path(ProgramDir) / keys::kFileName;
 }
 
@@ -195,11 +207,10 @@ void TFormMain::FormCreate()
 {
     BmpAdrDMX = std::make_unique<platform::Raster>(sheet::kTileWidth, sheet::kTileHeight);
     BmpFull = std::make_unique<platform::Raster>(PaintBoxFull->width(), PaintBoxFull->height());
-    ProgramDir = environment_.executablePath.parent_path().string();
-    if (ProgramDir.empty() || ProgramDir.back() != std::filesystem::path::preferred_separator)
-        ProgramDir += std::filesystem::path::preferred_separator;
+    ProgramDir = withSeparator(environment_.executablePath.parent_path());
+    PictureDir = environment_.pictureFolder.empty() ? ProgramDir : withSeparator(environment_.pictureFolder);
     DefaultPictureName = "First.bmp";
-    dlgSave->setInitialDir(ProgramDir);
+    dlgSave->setInitialDir(PictureDir);
 
     {
         const platform::IniFile settings(settingsFilePath());
@@ -213,7 +224,7 @@ void TFormMain::FormCreate()
         ScrollBarNombers->setPosition(readInteger(keys::kCount, 0));
         ScrollBarPrefics->setPosition(readInteger(keys::kFirstNumber, 0));
         dlgSave->setFileName(
-            settings.readString(keys::kSection, keys::kPictureFileName, ProgramDir + DefaultPictureName));
+            settings.readString(keys::kSection, keys::kPictureFileName, PictureDir + DefaultPictureName));
         storedNameText_ = settings.readString(keys::kSection, keys::kNameText, "Empty");
         EditNameBox->setText(platform::textFromBytes(storedNameText_));
         printChoices = readPrintChoices(settings);
@@ -226,6 +237,7 @@ void TFormMain::FormCreate()
 
 void TFormMain::FormDestroy()
 {
+    makeSettingsFolder(settingsFilePath());
     platform::IniFile settings(settingsFilePath());
     settings.writeInteger(keys::kSection, keys::kTypeIndex, rgTypeDMX->itemIndex());
     settings.writeInteger(keys::kSection, keys::kLeft, x());
@@ -282,7 +294,7 @@ void TFormMain::SpeedButtonPrintLabelsClick()
                              {.params = params,
                               .nameText = EditNameBox->text().toStdString(),
                               .typeColor = TypeColor,
-                              .proposedPdfPath = ProgramDir + EditNameAvto->text().toStdString() + ".pdf"},
+                              .proposedPdfPath = PictureDir + EditNameAvto->text().toStdString() + ".pdf"},
                              this);
     dialog.exec();
     printChoices = dialog.choices();
@@ -393,7 +405,7 @@ void TFormMain::RepaintAddrDMX()
             = QString::fromStdString(sheet::automaticName(rgTypeDMX->itemIndex(), params.length, params.start, finish));
         if (EditNameAvto->text() != automaticName)
             EditNameAvto->setText(automaticName);
-        dlgSave->setFileName(ProgramDir + EditNameAvto->text().toStdString());
+        dlgSave->setFileName(PictureDir + EditNameAvto->text().toStdString());
     }
 }
 

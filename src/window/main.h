@@ -36,9 +36,13 @@ class SheetView;
 
 // What the window takes from its surroundings. Tests put a scripted save
 // dialog, an executable path inside a scratch directory and a redraw
-// observer here.
+// observer here; the program puts the places chooseSettingsPlace gives.
 struct FormEnvironment {
     std::filesystem::path executablePath;  // ProgramDir is its directory
+    // Read at start-up and written at shut-down; empty gives Tessarund.ini in ProgramDir.
+    std::filesystem::path settingsFile = {};
+    // Where the save dialog proposes pictures; empty gives ProgramDir.
+    std::filesystem::path pictureFolder = {};
     // Makes the save dialog; empty gives the Qt file dialog.
     std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog = {};
     // Runs at the start of every RepaintAddrDMX, from the window's creation on.
@@ -116,6 +120,7 @@ public:
     std::unique_ptr<platform::Raster> BmpFull;    // the whole sheet, the size of PaintBoxFull
     types::Rgb TypeColor = types::kBlack;
     std::string ProgramDir;  // ends in the directory separator
+    std::string PictureDir;  // the proposed pictures' folder, ending in the separator
     std::string DefaultPictureName;
 
     // The "Print labels" dialog's last choices; written back at exit once the dialog has been used.

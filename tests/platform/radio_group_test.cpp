@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +73,33 @@ TEST_F(RadioGroupTest, clickRunsOnlyWhenADifferentItemGetsSelected)
         if (step.want >= 0)
             wantChecked[step.want] = true;
         EXPECT_EQ(checkedItems(), wantChecked);
+    }
+}
+
+TEST_F(RadioGroupTest, arrowsSelectAsAClickDoesAndWrapAtTheEnds)
+{
+    tests::clickRadioItem(*group_, 0);
+    ASSERT_EQ(QApplication::focusWidget(), item(0));
+    takeCalls();
+    const struct {
+        Qt::Key key;
+        int want;
+    } steps[] = {
+        {Qt::Key_Down, 1},
+        {Qt::Key_Right, 2},
+        {Qt::Key_Right, 0},  // from the last to the first
+        {Qt::Key_Left, 2},   // and back
+        {Qt::Key_Up, 1},
+        {Qt::Key_Up, 0},
+        {Qt::Key_Up, 2},
+        {Qt::Key_Down, 0},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(std::to_string(i) + ": " + QKeySequence(steps[i].key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), steps[i].key);
+        EXPECT_EQ(group_->itemIndex(), steps[i].want);
+        EXPECT_EQ(takeCalls(), std::vector<int>{steps[i].want});
+        EXPECT_EQ(QApplication::focusWidget(), item(steps[i].want));
     }
 }
 

@@ -1,10 +1,15 @@
 #include "platform/scroll_bar.h"
 
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +162,68 @@ TEST_F(ScrollBarTest, thumbKeepsOneSizeWhateverTheRangeAndLargeChange)
             partRect(showBar(row.range, row.position, row.largeChange), QStyle::SC_ScrollBarSlider).width());
     EXPECT_GT(widths.front(), 0);
     EXPECT_EQ(widths, std::vector<int>(std::size(bars), widths.front()));
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines
+// define it: 1 for the same luminance up to 21 for black on white.
+double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb color) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ScrollBarTest, thumbStandsOutAndTheFocusShows)
+{
+    // Fusion is Qt's own default on a desktop without a theme of its own; the
+    // Windows style is the other one every Qt build has.
+    for (const char* styleName : {"Fusion", "Windows"}) {
+        SCOPED_TRACE(styleName);
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        ASSERT_NE(style, nullptr);
+        auto* other = new QLineEdit(&window_);
+        other->setGeometry(0, 20, 110, 20);
+        other->show();
+        auto* bar = showBar({1, 512}, 200, 10);
+        bar->setStyle(style.get());
+        bar->show();
+        window_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+
+        const QRect thumb = partRect(bar, QStyle::SC_ScrollBarSlider);
+        const QPoint outline(thumb.left(), thumb.center().y());
+        const QPoint groove = partRect(bar, QStyle::SC_ScrollBarAddPage).center();
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        const QPoint edges[] = {{0, bar->height() / 2}, {bar->width() - 1, bar->height() / 2}, {bar->width() / 2, 0},
+            {bar->width() / 2, bar->height() - 1}};
+
+        other->setFocus();
+        ASSERT_FALSE(bar->hasFocus());
+        const QImage unfocused = bar->grab().toImage();
+        // 3:1 is what the guidelines ask of a control's parts against what is beside them.
+        EXPECT_GE(contrast(unfocused.pixel(outline), unfocused.pixel(groove)), 3.0);
+        EXPECT_GE(contrast(unfocused.pixel(thumb.center()), unfocused.pixel(groove)), 1.5);
+        for (const QPoint& edge : edges)
+            EXPECT_NE(unfocused.pixelColor(edge), highlight) << edge.x() << ", " << edge.y();
+
+        bar->setFocus();
+        ASSERT_TRUE(bar->hasFocus());
+        const QImage focused = bar->grab().toImage();
+        EXPECT_GE(contrast(focused.pixel(outline), focused.pixel(groove)), 3.0);
+        EXPECT_EQ(focused.pixelColor(thumb.center()), highlight);
+        for (const QPoint& edge : edges)
+            EXPECT_EQ(focused.pixelColor(edge), highlight) << edge.x() << ", " << edge.y();
+
+        delete bar;
+        delete other;
+    }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ protected:
     {
         form = std::make_unique<window::TFormMain>(window::FormEnvironment{
             .executablePath = programFolder / "Tessarund",
+            .settingsFile = settingsFile,
+            .pictureFolder = pictureFolder,
             .makeSaveDialog =
                 [this](QWidget*) {
                     auto fake = std::make_unique<tests::FakeSaveDialog>();
@@ -49,6 +51,8 @@ protected:
     tests::FakeSaveDialog* dialog = nullptr;
     int redraws = 0;                                        // RepaintAddrDMX runs since the window's creation began
     std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus;  // set before createForm; empty connects to olad
+    std::filesystem::path settingsFile;   // empty: beside the executable
+    std::filesystem::path pictureFolder;  // empty: the executable's folder
 
 private:
     tests::TempDir dir_;

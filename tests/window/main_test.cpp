@@ -223,6 +223,26 @@ TEST_F(MainWindowTest, selectingPumpReplacesTheNameAndRedrawsTwice)
     EXPECT_EQ(f.EditNameAvto->text(), "Pump-1Ch=Adr-001-011");
 }
 
+TEST_F(MainWindowTest, typeArrowsWrapAndSelectAsAClickDoes)
+{
+    window::TFormMain& f = *form;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    typeItem(f, "Spot")->setFocus();
+    const int before = redraws;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // from the first to the last
+    EXPECT_EQ(f.rgTypeDMX->itemIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), typeItem(f, "Valve"));
+    EXPECT_EQ(f.TypeColor, (types::Rgb{0, 96, 0}));
+    EXPECT_EQ(f.EditNameBox->text(), "Valve");
+    EXPECT_EQ(f.EditNameAvto->text(), "Valve-1Ch=Adr-001-011");
+    EXPECT_EQ(redraws - before, 2);  // the name's change, then the click handler's own
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(f.rgTypeDMX->itemIndex(), 0);
+    EXPECT_EQ(f.EditNameBox->text(), "Spot");
+}
+
 TEST_F(MainWindowTest, valveWithoutChangePreficsKeepsTheName)
 {
     window::TFormMain& f = *form;

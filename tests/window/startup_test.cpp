@@ -236,6 +236,30 @@ TEST_F(FormFixture, programDirIsTheExecutablesDirectoryWithASeparator)
     EXPECT_EQ(f.DefaultPictureName, "First.bmp");
 }
 
+TEST_F(FormFixture, installedCopyUsesItsSettingsFileAndPicturesFolder)
+{
+    writeSettings("[Data]\nStartDmx=99\n");  // beside the executable, not to be read
+    settingsFile = directory() / "home" / ".config" / "Tessarund" / "Tessarund.ini";
+    pictureFolder = directory() / "home" / "Pictures";
+    const std::string pictures = pictureFolder.string() + "/";
+
+    window::TFormMain& f = createForm();
+    EXPECT_EQ(f.ProgramDir, directory().string() + "/");
+    EXPECT_EQ(f.PictureDir, pictures);
+    EXPECT_EQ(f.ScrollBarStartDmx->position(), 1);
+    EXPECT_EQ(f.dlgSave->initialDir(), pictures);
+    EXPECT_EQ(f.dlgSave->fileName(), pictures + "Spot-1Ch=Adr-001-002");
+    f.ScrollBarStartDmx->setPosition(42);
+    form.reset();  // makes the missing folders
+
+    const std::string written = tests::readFile(settingsFile);
+    EXPECT_NE(written.find("\nFileName=" + pictures + "Spot-1Ch=Adr-042-043\n"), std::string::npos) << written;
+    EXPECT_EQ(createForm().ScrollBarStartDmx->position(), 42);
+    form.reset();
+    EXPECT_EQ(readSettings(), "[Data]\nStartDmx=99\n");
+    EXPECT_TRUE(errorBoxes.texts.empty());
+}
+
 TEST_F(FormFixture, shutDownWritesEveryKeyInOrderAndKeepsTheRest)
 {
     writeSettings("; kept comment\n[Other]\nkey=value\n\n[Data]\nStartDmx=5\nExtra=1\n");

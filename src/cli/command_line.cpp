@@ -1,0 +1,469 @@
+#include "cli/command_line.h"
+
+#include "sheet/device_type.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kNoType = "none";
+
+// Which options go together: each group is allowed only with certain modes.
+enum class Group { General, Mode, Sheet, Stock, Rdm };
+
+using Setter = std::optional<std::string> (*)(Request&, std::string_view value);
+
+struct Option {
+    std::string_view name;
+    bool takesValue;
+    Group group;
+    Setter set;  // returns why the value was refused
+};
+
+// An argument as it goes into a message: quoted, control bytes escaped, so a
+// message stays on one line.
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// A whole decimal number with an optional minus sign and nothing else.
+std::optional<long long> wholeNumber(std::string_view text)
+{
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> setInRange(
+    int& target, std::string_view value, long long min, long long max, std::string_view option, std::string_view range)
+{
+    const std::optional<long long> number = wholeNumber(value);
+    if (!number || *number < min || *number > max)
+        return std::string(option) + " takes a whole number " + std::string(range) + ", not " + quoted(value);
+    target = static_cast<int>(*number);
+    return std::nullopt;
+}
+
+std::string rangeText(types::Range range)
+{
+    return "from " + std::to_string(range.min) + " to " + std::to_string(range.max);
+}
+
+template <types::Range range, int sheet::SheetParams::*field>
+std::optional<std::string> setSheetParam(Request& request, std::string_view value, std::string_view option)
+{
+    return setInRange(request.sheet.params.*field, value, range.min, range.max, option, rangeText(range));
+}
+
+// The length of a UTF-8 text in UTF-16 units, as the name box counts its
+// characters; none when the text is not UTF-8 or holds a control character.
+std::optional<int> nameLength(std::string_view text)
+{
+    int units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t codePoint = 0;
+        if (lead < 0x80) {
+            codePoint = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            codePoint = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            codePoint = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            codePoint = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + extra >= text.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        const bool overlong = (extra == 2 && codePoint < 0x800) || (extra == 3 && codePoint < 0x10000);
+        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+        const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+        if (overlong || surrogate || codePoint > 0x10FFFF || control)
+            return std::nullopt;
+        units += codePoint >= 0x10000 ? 2 : 1;
+        i += extra + 1;
+    }
+    return units;
+}
+
+std::optional<std::string> setFileName(std::optional<fs::path>& target, std::string_view value, std::string_view option)
+{
+    if (value.empty())
+        return std::string(option) + " takes a file name, not \"\"";
+    target = fs::path(std::string(value));
+    return std::nullopt;
+}
+
+std::optional<double> millimetres(std::string_view text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+const Option kOptions[] = {
+    {"--help", false, Group::General, nullptr},
+    {"--version", false, Group::General, nullptr},
+    {"--settings", true, Group::General,
+        [](Request& r, std::string_view v) { return setFileName(r.settingsFile, v, "--settings"); }},
+    {"--export", true, Group::Mode,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            const std::string extension = fs::path(std::string(v)).extension().string();
+            if (equalsIgnoringCase(extension, ".bmp"))
+                r.format = ExportFormat::Bmp;
+            else if (equalsIgnoringCase(extension, ".png"))
+                r.format = ExportFormat::Png;
+            else if (equalsIgnoringCase(extension, ".pdf"))
+                r.format = ExportFormat::Pdf;
+            else
+                return "--export takes a file name ending in .bmp, .png or .pdf, not " + quoted(v);
+            r.mode = Mode::Export;
+            r.exportFile = std::string(v);
+            return std::nullopt;
+        }},
+    {"--list-stock", false, Group::Mode,
+        [](Request& r, std::string_view) -> std::optional<std::string> {
+            r.mode = Mode::ListStock;
+            return std::nullopt;
+        }},
+    {"--rdm-discover", false, Group::Mode,
+        [](Request& r, std::string_view) -> std::optional<std::string> {
+            r.mode = Mode::RdmDiscover;
+            return std::nullopt;
+        }},
+    {"--rdm-assign", false, Group::Mode,
+        [](Request& r, std::string_view) -> std::optional<std::string> {
+            r.mode = Mode::RdmAssign;
+            return std::nullopt;
+        }},
+    {"--start", true, Group::Sheet,
+        [](Request& r, std::string_view v) {
+            return setSheetParam<sheet::kStartRange, &sheet::SheetParams::start>(r, v, "--start");
+        }},
+    {"--channels", true, Group::Sheet,
+        [](Request& r, std::string_view v) {
+            return setSheetParam<sheet::kLengthRange, &sheet::SheetParams::length>(r, v, "--channels");
+        }},
+    {"--count", true, Group::Sheet,
+        [](Request& r, std::string_view v) {
+            return setSheetParam<sheet::kCountRange, &sheet::SheetParams::count>(r, v, "--count");
+        }},
+    {"--first", true, Group::Sheet,
+        [](Request& r, std::string_view v) {
+            return setSheetParam<sheet::kFirstNumberRange, &sheet::SheetParams::firstNumber>(r, v, "--first");
+        }},
+    {"--rows", true, Group::Sheet,
+        [](Request& r, std::string_view v) {
+            return setSheetParam<sheet::kRowsRange, &sheet::SheetParams::rows>(r, v, "--rows");
+        }},
+    {"--type", true, Group::Sheet,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            if (equalsIgnoringCase(v, kNoType)) {
+                r.sheet.typeIndex = -1;
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i < sheet::kDeviceTypes.size(); ++i) {
+                if (equalsIgnoringCase(v, sheet::kDeviceTypes[i].itemText)) {
+                    r.sheet.typeIndex = static_cast<int>(i);
+                    return std::nullopt;
+                }
+            }
+            return "--type takes spot, pump, valve or none, not " + quoted(v);
+        }},
+    {"--name", true, Group::Sheet,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            const std::optional<int> length = nameLength(v);
+            if (!length || *length > kNameLimit)
+                return "--name takes up to " + std::to_string(kNameLimit)
+                    + " characters of UTF-8 text without control characters, not " + quoted(v);
+            r.sheet.nameText = std::string(v);
+            return std::nullopt;
+        }},
+    {"--no-footer", false, Group::Sheet,
+        [](Request& r, std::string_view) -> std::optional<std::string> {
+            r.sheet.footer = false;
+            return std::nullopt;
+        }},
+    {"--stock", true, Group::Stock,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            if (v.find_first_not_of(' ') == std::string_view::npos)
+                return "--stock takes a label stock as \"BRAND PART\", such as \"Avery 5160\", not " + quoted(v);
+            r.stock.stock = std::string(v);
+            return std::nullopt;
+        }},
+    {"--sheets", true, Group::Stock,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            if (v == "all") {
+                r.stock.sheets.reset();
+                return std::nullopt;
+            }
+            int sheets = 0;
+            if (auto refused
+                = setInRange(sheets, v, 1, std::numeric_limits<int>::max(), "--sheets", "from 1 up or all"))
+                return refused;
+            r.stock.sheets = sheets;
+            return std::nullopt;
+        }},
+    {"--start-label", true, Group::Stock,
+        [](Request& r, std::string_view v) {
+            return setInRange(r.stock.startLabel, v, 1, std::numeric_limits<int>::max(), "--start-label", "from 1 up");
+        }},
+    {"--offset", true, Group::Stock,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            const std::size_t comma = v.find(',');
+            const std::optional<double> x
+                = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(0, comma));
+            const std::optional<double> y
+                = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(comma + 1));
+            if (!x || !y)
+                return "--offset takes two numbers of millimetres as X,Y, such as 1.5,-2, not " + quoted(v);
+            r.stock.offsetX = *x;
+            r.stock.offsetY = *y;
+            return std::nullopt;
+        }},
+    {"--rdm-universe", true, Group::Rdm,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            constexpr long long kLastUniverse = std::numeric_limits<std::uint32_t>::max();
+            const std::optional<long long> universe = wholeNumber(v);
+            if (!universe || *universe < 0 || *universe > kLastUniverse)
+                return "--rdm-universe takes a whole number from 0 to " + std::to_string(kLastUniverse) + ", not "
+                    + quoted(v);
+            r.rdm.universe = static_cast<std::uint32_t>(*universe);
+            return std::nullopt;
+        }},
+    {"--rdm-order", true, Group::Rdm,
+        [](Request& r, std::string_view v) { return setFileName(r.rdm.orderFile, v, "--rdm-order"); }},
+};
+
+const Option* findOption(std::string_view name)
+{
+    for (const Option& option : kOptions)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// The given option of a group that the mode does not take; none when all fit.
+std::optional<std::string> checkCombination(const Request& request, const std::vector<const Option*>& given)
+{
+    const auto named = [&](std::string_view name) {
+        return std::any_of(given.begin(), given.end(), [&](const Option* o) { return o->name == name; });
+    };
+    std::string modeOption;
+    for (const Option* option : given) {
+        if (option->group != Group::Mode)
+            continue;
+        if (!modeOption.empty())
+            return modeOption + " and " + std::string(option->name) + " cannot be used together";
+        modeOption = option->name;
+    }
+
+    const bool rdmAction = request.mode == Mode::RdmDiscover || request.mode == Mode::RdmAssign;
+    if (rdmAction && !named("--rdm-universe"))
+        return modeOption + " needs --rdm-universe U";
+    for (const Option* option : given) {
+        const std::string name(option->name);
+        switch (option->group) {
+        case Group::General:
+            if (option->name == "--settings" && request.mode != Mode::Window)
+                return "--settings cannot be used with " + modeOption + ": it names the window's settings file";
+            break;
+        case Group::Mode:
+            break;
+        case Group::Sheet:
+            if (request.mode != Mode::Export && request.mode != Mode::RdmAssign)
+                return name + " is used only with --export or --rdm-assign";
+            break;
+        case Group::Stock:
+            if (request.mode != Mode::Export || request.format != ExportFormat::Pdf)
+                return name + " is used only with --export to a .pdf file";
+            break;
+        case Group::Rdm:
+            if (option->name == "--rdm-order" && request.mode != Mode::RdmAssign)
+                return "--rdm-order is used only with --rdm-assign";
+            if (!rdmAction)
+                return name + " is used only with --rdm-discover or --rdm-assign";
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view> arguments)
+{
+    Request request;
+    std::vector<const Option*> given;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (!argument.starts_with("--"))
+            return Refusal{"unexpected argument " + quoted(argument)};
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const Option* option = findOption(name);
+        if (!option)
+            return Refusal{"unknown option " + quoted(name)};
+        if (std::find(given.begin(), given.end(), option) != given.end())
+            return Refusal{std::string(name) + " is given twice"};
+        given.push_back(option);
+
+        if (name == "--help" || name == "--version") {
+            Request alone;
+            alone.mode = name == "--help" ? Mode::Help : Mode::Version;
+            return alone;
+        }
+
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!option->takesValue)
+                return Refusal{std::string(name) + " takes no value"};
+            value = argument.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 == arguments.size())
+                return Refusal{std::string(name) + " needs a value"};
+            value = arguments[++i];
+        }
+        if (std::optional<std::string> refused = option->set(request, value))
+            return Refusal{*refused};
+    }
+    if (std::optional<std::string> refused = checkCombination(request, given))
+        return Refusal{*refused};
+    return request;
+}
+
+std::string helpText()
+{
+    std::string text = "Usage: Tessarund [--settings FILE]\n"
+                       "       Tessarund --export FILE [sheet options] [label stock options]\n"
+                       "       Tessarund --list-stock\n"
+                       "       Tessarund --rdm-universe U --rdm-discover\n"
+                       "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [sheet options]\n"
+                       "       Tessarund --help | --version\n"
+                       "\n"
+                       "Without arguments Tessarund opens its window, which needs a desktop session.\n"
+                       "\n"
+                       "  --help                print this help and exit\n"
+                       "  --version             print the version and exit\n"
+                       "  --settings FILE       keep the window's settings in FILE\n"
+                       "\n"
+                       "Making a sheet without a window (no display needed, no settings read or written):\n"
+                       "  --export FILE         write the sheet to FILE: .bmp or .png is the exact sheet,\n"
+                       "                        .pdf the labels on label stock\n";
+    const SheetOptions defaults;
+    const auto bar = [&](const char* option, const char* what, types::Range range, int value) {
+        char line[160];
+        std::snprintf(
+            line, sizeof line, "  %-21s %s, %s (default %d)\n", option, what, rangeText(range).c_str(), value);
+        text += line;
+    };
+    bar("--start S", "start address", sheet::kStartRange, defaults.params.start);
+    bar("--channels L", "channels per device", sheet::kLengthRange, defaults.params.length);
+    bar("--count N", "number of labels", sheet::kCountRange, defaults.params.count);
+    bar("--first P", "running number of the first label", sheet::kFirstNumberRange, defaults.params.firstNumber);
+    bar("--rows R", "rows value", sheet::kRowsRange, defaults.params.rows);
+    text += "  --type TYPE           spot, pump, valve or none: the tiles' colour (default spot)\n"
+            "  --name TEXT           the name on every tile, up to "
+        + std::to_string(kNameLimit) + " characters (default " + defaults.nameText
+        + ")\n"
+          "  --no-footer           leave out the line with the start and finish addresses\n"
+          "\n"
+          "Label stock, for a .pdf export:\n"
+          "  --stock \"BRAND PART\"  the label stock, such as \"Avery 5160\"\n"
+          "  --sheets N|all        number of sheets, each following on from the one before\n"
+          "                        (default 1)\n"
+          "  --start-label K       begin at label K of the first page (default 1)\n"
+          "  --offset X,Y          move everything on the page by X and Y millimetres\n"
+          "  --list-stock          print the label stock catalogue and exit\n"
+          "\n"
+          "Addressing devices by RDM through OLA:\n"
+          "  --rdm-universe U      the OLA universe, from 0 to 4294967295\n"
+          "  --rdm-discover        list the RDM devices on the universe\n"
+          "  --rdm-assign          give the devices the start addresses of the sheet options\n"
+          "  --rdm-order FILE      assign in the order of the UIDs listed in FILE\n"
+          "\n"
+          "Exit status: 0 success, 1 a file could not be written or no display, 2 bad arguments.\n";
+    return text;
+}
+
+std::string versionText()
+{
+    return std::string("Tessarund ") + TESSARUND_VERSION;
+}
+
+bool hasDisplay(std::string_view qtPlatform, std::string_view display, std::string_view waylandDisplay)
+{
+    if (qtPlatform.empty())
+        return !display.empty() || !waylandDisplay.empty();
+    // Qt tries a list "a;b" in turn; options follow a platform's name after ":".
+    while (!qtPlatform.empty()) {
+        const std::size_t end = std::min(qtPlatform.find(';'), qtPlatform.size());
+        const std::string_view entry = qtPlatform.substr(0, end);
+        const std::string_view platform = entry.substr(0, entry.find(':'));
+        if (platform == "xcb") {
+            if (!display.empty())
+                return true;
+        } else if (platform.starts_with("wayland")) {
+            if (!waylandDisplay.empty())
+                return true;
+        } else if (!platform.empty()) {
+            return true;
+        }
+        qtPlatform.remove_prefix(std::min(end + 1, qtPlatform.size()));
+    }
+    return false;
+}
+
+std::string noDisplayMessage()
+{
+    return "Tessarund needs a desktop session (an X11 or Wayland display) to open its window; "
+           "without one it makes a sheet with --export FILE (see Tessarund --help).";
+}
+
+}  // namespace cli

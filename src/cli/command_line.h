@@ -1,0 +1,97 @@
+#pragma once
+
+#include "sheet/sheet_params.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The program's command line: what the arguments ask for, checked before
+// anything runs. Nothing here touches the file system, the environment or Qt.
+
+namespace cli {
+
+enum class Mode {
+    Window,       // no argument, or only --settings
+    Help,         // --help
+    Version,      // --version
+    Export,       // --export FILE
+    ListStock,    // --list-stock
+    RdmDiscover,  // --rdm-universe U --rdm-discover
+    RdmAssign,    // --rdm-universe U --rdm-assign
+};
+
+enum class ExportFormat { Bmp, Png, Pdf };
+
+// The sheet as the window would show it; the defaults are the window's design
+// values (S 1, L 1, N 10, R 10, P 10, Spot, "AD", footer shown).
+struct SheetOptions {
+    sheet::SheetParams params;
+    int typeIndex = 0;            // the type group's item index: 0 Spot, 1 Pump, 2 Valve, -1 none
+    std::string nameText = "AD";  // UTF-8, at most kNameLimit characters
+    bool footer = true;
+    bool operator==(const SheetOptions&) const = default;
+};
+
+// The label stock output of a .pdf export.
+struct StockOptions {
+    std::optional<std::string> stock;  // "BRAND PART"; none: the default stock
+    std::optional<int> sheets = 1;     // 1 or more; none for "all"
+    int startLabel = 1;                // one based, on the first page
+    double offsetX = 0;                // millimetres, to the right
+    double offsetY = 0;                // millimetres, down
+    bool operator==(const StockOptions&) const = default;
+};
+
+struct RdmOptions {
+    std::uint32_t universe = 0;                      // the OLA universe
+    std::optional<std::filesystem::path> orderFile;  // UIDs in line order; none: UID order
+    bool operator==(const RdmOptions&) const = default;
+};
+
+struct Request {
+    Mode mode = Mode::Window;
+    std::optional<std::filesystem::path> settingsFile;  // Window only
+    std::filesystem::path exportFile;                   // Export only
+    ExportFormat format = ExportFormat::Bmp;            // Export only, from the file's extension
+    SheetOptions sheet;                                 // Export and RdmAssign
+    StockOptions stock;                                 // Export to .pdf only
+    RdmOptions rdm;                                     // RdmDiscover and RdmAssign
+};
+
+// Why the arguments were refused, as one sentence naming the option and the
+// values it takes.
+struct Refusal {
+    std::string message;
+};
+
+inline constexpr int kNameLimit = 8;  // characters, as the name box takes by typing
+
+// Reads the arguments after the program's name. Options take their value as
+// the next argument or after "=" (--start=25); each may be given once. --help
+// and --version end the reading where they stand. Numbers are whole decimal
+// numbers; a value out of range is refused, never clamped.
+std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view> arguments);
+
+// The --help text, every option with its values and default.
+std::string helpText();
+// The --version text: the program's name and version.
+std::string versionText();
+
+inline constexpr int kExitFailure = 1;       // a file not written, no display
+inline constexpr int kExitBadArguments = 2;  // a Refusal
+
+// Whether the window can open: Qt's platform (QT_QPA_PLATFORM, empty when
+// unset) with the X11 and Wayland display variables. xcb needs DISPLAY,
+// wayland WAYLAND_DISPLAY, no platform set either of them, and any other
+// platform (offscreen, vnc, ...) needs neither.
+bool hasDisplay(std::string_view qtPlatform, std::string_view display, std::string_view waylandDisplay);
+
+// The one line printed when hasDisplay is false.
+std::string noDisplayMessage();
+
+}  // namespace cli

@@ -1,0 +1,73 @@
+#include "cli/sheet_export.h"
+
+#include "picture/bmp_writer.h"
+#include "picture/label_pages.h"
+#include "picture/png_writer.h"
+#include "picture/sheet_composer.h"
+#include "platform/raster.h"
+#include "sheet/device_type.h"
+#include "sheet/label_plan.h"
+#include "window/form_layout.h"
+
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+types::Rgb typeColor(int typeIndex)
+{
+    const sheet::DeviceType* type = sheet::deviceTypeForByte(sheet::typeByte(typeIndex));
+    return type ? type->tileColor : types::kBlack;
+}
+
+}  // namespace
+
+void exportPicture(const SheetOptions& options, ExportFormat format, const std::filesystem::path& file)
+{
+    if (format == ExportFormat::Pdf)
+        throw std::invalid_argument("a .pdf is drawn on label stock, not exported as a picture");
+
+    // The window's own steps: the type byte picks the colour, and the sheet is
+    // composed on rasters of the tile's and the sheet view's sizes.
+    platform::Raster BmpAdrDMX(sheet::kTileWidth, sheet::kTileHeight);
+    platform::Raster BmpFull(window::layout::kPaintBoxGeometry.width(), window::layout::kPaintBoxGeometry.height());
+    picture::composeSheet({.params = options.params,
+                              .nameText = options.nameText,
+                              .typeColor = typeColor(options.typeIndex),
+                              .footer = options.footer},
+        BmpAdrDMX, BmpFull);
+
+    if (format == ExportFormat::Png)
+        picture::writePng(file, BmpFull);
+    else
+        picture::writeBmp(file, BmpFull);
+}
+
+void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, const stock::LabelStock& stock,
+    const std::filesystem::path& file)
+{
+    picture::writeLabelsPdf(file,
+        {.stock = stock,
+            .params = sheet.params,
+            .nameText = sheet.nameText,
+            .typeColor = typeColor(sheet.typeIndex),
+            .options = {.sheets = options.sheets,
+                .startLabel = options.startLabel,
+                .offsetXMm = options.offsetX,
+                .offsetYMm = options.offsetY}});
+}
+
+std::string stockList(const stock::Catalogue& catalogue)
+{
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1);
+    for (const stock::LabelStock& s : catalogue.stocks)
+        out << s.name() << '\t' << s.labelWidth / picture::kPointsPerMm << " x " << s.labelHeight / picture::kPointsPerMm
+            << " mm\t" << s.labelsPerPage() << " per page\t" << s.description << '\n';
+    return out.str();
+}
+
+}  // namespace cli

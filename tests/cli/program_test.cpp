@@ -1,0 +1,193 @@
+// The real executable run from a shell: exit codes, what it prints, and the
+// files it makes or leaves alone.
+#include "cli/sheet_export.h"
+
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExecutable = TESSARUND_EXECUTABLE;
+const std::string kTryHelp = "Try 'Tessarund --help' for more information.\n";
+
+// A home, a runtime folder and no display: what a shell on a server offers.
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest()
+    {
+        fs::create_directory(home());
+        fs::create_directory(runtime());
+        fs::permissions(runtime(), fs::perms::owner_all);
+    }
+
+    fs::path home() const { return dir_.path() / "home"; }
+    fs::path runtime() const { return dir_.path() / "runtime"; }
+    const fs::path& folder() const { return dir_.path(); }
+
+    std::vector<std::string> serverEnvironment() const
+    {
+        std::vector<std::string> environment{
+            "PATH=/usr/bin:/bin", "HOME=" + home().string(), "XDG_RUNTIME_DIR=" + runtime().string()};
+        // A sanitizer build reads its options (the leak suppressions) from these.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment.push_back(std::string(name) + "=" + value);
+        return environment;
+    }
+
+    tests::ProgramRun run(const std::vector<std::string>& arguments,
+        const std::vector<std::string>& moreEnvironment = {}, const fs::path& program = kExecutable) const
+    {
+        std::vector<std::string> environment = serverEnvironment();
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+        return tests::runProgram(program, arguments, environment, folder());
+    }
+
+    // What the export must hold: the sheet composed in this process.
+    std::string expected(const cli::SheetOptions& options, cli::ExportFormat format) const
+    {
+        const fs::path reference = dir_.path() / (format == cli::ExportFormat::Png ? "reference.png" : "reference.bmp");
+        cli::exportPicture(options, format, reference);
+        return tests::readFile(reference);
+    }
+
+private:
+    tests::TempDir dir_;
+};
+
+TEST_F(ProgramTest, answersAndExitCodes)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;  // exactly, unless checkOut is false
+        bool checkOut;
+        std::string err;  // exactly
+    } rows[] = {
+        {"version", {"--version"}, 0, "Tessarund 1.0\n", true, ""},
+        {"help", {"--help"}, 0, "", false, ""},
+        {"value out of range", {"--export", "a.bmp", "--count", "31"}, 2, "", true,
+            "Tessarund: --count takes a whole number from 1 to 30, not \"31\"\n" + kTryHelp},
+        {"malformed value", {"--export", "a.bmp", "--start", "ten"}, 2, "", true,
+            "Tessarund: --start takes a whole number from 1 to 512, not \"ten\"\n" + kTryHelp},
+        {"unknown option", {"--export", "a.bmp", "--colour", "red"}, 2, "", true,
+            "Tessarund: unknown option \"--colour\"\n" + kTryHelp},
+        {"sheet option without --export", {"--settings", "a.ini", "--type", "spot"}, 2, "", true,
+            "Tessarund: --type is used only with --export or --rdm-assign\n" + kTryHelp},
+        {"no display", {}, 1, "", true,
+            "Tessarund needs a desktop session (an X11 or Wayland display) to open its window; without one it makes "
+            "a sheet with --export FILE (see Tessarund --help).\n"},
+        {"no display with a settings file", {"--settings", "a.ini"}, 1, "", true,
+            "Tessarund needs a desktop session (an X11 or Wayland display) to open its window; without one it makes "
+            "a sheet with --export FILE (see Tessarund --help).\n"},
+        {"write failure", {"--export", "missing/labels.bmp"}, 1, "", true,
+            "Cannot create file \"" + (folder() / "missing/labels.bmp").string() + "\". No such file or directory.\n"},
+        {"write failure, png", {"--export", (folder() / "gone/labels.png").string()}, 1, "", true,
+            "Cannot create file \"" + (folder() / "gone/labels.png").string() + "\". No such file or directory.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const tests::ProgramRun result = run(row.arguments);
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        if (row.checkOut) {
+            EXPECT_EQ(result.out, row.out);
+        }
+        EXPECT_EQ(result.err, row.err);
+    }
+    EXPECT_FALSE(fs::exists(folder() / "a.ini"));
+    EXPECT_TRUE(fs::is_empty(home()));
+    const tests::ProgramRun help = run({"--help"});
+    EXPECT_TRUE(help.out.starts_with("Usage: Tessarund [--settings FILE]\n")) << help.out;
+}
+
+TEST_F(ProgramTest, exportNeedsNoDisplayAndMakesTheSameFileAsTheWindow)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        cli::SheetOptions options;
+        cli::ExportFormat format;
+    } rows[] = {
+        {"design values", {"--export", "labels.bmp"}, {}, cli::ExportFormat::Bmp},
+        {"every option",
+            {"--export", "labels.png", "--start", "25", "--channels", "2", "--count", "25", "--first", "3", "--rows",
+                "7", "--type", "pump", "--name", "Hall B", "--no-footer"},
+            {.params = {.start = 25, .length = 2, .count = 25, .rows = 7, .firstNumber = 3},
+                .typeIndex = 1,
+                .nameText = "Hall B",
+                .footer = false},
+            cli::ExportFormat::Png},
+        {"no type", {"--type=none", "--export=labels.bmp", "--count=30"},
+            {.params = {.count = 30}, .typeIndex = -1, .nameText = "AD", .footer = true}, cli::ExportFormat::Bmp},
+    };
+    // A session's display settings do not matter: the export picks its own platform.
+    const std::vector<std::string> displays[] = {{}, {"DISPLAY=:99", "QT_QPA_PLATFORM=xcb"}};
+    for (const auto& row : rows) {
+        for (const std::vector<std::string>& display : displays) {
+            SCOPED_TRACE(std::string(row.name) + (display.empty() ? "" : ", display variables set"));
+            const tests::ProgramRun result = run(row.arguments, display);
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.err, "");
+            const fs::path written = folder() / (row.format == cli::ExportFormat::Png ? "labels.png" : "labels.bmp");
+            EXPECT_EQ(tests::readFile(written), expected(row.options, row.format));
+            fs::remove(written);
+        }
+    }
+}
+
+TEST_F(ProgramTest, exportReadsAndWritesNoSettings)
+{
+    const fs::path program = folder() / "portable" / "Tessarund";
+    fs::create_directory(program.parent_path());
+    fs::copy_file(kExecutable, program);
+    const fs::path settings = program.parent_path() / "Tessarund.ini";
+    const std::string stored = "[Data]\nrgTypeDMX=2\nStartDmx=99\nNombers=3\nEditNameBox=Stored\n";
+    tests::writeFile(settings, stored);
+    struct stat before { };
+    ::stat(settings.c_str(), &before);
+
+    const tests::ProgramRun result = run({"--export", "labels.bmp"}, {}, program);
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(tests::readFile(folder() / "labels.bmp"), expected({}, cli::ExportFormat::Bmp));
+    struct stat after { };
+    ::stat(settings.c_str(), &after);
+    EXPECT_EQ(tests::readFile(settings), stored);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_TRUE(fs::is_empty(home())) << "nothing in the configuration folder";
+}
+
+TEST_F(ProgramTest, runsFromFoldersWithAwkwardNames)
+{
+    for (const char* name : {"labels-\xff\xfe", "line\nbreak"}) {
+        SCOPED_TRACE(name);
+        const fs::path place = folder() / name;
+        fs::create_directory(place);
+        const fs::path program = place / "Tessarund";
+        fs::copy_file(kExecutable, program);
+
+        const tests::ProgramRun written = run({"--export", (place / "labels.bmp").string()}, {}, program);
+        EXPECT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_EQ(tests::readFile(place / "labels.bmp"), expected({}, cli::ExportFormat::Bmp));
+
+        const fs::path missing = place / "missing" / "labels.bmp";
+        const tests::ProgramRun failed = run({"--export", missing.string()}, {}, program);
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.err, "Cannot create file \"" + missing.string() + "\". No such file or directory.\n");
+    }
+}
+
+}  // namespace
