@@ -5,6 +5,8 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
+#include "support/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -96,6 +98,12 @@ TEST_F(ProgramTest, answersAndExitCodes)
             "Cannot create file \"" + (folder() / "missing/labels.bmp").string() + "\". No such file or directory.\n"},
         {"write failure, png", {"--export", (folder() / "gone/labels.png").string()}, 1, "", true,
             "Cannot create file \"" + (folder() / "gone/labels.png").string() + "\". No such file or directory.\n"},
+        {"unknown stock", {"--export", "a.pdf", "--stock", "Nobody 1"}, 2, "", true,
+            "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n" + kTryHelp},
+        {"start label past the page", {"--export", "a.pdf", "--stock", "Avery 5160", "--start-label", "31"}, 2, "",
+            true, "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
+        {"write failure, pdf", {"--export", "missing/labels.pdf", "--stock", "Avery 5160"}, 1, "", true,
+            "Cannot create file \"" + (folder() / "missing/labels.pdf").string() + "\". No such file or directory.\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,6 +153,19 @@ TEST_F(ProgramTest, exportNeedsNoDisplayAndMakesTheSameFileAsTheWindow)
             fs::remove(written);
         }
     }
+}
+
+TEST_F(ProgramTest, pdfExportPutsTheWholeLineOnLabelStock)
+{
+    const tests::ProgramRun result
+        = run({"--export", "line.pdf", "--stock", "Avery 5160", "--sheets", "all", "--count", "30"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string info = tests::runCommand("pdfinfo '" + (folder() / "line.pdf").string() + "'").output;
+    EXPECT_NE(info.find("Pages:           17\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+    const tests::ProgramRun list = run({"--list-stock"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_NE(list.out.find("\nAvery 5160\t66.7 x 25.4 mm\t30 per page\tAddress Labels\n"), std::string::npos);
 }
 
 TEST_F(ProgramTest, exportReadsAndWritesNoSettings)
