@@ -389,16 +389,16 @@ void TFormMain::RepaintAddrDMX()
     const sheet::SheetParams params = sheetParams();
     // As the name box shows it: bytes of the settings that are no UTF-8 are drawn as Latin-1.
     const std::string nameText = EditNameBox->text().toStdString();
-    picture::composeSheet(
-        {.params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()},
-        *BmpAdrDMX, *BmpFull);
+    const picture::SheetRequest request{
+        .params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()};
+    picture::composeSheet(request, *BmpAdrDMX, *BmpFull);
 
     const int finish = sheet::finishAddress(params);
     const QString followCaption = QString::fromStdString(sheet::followCaption(finish));
     if (SpeedButtonPage1->text() != followCaption)
         SpeedButtonPage1->setText(followCaption);
 
-    PaintBoxFull->showSheet(BmpFull->image());
+    PaintBoxFull->showSheet(BmpFull->image(), request);
 
     if (CheckBoxNameAvto->isChecked()) {
         const QString automaticName
