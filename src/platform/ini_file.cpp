@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_descriptor.h"
 #include "platform/profile_int.h"
 
 #include <fcntl.h>
@@ -73,22 +74,6 @@ constexpr std::size_t kRoomForEdits = 64 * 1024;
 // What is read at a time past the size the file had when opened.
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) { }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The bytes of a regular file; empty for anything else or when it cannot be
 // read. A FIFO would block the open and a device may never end, so nothing
