@@ -114,7 +114,9 @@ non-utf8-folder)
 esac
 before=$(cat "$settings" 2>/dev/null || true)
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-x-server "$scenario" "$folder"
+# -noreset: the server would start afresh whenever its last client (xwininfo
+# polling for the window) leaves, refusing the program if it connects then.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --inside-x-server "$scenario" "$folder"
 
 # Only the program and its settings are left in its folder: no temporary file.
 left=$(ls -A "$folder" | sort | tr '\n' ' ')
