@@ -261,8 +261,10 @@ const Option kOptions[] = {
                 = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(0, comma));
             const std::optional<double> y
                 = comma == std::string_view::npos ? std::nullopt : millimetres(v.substr(comma + 1));
-            if (!x || !y)
-                return "--offset takes two numbers of millimetres as X,Y, such as 1.5,-2, not " + quoted(v);
+            const auto inRange = [](std::optional<double> mm) { return mm && std::abs(*mm) <= kMaxOffsetMm; };
+            if (!inRange(x) || !inRange(y))
+                return "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not "
+                    + quoted(v);
             r.stock.offsetX = *x;
             r.stock.offsetY = *y;
             return std::nullopt;
@@ -419,7 +421,8 @@ std::string helpText()
           "  --sheets N|all        number of sheets, each following on from the one before\n"
           "                        (default 1)\n"
           "  --start-label K       begin at label K of the first page (default 1)\n"
-          "  --offset X,Y          move everything on the page by X and Y millimetres\n"
+          "  --offset X,Y          move everything on the page by X and Y millimetres,\n"
+          "                        each from -10 to 10\n"
           "  --list-stock          print the label stock catalogue and exit\n"
           "\n"
           "Addressing devices by RDM through OLA:\n"

@@ -42,8 +42,8 @@ struct StockOptions {
     std::optional<std::string> stock;  // "BRAND PART"; none: the default stock
     std::optional<int> sheets = 1;     // 1 or more; none for "all"
     int startLabel = 1;                // one based, on the first page
-    double offsetX = 0;                // millimetres, to the right
-    double offsetY = 0;                // millimetres, down
+    double offsetX = 0;                // millimetres, to the right, within kMaxOffsetMm either way
+    double offsetY = 0;                // millimetres, down, within kMaxOffsetMm either way
     bool operator==(const StockOptions&) const = default;
 };
 
@@ -69,7 +69,8 @@ struct Refusal {
     std::string message;
 };
 
-inline constexpr int kNameLimit = 8;  // characters, as the name box takes by typing
+inline constexpr int kNameLimit = 8;          // characters, as the name box takes by typing
+inline constexpr double kMaxOffsetMm = 10.0;  // as the print dialog's offset
 
 // Reads the arguments after the program's name. Options take their value as
 // the next argument or after "=" (--start=25); each may be given once. --help

@@ -15,6 +15,8 @@
 
 namespace cli {
 
+static_assert(kMaxOffsetMm == picture::kMaxOffsetMm, "the command line takes the offsets the print dialog takes");
+
 namespace {
 
 types::Rgb typeColor(int typeIndex)

@@ -84,15 +84,15 @@ const AcceptedCase kAccepted[] = {
         }},
     {"pdfWithItsStockOptions",
         {"--export", "labels.pdf", "--stock", "Avery 5160", "--sheets", "all", "--start-label", "7", "--offset",
-            "-1.5,2", "--count", "30"},
+            "-10,10", "--count", "30"},
         [](Request& r) {
             r = exportTo("labels.pdf", ExportFormat::Pdf);
             r.sheet.params.count = 30;
             r.stock.stock = "Avery 5160";
             r.stock.sheets = std::nullopt;
             r.stock.startLabel = 7;
-            r.stock.offsetX = -1.5;
-            r.stock.offsetY = 2;
+            r.stock.offsetX = -10;
+            r.stock.offsetY = 10;
         }},
     {"pdfWithANumberOfSheets", {"--export", "l.pdf", "--sheets", "3"},
         [](Request& r) {
@@ -209,11 +209,13 @@ const RefusedCase kRefused[] = {
     {"startLabelZero", {"--export", "a.pdf", "--start-label", "0"},
         "--start-label takes a whole number from 1 up, not \"0\""},
     {"offsetOneNumber", {"--export", "a.pdf", "--offset", "1.5"},
-        "--offset takes two numbers of millimetres as X,Y, such as 1.5,-2, not \"1.5\""},
+        "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not \"1.5\""},
     {"offsetNotFinite", {"--export", "a.pdf", "--offset", "inf,0"},
-        "--offset takes two numbers of millimetres as X,Y, such as 1.5,-2, not \"inf,0\""},
+        "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not \"inf,0\""},
+    {"offsetBeyondTen", {"--export", "a.pdf", "--offset", "0,-10.5"},
+        "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not \"0,-10.5\""},
     {"offsetThreeNumbers", {"--export", "a.pdf", "--offset", "1,2,3"},
-        "--offset takes two numbers of millimetres as X,Y, such as 1.5,-2, not \"1,2,3\""},
+        "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not \"1,2,3\""},
     {"discoverWithoutUniverse", {"--rdm-discover"}, "--rdm-discover needs --rdm-universe U"},
     {"universeAlone", {"--rdm-universe", "1"}, "--rdm-universe is used only with --rdm-discover or --rdm-assign"},
     {"universeNegative", {"--rdm-universe", "-1", "--rdm-discover"},
@@ -247,8 +249,8 @@ TEST(HelpText, namesEveryOptionWithItsRange)
             "--channels L", "from 1 to 32 (default 1)", "--count N", "from 1 to 30 (default 10)", "--first P",
             "from 0 to 250 (default 10)", "--rows R", "from 1 to 10 (default 10)", "--type TYPE",
             "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
-            "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "--list-stock",
-            "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE"})
+            "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
+            "--list-stock", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 

@@ -15,7 +15,7 @@ if [ "${1:-}" != "--inside-x-server" ]; then
     before=$(stat -c '%Y %s' /Tessarund.ini 2>/dev/null || echo none)
     # -ac: a copy running as another user connects without the session's cookie.
     status=0
-    xvfb-run -a -s "-screen 0 1024x768x24 -ac" bash "$0" --inside-x-server "$1" || status=$?
+    xvfb-run -a -s "-screen 0 1024x768x24 -ac -noreset" bash "$0" --inside-x-server "$1" || status=$?
     after=$(stat -c '%Y %s' /Tessarund.ini 2>/dev/null || echo none)
     if [ "$before" != "$after" ]; then
         echo "FAIL: a settings file was written at /Tessarund.ini"
