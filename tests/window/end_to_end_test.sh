@@ -32,11 +32,12 @@ wait_for_window() {
 }
 
 # Waits for the program to end and sets status to its exit status; a program
-# still running after 10 s is killed (status 137).
+# still running after 30 s is killed (status 137); a sanitizer build on a busy
+# machine takes seconds to end.
 wait_for_end() {
     local pid=$1
     (
-        sleep 10 &
+        sleep 30 &
         trap 'kill $!' TERM  # the sleep ends with the watchdog
         wait $!
         kill -KILL "$pid" 2>/dev/null
