@@ -1,5 +1,6 @@
 #include "stock/system_paper.h"
 
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,34 +15,6 @@
 namespace {
 
 const std::vector<std::string> kLocaleVariables = {"LOCPATH", "LC_ALL", "LC_PAPER", "LANG"};
-
-// Puts the locale variables back as the test found them.
-class SavedEnvironment {
-public:
-    SavedEnvironment()
-    {
-        for (const std::string& name : kLocaleVariables) {
-            if (const char* value = std::getenv(name.c_str()))
-                saved_[name] = value;
-            else
-                saved_[name] = std::nullopt;
-        }
-    }
-    SavedEnvironment(const SavedEnvironment&) = delete;
-    SavedEnvironment& operator=(const SavedEnvironment&) = delete;
-    ~SavedEnvironment()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 struct PaperCase {
     std::string name;
@@ -68,14 +40,14 @@ TEST(SystemPaper, readsTheLetterSizeFromTheLocaleTheEnvironmentNames)
         {"nothingSet", {}, false},
         {"localeNotInstalled", {{"LC_ALL", "xx_XX.UTF-8"}}, false},
     };
-    const SavedEnvironment saved;
     for (const PaperCase& c : cases) {
         SCOPED_TRACE(c.name);
+        tests::ScopedEnvironment environment;
         for (const std::string& name : kLocaleVariables)
-            ::unsetenv(name.c_str());
-        ::setenv("LOCPATH", dir.path().c_str(), 1);
+            environment.unset(name);
+        environment.set("LOCPATH", dir.path().string());
         for (const auto& [name, value] : c.environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
+            environment.set(name, value);
         EXPECT_EQ(stock::systemPaperIsLetter(), c.letter);
     }
 }

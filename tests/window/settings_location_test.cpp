@@ -1,5 +1,6 @@
 #include "window/settings_location.h"
 
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -89,38 +90,6 @@ TEST_P(SettingsPlaceTest, followsTheProgramFolderAndTheEnvironment)
 INSTANTIATE_TEST_SUITE_P(
     Rules, SettingsPlaceTest, ::testing::ValuesIn(kPlaceCases), [](const auto& info) { return info.param.name; });
 
-// Sets environment variables for the life of the object and puts the old values back.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const std::string& value)
-    {
-        remember(name);
-        ::setenv(name, value.c_str(), 1);
-    }
-    void unset(const char* name)
-    {
-        remember(name);
-        ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void remember(const char* name)
-    {
-        const char* value = std::getenv(name);
-        saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(SettingsFacts, gatheredFromTheFoldersAndTheEnvironment)
 {
     struct Row {
@@ -147,7 +116,7 @@ TEST(SettingsFacts, gatheredFromTheFoldersAndTheEnvironment)
             fs::create_directory(home / "Pictures");
         if (row.readOnly)
             fs::permissions(program, fs::perms(0555));
-        ScopedEnvironment environment;
+        tests::ScopedEnvironment environment;
         environment.set("HOME", home.string());
         if (row.xdgConfigHome)
             environment.set("XDG_CONFIG_HOME", row.xdgConfigHome);
