@@ -20,6 +20,8 @@ struct SheetParams {
     int count = 10;        // N
     int rows = 10;         // R
     int firstNumber = 10;  // P
+
+    friend bool operator==(const SheetParams&, const SheetParams&) = default;
 };
 
 }  // namespace sheet
