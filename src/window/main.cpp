@@ -1,7 +1,6 @@
 #include "window/main.h"
 
 #include "picture/save_picture.h"
-#include "picture/sheet_composer.h"
 #include "platform/application.h"
 #include "platform/check_box.h"
 #include "platform/edit.h"
@@ -335,17 +334,26 @@ void TFormMain::RepaintAddrDMX()
     if (!BmpAdrDMX || !BmpFull)
         return;  // the rasters could not be made at start-up; there is nothing to draw on
     const sheet::SheetParams params = sheetParams();
-    const std::string nameText = EditNameBox->text().toStdString();
-    picture::composeSheet(
-        {.params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()},
-        *BmpAdrDMX, *BmpFull);
+    picture::SheetRequest request{.params = params,
+        .nameText = EditNameBox->text().toStdString(),
+        .typeColor = TypeColor,
+        .footer = CheckBoxPrintADDR->isChecked()};
+    if (request != composed_) {
+        if (environment_.onCompose)
+            environment_.onCompose();
+        composed_.reset();
+        // The view shares BmpFull's pixels; while it does, writing them would
+        // make a fresh copy of the whole sheet first.
+        PaintBoxFull->showSheet(QImage());
+        picture::composeSheet(request, *BmpAdrDMX, *BmpFull);
+        composed_ = std::move(request);
+        PaintBoxFull->showSheet(BmpFull->image());
+    }
 
     const int finish = sheet::finishAddress(params);
     const QString followCaption = QString::fromStdString(sheet::followCaption(finish));
     if (SpeedButtonPage1->text() != followCaption)
         SpeedButtonPage1->setText(followCaption);
-
-    PaintBoxFull->showSheet(BmpFull->image());
 
     if (CheckBoxNameAvto->isChecked()) {
         const QString automaticName

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/sheet_composer.h"
 #include "sheet/sheet_params.h"
 #include "types/rgb.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -28,19 +30,21 @@ namespace window {
 class SheetView;
 
 // What the window takes from its surroundings. Tests put a scripted save
-// dialog, an executable path inside a scratch directory and a redraw
-// observer here.
+// dialog, an executable path inside a scratch directory and redraw and
+// composition observers here.
 struct FormEnvironment {
     std::filesystem::path executablePath;  // ProgramDir is its directory
     // Makes the save dialog; empty gives the Qt file dialog.
     std::function<std::unique_ptr<platform::SaveDialog>(QWidget* owner)> makeSaveDialog = {};
     // Runs at the start of every RepaintAddrDMX, from the window's creation on.
     std::function<void()> onRedraw = {};
+    // Runs before every composition of the sheet into BmpFull.
+    std::function<void()> onCompose = {};
 };
 
 // The program's one window. Its controls are the only store of the sheet
-// parameters; every handler ends in RepaintAddrDMX, which composes the whole
-// sheet from what the controls hold at that moment.
+// parameters; every handler ends in RepaintAddrDMX, which shows the sheet
+// composed from what the controls hold at that moment.
 class TFormMain : public QWidget {
 public:
     // Builds every control in its design state, then runs FormCreate.
@@ -65,9 +69,10 @@ public:
     void CheckBoxNameAvtoClick();
     void CheckBoxPrintADDRClick();
 
-    // Composes the sheet from the controls, shows it, and refreshes the
-    // follow caption and, with "Name Avto" checked, the automatic name and the
-    // save dialog's proposed file name.
+    // Composes the sheet from the controls and TypeColor into BmpFull and
+    // shows it, and refreshes the follow caption and, with "Name Avto"
+    // checked, the automatic name and the save dialog's proposed file name.
+    // When BmpFull already holds the sheet of the same inputs it is shown as it is.
     void RepaintAddrDMX();
     // Selects a device type by its type byte: sets TypeColor and, with
     // "Change Prefics" checked, the name text. Bytes other than 0, 1, 2 do nothing.
@@ -111,6 +116,7 @@ private:
 
     FormEnvironment environment_;
     bool activated_ = false;
+    std::optional<picture::SheetRequest> composed_;  // what BmpFull was last composed from, if it is whole
 };
 
 }  // namespace window
