@@ -14,7 +14,7 @@
 
 // A window in a scratch folder that stands in for the executable's own, with
 // a fake save dialog, the error box replaced by a list of the texts it would
-// show, and a count of the window's redraws.
+// show, and counts of the window's redraws and sheet compositions.
 class FormFixture : public ::testing::Test {
 protected:
     void TearDown() override { form.reset(); }
@@ -35,6 +35,7 @@ protected:
                     return fake;
                 },
             .onRedraw = [this] { ++redraws; },
+            .onCompose = [this] { ++compositions; },
         });
         return *form;
     }
@@ -42,7 +43,8 @@ protected:
     tests::ErrorBoxes errorBoxes;
     std::unique_ptr<window::TFormMain> form;
     tests::FakeSaveDialog* dialog = nullptr;
-    int redraws = 0;  // RepaintAddrDMX runs since the window's creation began
+    int redraws = 0;       // RepaintAddrDMX runs since the window's creation began
+    int compositions = 0;  // sheets composed into BmpFull since then
 
 private:
     tests::TempDir dir_;
