@@ -47,6 +47,19 @@ private:
     std::function<void()> onPaint_;
 };
 
+// Counts the handlers that run one inside another, for as long as each runs,
+// exceptions included.
+class HandlerScope {
+public:
+    explicit HandlerScope(int& depth) : depth_(depth) { ++depth_; }
+    ~HandlerScope() { --depth_; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    int& depth_;
+};
+
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -72,7 +85,10 @@ void giveHint(QWidget* control, const char* hint)
 TFormMain::TFormMain(FormEnvironment environment) : environment_(std::move(environment))
 {
     buildControls();
-    platform::guarded([this] { FormCreate(); });
+    platform::guarded([this] {
+        const HandlerScope scope(handlerDepth_);
+        FormCreate();
+    });
 }
 
 TFormMain::~TFormMain()
@@ -98,8 +114,13 @@ void TFormMain::buildControls()
 
     // Every handler is wired here, from the tables. Qt signals reach the
     // buttons' handlers through the guard; the controls guard their own.
-    const auto handler = [this](layout::Handler onEvent) {
-        return onEvent ? std::function<void()>([this, onEvent] { (this->*onEvent)(); }) : std::function<void()>();
+    const auto handler = [this](layout::Handler onEvent) -> std::function<void()> {
+        if (!onEvent)
+            return {};
+        return [this, onEvent] {
+            const HandlerScope scope(handlerDepth_);
+            (this->*onEvent)();
+        };
     };
 
     for (const layout::Button& row : layout::kButtons) {
@@ -338,7 +359,11 @@ void TFormMain::RepaintAddrDMX()
         .nameText = EditNameBox->text().toStdString(),
         .typeColor = TypeColor,
         .footer = CheckBoxPrintADDR->isChecked()};
-    if (request != composed_) {
+    // A handler run by another handler's change of a control is followed by
+    // the outer handler's own RepaintAddrDMX: a sheet composed here would never
+    // be seen, so only the outermost redraw composes.
+    const bool outerRedrawFollows = handlerDepth_ > 1;
+    if (request != composed_ && !outerRedrawFollows) {
         if (environment_.onCompose)
             environment_.onCompose();
         composed_.reset();

@@ -72,7 +72,10 @@ public:
     // Composes the sheet from the controls and TypeColor into BmpFull and
     // shows it, and refreshes the follow caption and, with "Name Avto"
     // checked, the automatic name and the save dialog's proposed file name.
-    // When BmpFull already holds the sheet of the same inputs it is shown as it is.
+    // When BmpFull already holds the sheet of the same inputs it is shown as
+    // it is. Inside a handler that another handler's change of a control ran
+    // (FormCreate and every control's handler end in RepaintAddrDMX), the
+    // composition is left to the outermost handler's own RepaintAddrDMX.
     void RepaintAddrDMX();
     // Selects a device type by its type byte: sets TypeColor and, with
     // "Change Prefics" checked, the name text. Bytes other than 0, 1, 2 do nothing.
@@ -116,6 +119,7 @@ private:
 
     FormEnvironment environment_;
     bool activated_ = false;
+    int handlerDepth_ = 0;                           // FormCreate and control handlers running, one inside another
     std::optional<picture::SheetRequest> composed_;  // what BmpFull was last composed from, if it is whole
 };
 

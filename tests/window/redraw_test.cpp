@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -220,15 +221,32 @@ TEST_F(RedrawTest, aRedrawWithNothingChangedComposesNothing)
     }
 }
 
-TEST_F(RedrawTest, followStartComposesOncePerInputItChanges)
+TEST_F(RedrawTest, followStartComposesOnceForItsThreeRedraws)
 {
-    // Its three redraws: after the start, after the first number, and its own
-    // with nothing left to change.
+    // The start's and the first number's handlers redraw inside the click's
+    // handler, whose own redraw comes last and composes the sheet that shows.
     const int redrawsBefore = redraws;
     const int compositionsBefore = compositions;
     QTest::mouseClick(form->SpeedButtonPage1, Qt::LeftButton);
     EXPECT_EQ(redraws - redrawsBefore, 3);
-    EXPECT_EQ(compositions - compositionsBefore, 2);
+    EXPECT_EQ(compositions - compositionsBefore, 1);
+    expectShown(startWith([](picture::SheetRequest& r) {
+        r.params.start = 16;
+        r.params.firstNumber = 40;
+    }));
+}
+
+TEST_F(RedrawTest, afterAnActionFailsHalfWayTheNextRedrawShowsTheInputsAsTheyAre)
+{
+    // The start moves and its handler redraws inside the click's handler; the
+    // first number's handler then fails, so the click's own redraw never runs.
+    form->ScrollBarPrefics->onChange = [] { throw std::runtime_error("Canvas does not allow drawing"); };
+    QTest::mouseClick(form->SpeedButtonPage1, Qt::LeftButton);
+    ASSERT_EQ(errorBoxes.texts.size(), 1u);
+    ASSERT_EQ(form->ScrollBarStartDmx->position(), 16);
+    ASSERT_EQ(form->ScrollBarPrefics->position(), 40);
+
+    QTest::mouseClick(form->SpeedButtonRepaint, Qt::LeftButton);
     expectShown(startWith([](picture::SheetRequest& r) {
         r.params.start = 16;
         r.params.firstNumber = 40;
