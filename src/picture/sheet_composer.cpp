@@ -5,6 +5,10 @@
 #include "sheet/label_plan.h"
 #include "sheet/texts.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace picture {
 
 namespace {
@@ -12,6 +16,40 @@ namespace {
 constexpr int kFooterX = 10;
 constexpr int kFooterY = 590;
 constexpr int kFooterPoints = 10;
+
+// Fills white what no tile of the plan covers: on a full sheet the tiles
+// cover most of it, and their copies replace those pixels anyway. The sheet
+// is cut into bands at every tile's top and bottom edge, and in each band the
+// gaps between the tiles that span it are filled.
+void clearAroundTiles(platform::Raster& BmpFull, const std::vector<sheet::LabelEntry>& plan)
+{
+    std::vector<int> edges{0, BmpFull.height()};
+    for (const sheet::LabelEntry& label : plan) {
+        edges.push_back(std::clamp(label.y, 0, BmpFull.height()));
+        edges.push_back(std::clamp(label.y + tile::kHeight, 0, BmpFull.height()));
+    }
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    BmpFull.setBrushColor(types::kWhite);
+    std::vector<std::pair<int, int>> spans;  // left and right edges of the tiles across a band
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int bottom = edges[band + 1];
+        spans.clear();
+        for (const sheet::LabelEntry& label : plan) {
+            if (label.y <= top && label.y + tile::kHeight >= bottom)
+                spans.emplace_back(label.x, label.x + tile::kWidth);
+        }
+        std::ranges::sort(spans);
+        int left = 0;
+        for (const auto& [tileLeft, tileRight] : spans) {
+            BmpFull.fillRect(left, top, tileLeft, bottom);
+            left = std::max(left, tileRight);
+        }
+        BmpFull.fillRect(left, top, BmpFull.width(), bottom);
+    }
+}
 
 }  // namespace
 
@@ -22,11 +60,11 @@ void composeSheet(const SheetRequest& request, platform::Raster& BmpAdrDMX, plat
     // clipped to the label's tile as if the whole tile had been drawn apart.
     paintTileCard(BmpAdrDMX, request.typeColor);
 
+    const std::vector<sheet::LabelEntry> plan = sheet::labelPlan(request.params);
     BmpFull.resetViewport();
-    BmpFull.setBrushColor(types::kWhite);
-    BmpFull.fillRect(0, 0, BmpFull.width(), BmpFull.height());
+    clearAroundTiles(BmpFull, plan);
 
-    for (const sheet::LabelEntry& label : sheet::labelPlan(request.params)) {
+    for (const sheet::LabelEntry& label : plan) {
         BmpFull.copyFrom(BmpAdrDMX, label.x, label.y);
         BmpFull.setViewport(label.x, label.y, tile::kWidth, tile::kHeight);
         paintTileAddress(BmpFull, label.address, label.number, request.nameText);

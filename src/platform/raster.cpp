@@ -11,6 +11,7 @@ namespace {
 constexpr int kDefaultFontPoints = 8;
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
+constexpr int kShortRow = 32;  // pixels
 
 QRgb toQRgb(types::Rgb color)
 {
@@ -80,9 +81,17 @@ void Raster::fill(int left, int top, int right, int bottom, types::Rgb color)
     const qsizetype stride = image_.bytesPerLine();
     auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
     std::fill(first, first + (right - left), toQRgb(color));
+    // A long row is copied from the first faster than it is filled; a short
+    // one is filled faster than a copy call is made.
+    const bool shortRows = right - left <= kShortRow;
     const std::size_t rowBytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
-    for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + left, first, rowBytes);
+    for (int y = top + 1; y < bottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+        if (shortRows)
+            std::fill(row, row + (right - left), toQRgb(color));
+        else
+            std::memcpy(row, first, rowBytes);
+    }
 }
 
 void Raster::fillRect(int left, int top, int right, int bottom)
@@ -109,12 +118,14 @@ void Raster::copyFrom(const Raster& source, int x, int y)
     const int rows = std::min(from.height() - fromTop, height() - (y + fromTop));
     if (columns <= 0 || rows <= 0)
         return;
-    const uchar* in = from.constBits() + fromTop * from.bytesPerLine() + fromLeft * sizeof(QRgb);
-    uchar* out = image_.bits() + (y + fromTop) * image_.bytesPerLine() + (x + fromLeft) * sizeof(QRgb);
+    const qsizetype inStride = from.bytesPerLine();
+    const qsizetype outStride = image_.bytesPerLine();
+    const uchar* in = from.constBits() + fromTop * inStride + fromLeft * sizeof(QRgb);
+    uchar* out = image_.bits() + (y + fromTop) * outStride + (x + fromLeft) * sizeof(QRgb);
     for (int row = 0; row < rows; ++row) {
         std::memcpy(out, in, static_cast<std::size_t>(columns) * sizeof(QRgb));
-        in += from.bytesPerLine();
-        out += image_.bytesPerLine();
+        in += inStride;
+        out += outStride;
     }
 }
 
