@@ -1,10 +1,15 @@
 // Composing a full sheet against its floor: the white clear and the copies
-// of a ready tile that any composition of 30 tiles must do anyway.
+// of a ready tile that any composition of 30 tiles must do anyway. Encoding
+// the sheet as BMP against its floor: writing as many bytes as the file holds.
+#include "picture/bmp_writer.h"
 #include "picture/label_tile.h"
 #include "picture/sheet_composer.h"
 #include "sheet/label_plan.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -50,5 +55,34 @@ void BM_ClearAndCopyReadyTile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClearAndCopyReadyTile)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeBmp(benchmark::State& state)
+{
+    platform::Raster BmpAdrDMX(sheet::kTileWidth, sheet::kTileHeight);
+    platform::Raster BmpFull(kSheetWidth, kSheetHeight);
+    picture::composeSheet(fullSheet(), BmpAdrDMX, BmpFull);
+    for (auto _ : state) {
+        const std::string bmp = picture::encodeBmp(BmpFull);
+        benchmark::DoNotOptimize(bmp.data());
+    }
+}
+BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMicrosecond);
+
+// A string of the file's size filled from the sheet's rows: the bytes any
+// encoder must write, without reordering a pixel.
+void BM_CopyFileSizedBytes(benchmark::State& state)
+{
+    platform::Raster BmpFull(kSheetWidth, kSheetHeight);
+    const std::size_t fileSize = picture::encodeBmp(BmpFull).size();
+    const auto rowBytes = static_cast<std::size_t>(kSheetWidth) * 3;
+    for (auto _ : state) {
+        std::string bytes;
+        bytes.resize(fileSize);
+        for (int y = 0; y < kSheetHeight; ++y)
+            std::memcpy(bytes.data() + static_cast<std::size_t>(y) * rowBytes, BmpFull.row(y).data(), rowBytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_CopyFileSizedBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
   glabels-data poppler-utils locales
+  python3-xlib
 )
 
 missing=()

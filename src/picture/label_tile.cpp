@@ -7,6 +7,8 @@ namespace picture {
 
 namespace {
 
+constexpr int kTextPoints = 8;
+
 void fill(platform::Raster& raster, tile::Rect rect)
 {
     raster.fillRect(rect.left, rect.top, rect.right, rect.bottom);
@@ -22,25 +24,38 @@ void drawText(platform::Raster& raster, tile::TextAnchor at, std::string_view te
 void RepaintBmpAdrDMX(
     platform::Raster& BmpAdrDMX, int address, int number, std::string_view nameText, types::Rgb typeColor)
 {
-    BmpAdrDMX.setBrushColor(typeColor);
-    fill(BmpAdrDMX, tile::kBackgroundFill);
+    paintTileCard(BmpAdrDMX, typeColor);
+    paintTileAddress(BmpAdrDMX, address, number, nameText);
+}
 
-    BmpAdrDMX.setBrushColor(types::kWhite);
+void paintTileCard(platform::Raster& raster, types::Rgb typeColor)
+{
+    raster.setFontSize(kTextPoints);
+    raster.setFontBold(false);
+    raster.setBrushColor(typeColor);
+    fill(raster, tile::kBackgroundFill);
+
+    raster.setBrushColor(types::kWhite);
     for (int j = 1; j <= tile::kSwitches; ++j)
-        fill(BmpAdrDMX, tile::slot(j));
+        fill(raster, tile::slot(j));
 
-    // Every solid fill makes text opaque again, so no fill may come between
-    // this and the last text below.
-    BmpAdrDMX.setTextBackground(platform::TextBackground::Transparent);
-    BmpAdrDMX.setFontColor(types::kYellow);
-    drawText(BmpAdrDMX, tile::kSwitchNumbersAt, tile::kSwitchNumbers);
-    drawText(BmpAdrDMX, tile::kOnAt, tile::kOn);
-    BmpAdrDMX.setFontColor(types::kWhite);
-    drawText(BmpAdrDMX, tile::kCaptionAt, sheet::tileCaption(address, nameText, number));
+    raster.setTextBackground(platform::TextBackground::Transparent);
+    raster.setFontColor(types::kYellow);
+    drawText(raster, tile::kSwitchNumbersAt, tile::kSwitchNumbers);
+    drawText(raster, tile::kOnAt, tile::kOn);
+}
 
-    BmpAdrDMX.setBrushColor(types::kBlack);
+void paintTileAddress(platform::Raster& raster, int address, int number, std::string_view nameText)
+{
+    raster.setFontSize(kTextPoints);
+    raster.setFontBold(false);
+    raster.setTextBackground(platform::TextBackground::Transparent);
+    raster.setFontColor(types::kWhite);
+    drawText(raster, tile::kCaptionAt, sheet::tileCaption(address, nameText, number));
+
+    raster.setBrushColor(types::kBlack);
     for (int j = 1; j <= tile::kSwitches; ++j)
-        fill(BmpAdrDMX, tile::knob(j, tile::switchOn(address, j)));
+        fill(raster, tile::knob(j, tile::switchOn(address, j)));
 }
 
 }  // namespace picture

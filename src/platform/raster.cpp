@@ -11,6 +11,7 @@ namespace {
 constexpr int kDefaultFontPoints = 8;
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
+constexpr int kShortRow = 32;  // pixels
 
 QRgb toQRgb(types::Rgb color)
 {
@@ -22,28 +23,12 @@ int pixelsForPoints(int points)
     return (points * kDotsPerInch + kPointsPerInch / 2) / kPointsPerInch;
 }
 
-// Right and bottom edges excluded; an empty or inverted rectangle fills nothing.
-void fill(QImage& image, int left, int top, int right, int bottom, types::Rgb color)
-{
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, image.width());
-    bottom = std::min(bottom, image.height());
-    if (left >= right || top >= bottom)
-        return;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
-    std::fill(first, first + (right - left), toQRgb(color));
-    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
-    for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + left, first, rowBytes);
-}
-
 }  // namespace
 
 Raster::Raster(int width, int height)
-    : image_(width, height, QImage::Format_RGB32), font_(pixelsForPoints(kDefaultFontPoints), false)
+    : image_(width, height, QImage::Format_RGB32),
+      fonts_{RasterFont(pixelsForPoints(kDefaultFontPoints), false)},
+      viewport_(0, 0, width, height)
 {
     if (image_.isNull())
         throw std::runtime_error("Out of system resources");
@@ -52,27 +37,74 @@ Raster::Raster(int width, int height)
 
 void Raster::setFontSize(int points)
 {
-    if (pixelsForPoints(points) != font_.pixelSize())
-        font_ = RasterFont(pixelsForPoints(points), font_.bold());
+    selectFont(pixelsForPoints(points), font().bold());
 }
 
 void Raster::setFontBold(bool bold)
 {
-    if (bold != font_.bold())
-        font_ = RasterFont(font_.pixelSize(), bold);
+    selectFont(font().pixelSize(), bold);
+}
+
+void Raster::selectFont(int pixelSize, bool bold)
+{
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].pixelSize() == pixelSize && fonts_[i].bold() == bold) {
+            font_ = i;
+            return;
+        }
+    }
+    fonts_.emplace_back(pixelSize, bold);
+    font_ = fonts_.size() - 1;
+}
+
+void Raster::setViewport(int left, int top, int width, int height)
+{
+    viewport_ = QRect(left, top, width, height);
+}
+
+void Raster::resetViewport()
+{
+    viewport_ = image_.rect();
+}
+
+// Right and bottom edges excluded; an empty or inverted rectangle fills nothing.
+void Raster::fill(int left, int top, int right, int bottom, types::Rgb color)
+{
+    const QRect clip = viewport_ & image_.rect();
+    left = std::max(left + viewport_.left(), clip.left());
+    top = std::max(top + viewport_.top(), clip.top());
+    right = std::min(right + viewport_.left(), clip.right() + 1);
+    bottom = std::min(bottom + viewport_.top(), clip.bottom() + 1);
+    if (left >= right || top >= bottom)
+        return;
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
+    std::fill(first, first + (right - left), toQRgb(color));
+    // A long row is copied from the first faster than it is filled; a short
+    // one is filled faster than a copy call is made.
+    const bool shortRows = right - left <= kShortRow;
+    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+    for (int y = top + 1; y < bottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+        if (shortRows)
+            std::fill(row, row + (right - left), toQRgb(color));
+        else
+            std::memcpy(row, first, rowBytes);
+    }
 }
 
 void Raster::fillRect(int left, int top, int right, int bottom)
 {
-    fill(image_, left, top, right, bottom, brushColor_);
+    fill(left, top, right, bottom, brushColor_);
     textBackground_ = TextBackground::Opaque;
 }
 
 void Raster::drawText(int x, int y, std::string_view text)
 {
     if (textBackground_ == TextBackground::Opaque)
-        fill(image_, x, y, x + font_.advance(text), y + font_.height(), brushColor_);
-    font_.draw(image_, x, y, toQRgb(fontColor_), text);
+        fill(x, y, x + font().advance(text), y + font().height(), brushColor_);
+    font().draw(image_, viewport_.left() + x, viewport_.top() + y, toQRgb(fontColor_), text, viewport_ & image_.rect());
 }
 
 void Raster::copyFrom(const Raster& source, int x, int y)
@@ -86,12 +118,14 @@ void Raster::copyFrom(const Raster& source, int x, int y)
     const int rows = std::min(from.height() - fromTop, height() - (y + fromTop));
     if (columns <= 0 || rows <= 0)
         return;
-    const uchar* in = from.constBits() + fromTop * from.bytesPerLine() + fromLeft * sizeof(QRgb);
-    uchar* out = image_.bits() + (y + fromTop) * image_.bytesPerLine() + (x + fromLeft) * sizeof(QRgb);
+    const qsizetype inStride = from.bytesPerLine();
+    const qsizetype outStride = image_.bytesPerLine();
+    const uchar* in = from.constBits() + fromTop * inStride + fromLeft * sizeof(QRgb);
+    uchar* out = image_.bits() + (y + fromTop) * outStride + (x + fromLeft) * sizeof(QRgb);
     for (int row = 0; row < rows; ++row) {
         std::memcpy(out, in, static_cast<std::size_t>(columns) * sizeof(QRgb));
-        in += from.bytesPerLine();
-        out += image_.bytesPerLine();
+        in += inStride;
+        out += outStride;
     }
 }
 

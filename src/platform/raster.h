@@ -4,14 +4,17 @@
 #include "types/rgb.h"
 
 #include <QImage>
+#include <QRect>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // A raster of RGB32 pixels with the canvas the program draws through: a brush
-// colour for fills and opaque text boxes, a font colour, a font, and a text
-// background mode.
+// colour for fills and opaque text boxes, a font colour, a font, a text
+// background mode, and a viewport that places and clips fills and texts.
 
 namespace platform {
 
@@ -44,16 +47,23 @@ public:
     TextBackground textBackground() const { return textBackground_; }
 
     // Font size in points at 96 dpi, rounded to whole pixels (8 pt is 11 px, 10 pt is 13 px).
+    // Every face a raster has used keeps its rendered glyphs, so going back to it costs nothing.
     void setFontSize(int points);
     void setFontBold(bool bold);
 
+    // Fills and texts take their coordinates from the viewport's top-left
+    // corner and are clipped to the viewport and the raster. A new raster's
+    // viewport is the whole raster; copyFrom ignores it.
+    void setViewport(int left, int top, int width, int height);
+    void resetViewport();
+
     // Fills (left, top)-(right, bottom) with the brush colour, right and bottom
-    // edges excluded, clipped to the raster. Sets the text background back to opaque.
+    // edges excluded, clipped. Sets the text background back to opaque.
     void fillRect(int left, int top, int right, int bottom);
 
     // Draws UTF-8 text with the top-left corner of its cell at (x, y), glyphs in
-    // the font colour, clipped to the raster. With an opaque background the cell
-    // (the text's advance by the font's height) is filled with the brush colour first.
+    // the font colour, clipped. With an opaque background the cell (the text's
+    // advance by the font's height) is filled with the brush colour first.
     void drawText(int x, int y, std::string_view text);
 
     // Replaces the pixels under source placed with its top-left corner at (x, y);
@@ -61,8 +71,14 @@ public:
     void copyFrom(const Raster& source, int x, int y);
 
 private:
+    RasterFont& font() { return fonts_[font_]; }
+    void selectFont(int pixelSize, bool bold);
+    void fill(int left, int top, int right, int bottom, types::Rgb color);
+
     QImage image_;
-    RasterFont font_;
+    std::vector<RasterFont> fonts_;
+    std::size_t font_ = 0;  // the face in use, in fonts_
+    QRect viewport_;        // in raster pixels, possibly reaching outside the raster
     types::Rgb brushColor_ = types::kWhite;
     types::Rgb fontColor_ = types::kBlack;
     TextBackground textBackground_ = TextBackground::Opaque;

@@ -45,19 +45,17 @@ int RasterFont::advance(std::string_view text)
     return width;
 }
 
-void RasterFont::draw(QImage& image, int x, int y, QRgb color, std::string_view text)
+void RasterFont::draw(QImage& image, int x, int y, QRgb color, std::string_view text, const QRect& clip)
 {
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const int width = image.width();
-    const int height = image.height();
     forEachCodePoint(text, [&](char32_t character) {
         const Glyph& g = glyph(character);
         for (const Run& run : g.runs) {
             const int row = y + run.dy;
-            const int left = std::max(x + run.dx, 0);
-            const int right = std::min(x + run.dx + run.length, width);
-            if (row < 0 || row >= height || left >= right)
+            const int left = std::max(x + run.dx, clip.left());
+            const int right = std::min(x + run.dx + run.length, clip.right() + 1);
+            if (row < clip.top() || row > clip.bottom() || left >= right)
                 continue;
             auto* pixels = reinterpret_cast<QRgb*>(bits + row * stride);
             std::fill(pixels + left, pixels + right, color);

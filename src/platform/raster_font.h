@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 
 #include <array>
 #include <optional>
@@ -29,8 +30,8 @@ public:
     int advance(std::string_view text);
 
     // Draws a UTF-8 text with the top-left corner of its cell at (x, y),
-    // clipped to the image.
-    void draw(QImage& image, int x, int y, QRgb color, std::string_view text);
+    // clipped to clip, which lies inside the image.
+    void draw(QImage& image, int x, int y, QRgb color, std::string_view text, const QRect& clip);
 
 private:
     struct Run {

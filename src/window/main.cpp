@@ -1,7 +1,6 @@
 #include "window/main.h"
 
 #include "picture/save_picture.h"
-#include "picture/sheet_composer.h"
 #include "platform/application.h"
 #include "platform/byte_text.h"
 #include "platform/check_box.h"
@@ -58,6 +57,19 @@ private:
     std::function<void()> onPaint_;
 };
 
+// Counts the handlers that run one inside another, for as long as each runs,
+// exceptions included.
+class HandlerScope {
+public:
+    explicit HandlerScope(int& depth) : depth_(depth) { ++depth_; }
+    ~HandlerScope() { --depth_; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    int& depth_;
+};
+
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -92,7 +104,10 @@ void giveHint(QWidget* control, const char* hint)
 TFormMain::TFormMain(FormEnvironment environment) : environment_(std::move(environment))
 {
     buildControls();
-    platform::guarded([this] { FormCreate(); });
+    platform::guarded([this] {
+        const HandlerScope scope(handlerDepth_);
+        FormCreate();
+    });
 }
 
 TFormMain::~TFormMain()
@@ -118,8 +133,13 @@ void TFormMain::buildControls()
 
     // Every handler is wired here, from the tables. Qt signals reach the
     // buttons' handlers through the guard; the controls guard their own.
-    const auto handler = [this](layout::Handler onEvent) {
-        return onEvent ? std::function<void()>([this, onEvent] { (this->*onEvent)(); }) : std::function<void()>();
+    const auto handler = [this](layout::Handler onEvent) -> std::function<void()> {
+        if (!onEvent)
+            return {};
+        return [this, onEvent] {
+            const HandlerScope scope(handlerDepth_);
+            (this->*onEvent)();
+        };
     };
 
     for (const layout::Button& row : layout::kButtons) {
@@ -388,17 +408,30 @@ void TFormMain::RepaintAddrDMX()
         return;  // the rasters could not be made at start-up; there is nothing to draw on
     const sheet::SheetParams params = sheetParams();
     // As the name box shows it: bytes of the settings that are no UTF-8 are drawn as Latin-1.
-    const std::string nameText = EditNameBox->text().toStdString();
-    const picture::SheetRequest request{
-        .params = params, .nameText = nameText, .typeColor = TypeColor, .footer = CheckBoxPrintADDR->isChecked()};
-    picture::composeSheet(request, *BmpAdrDMX, *BmpFull);
+    picture::SheetRequest request{.params = params,
+        .nameText = EditNameBox->text().toStdString(),
+        .typeColor = TypeColor,
+        .footer = CheckBoxPrintADDR->isChecked()};
+    // A handler run by another handler's change of a control is followed by
+    // the outer handler's own RepaintAddrDMX: a sheet composed here would never
+    // be seen, so only the outermost redraw composes.
+    const bool outerRedrawFollows = handlerDepth_ > 1;
+    if (request != composed_ && !outerRedrawFollows) {
+        if (environment_.onCompose)
+            environment_.onCompose();
+        composed_.reset();
+        // The view shares BmpFull's pixels; while it does, writing them would
+        // make a fresh copy of the whole sheet first.
+        PaintBoxFull->showSheet(QImage(), {});
+        picture::composeSheet(request, *BmpAdrDMX, *BmpFull);
+        composed_ = std::move(request);
+        PaintBoxFull->showSheet(BmpFull->image(), *composed_);
+    }
 
     const int finish = sheet::finishAddress(params);
     const QString followCaption = QString::fromStdString(sheet::followCaption(finish));
     if (SpeedButtonPage1->text() != followCaption)
         SpeedButtonPage1->setText(followCaption);
-
-    PaintBoxFull->showSheet(BmpFull->image(), request);
 
     if (CheckBoxNameAvto->isChecked()) {
         const QString automaticName

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/sheet_composer.h"
 #include "sheet/sheet_params.h"
 #include "stock/catalogue.h"
 #include "types/rgb.h"
@@ -35,8 +36,9 @@ namespace window {
 class SheetView;
 
 // What the window takes from its surroundings. Tests put a scripted save
-// dialog, an executable path inside a scratch directory and a redraw
-// observer here; the program puts the places chooseSettingsPlace gives.
+// dialog, an executable path inside a scratch directory, and redraw and
+// composition observers here; the program puts the places chooseSettingsPlace
+// gives.
 struct FormEnvironment {
     std::filesystem::path executablePath;  // ProgramDir is its directory
     // Read at start-up and written at shut-down; empty gives Tessarund.ini in ProgramDir.
@@ -50,11 +52,13 @@ struct FormEnvironment {
     // Connects the "Address by RDM" dialog to the daemon, on a worker thread,
     // once per request; empty connects to olad on its default port.
     std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus = {};
+    // Runs before every composition of the sheet into BmpFull.
+    std::function<void()> onCompose = {};
 };
 
 // The program's one window. Its controls are the only store of the sheet
-// parameters; every handler ends in RepaintAddrDMX, which composes the whole
-// sheet from what the controls hold at that moment.
+// parameters; every handler ends in RepaintAddrDMX, which shows the sheet
+// composed from what the controls hold at that moment.
 class TFormMain : public QWidget {
 public:
     // Builds every control in its design state, then runs FormCreate.
@@ -84,9 +88,13 @@ public:
     void CheckBoxNameAvtoClick();
     void CheckBoxPrintADDRClick();
 
-    // Composes the sheet from the controls, shows it, and refreshes the
-    // follow caption and, with "Name Avto" checked, the automatic name and the
-    // save dialog's proposed file name.
+    // Composes the sheet from the controls and TypeColor into BmpFull and
+    // shows it, and refreshes the follow caption and, with "Name Avto"
+    // checked, the automatic name and the save dialog's proposed file name.
+    // When BmpFull already holds the sheet of the same inputs it is shown as
+    // it is. Inside a handler that another handler's change of a control ran
+    // (FormCreate and every control's handler end in RepaintAddrDMX), the
+    // composition is left to the outermost handler's own RepaintAddrDMX.
     void RepaintAddrDMX();
     // Selects a device type by its type byte: sets TypeColor and, with
     // "Change Prefics" checked, the name text. Bytes other than 0, 1, 2 do nothing.
@@ -139,6 +147,8 @@ private:
     bool printDialogUsed_ = false;
     std::optional<stock::Catalogue> catalogue_;  // read when the print dialog first opens
     std::string storedNameText_;  // the name text's bytes as the settings held them
+    int handlerDepth_ = 0;                           // FormCreate and control handlers running, one inside another
+    std::optional<picture::SheetRequest> composed_;  // what BmpFull was last composed from, if it is whole
 };
 
 }  // namespace window

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace window {
 
@@ -12,9 +13,7 @@ SheetView::SheetView(QWidget* parent) : QWidget(parent)
 
 void SheetView::showSheet(const QImage& sheet, const picture::SheetRequest& request)
 {
-    if (sheet == shown_)
-        return;
-    shown_ = sheet.copy();
+    shown_ = sheet;
     request_ = request;
     update();
 }
@@ -22,7 +21,13 @@ void SheetView::showSheet(const QImage& sheet, const picture::SheetRequest& requ
 void SheetView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
+    // An opaque sheet hides whatever lies under it: only what it leaves
+    // uncovered needs the window colour.
+    QRegion uncovered = event->region();
+    if (!shown_.hasAlphaChannel())
+        uncovered -= QRect(QPoint(0, 0), shown_.size());
+    for (const QRect& rect : uncovered)
+        painter.fillRect(rect, palette().window());
     if (devicePixelRatioF() == 1.0 || shown_.isNull()) {
         painter.drawImage(QPoint(0, 0), shown_);
         return;

@@ -17,8 +17,11 @@ class SheetView : public QWidget {
 public:
     explicit SheetView(QWidget* parent);
 
-    // Shows a copy of the sheet composed from request; asks for a repaint only
-    // when the picture differs.
+    // Shows the sheet composed from request and asks for a repaint. The view
+    // shares the image's pixels (Qt's implicit sharing), so it goes on showing
+    // them as they were even when the caller's image is written later; that
+    // write is the one that pays for a copy. A null image shows the window
+    // colour.
     void showSheet(const QImage& sheet, const picture::SheetRequest& request);
     const QImage& shownSheet() const { return shown_; }
 

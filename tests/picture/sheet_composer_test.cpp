@@ -163,4 +163,24 @@ TEST(SheetComposer, everyCompositionStartsFromScratch)
     EXPECT_EQ(BmpFull.image(), compose(small).image());
 }
 
+TEST(SheetComposer, longCaptionsLeaveEveryTileAsItLooksAlone)
+{
+    // Captions this long run past the right edge of every tile: each tile
+    // must still look as it does drawn alone, with white gaps between them.
+    const std::string name = "WWWWWWWWWWWWWWWWWWWW";
+    picture::SheetRequest r = request({.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 0}, false);
+    r.nameText = name;
+    const Raster BmpFull = compose(r);
+    const std::vector<sheet::LabelEntry> plan = sheet::labelPlan(r.params);
+    for (const sheet::LabelEntry& label : plan) {
+        SCOPED_TRACE("label " + std::to_string(label.index));
+        Raster alone(150, 55);
+        picture::RepaintBmpAdrDMX(alone, label.address, label.number, name, kSpot);
+        expectTileAt(BmpFull, alone, label.x, label.y);
+    }
+    // The gaps: columns 154 .. 160 and 311 .. 317, and the sheet's right margin.
+    for (const auto& [left, right] : {std::pair{154, 161}, {311, 318}, {468, kSheetWidth}})
+        EXPECT_EQ(colorsIn(BmpFull, left, 0, right, kSheetHeight), std::set<types::Rgb>{types::kWhite}) << left;
+}
+
 }  // namespace

@@ -242,4 +242,88 @@ TEST(Raster, copyOntoItselfReadsThePixelsAsTheyWere)
     }
 }
 
+TEST(Raster, goingBackToAFaceDrawsItAsAFreshRasterDoes)
+{
+    // One raster walks through every size and weight, back and forth; each
+    // text must look as the same face drawn on a raster of its own.
+    struct Face {
+        int points;
+        bool bold;
+    };
+    const Face walk[] = {{10, true}, {8, true}, {8, false}, {10, false}, {10, true}, {8, false}, {8, true}};
+    Raster raster(80, 24);
+    for (const Face& face : walk) {
+        SCOPED_TRACE(std::to_string(face.points) + (face.bold ? " point bold" : " point"));
+        raster.setFontSize(face.points);
+        raster.setFontBold(face.bold);
+        raster.setBrushColor(kBlue);
+        raster.fillRect(0, 0, 80, 24);
+        raster.setBrushColor(kGreen);
+        raster.setFontColor(types::kYellow);
+        raster.drawText(5, 3, "10  9");
+        EXPECT_EQ(raster.image(), textOnBlue("10  9", TextBackground::Opaque, face.points, face.bold).image());
+    }
+}
+
+TEST(Raster, viewportMovesAndClipsFillsAndTextsButNotCopies)
+{
+    struct Row {
+        const char* name;
+        int left, top, width, height;          // the viewport
+        int inLeft, inTop, inRight, inBottom;  // the raster pixels it reaches
+    };
+    const Row rows[] = {
+        {"inside", 3, 2, 6, 4, 3, 2, 9, 6},
+        {"over the top left corner", -2, -1, 6, 4, 0, 0, 4, 3},
+        {"past the bottom right corner", 16, 9, 10, 10, 16, 9, 20, 12},
+        {"outside", 25, 0, 5, 5, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Raster raster(20, 12);
+        raster.setViewport(row.left, row.top, row.width, row.height);
+        raster.setBrushColor(kRed);
+        raster.fillRect(-50, -50, 50, 50);
+        // (1, 1)-(3, 3) of the viewport, wherever the viewport lets it show.
+        raster.setBrushColor(kBlue);
+        raster.fillRect(1, 1, 3, 3);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const bool reached = x >= row.inLeft && x < row.inRight && y >= row.inTop && y < row.inBottom;
+                const bool small = x >= row.left + 1 && x < row.left + 3 && y >= row.top + 1 && y < row.top + 3;
+                const types::Rgb want = !reached ? types::kWhite : small ? kBlue : kRed;
+                ASSERT_EQ(pixel(raster, x, y), want) << "at " << x << ", " << y;
+            }
+        }
+    }
+
+    // A text in a viewport is the same text drawn at the viewport's offset,
+    // cut off at the viewport's edges.
+    Raster clipped(40, 20);
+    clipped.setViewport(6, 4, 14, 9);
+    clipped.setTextBackground(TextBackground::Transparent);
+    clipped.drawText(2, 1, "WWWW");
+    Raster whole(40, 20);
+    whole.setTextBackground(TextBackground::Transparent);
+    whole.drawText(8, 5, "WWWW");
+    ASSERT_EQ(colorsIn(whole, 20, 0, 40, 20).count(types::kBlack), 1u) << "the text reaches past the viewport";
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inViewport = x >= 6 && x < 20 && y >= 4 && y < 13;
+            ASSERT_EQ(pixel(clipped, x, y), inViewport ? pixel(whole, x, y) : types::kWhite) << "at " << x << ", " << y;
+        }
+    }
+
+    Raster source(2, 2);
+    source.setBrushColor(kGreen);
+    source.fillRect(0, 0, 2, 2);
+    clipped.copyFrom(source, 0, 0);
+    EXPECT_EQ(colorsIn(clipped, 0, 0, 2, 2), std::set<types::Rgb>{kGreen});
+
+    clipped.resetViewport();
+    clipped.setBrushColor(kRed);
+    clipped.fillRect(0, 0, 40, 20);
+    EXPECT_EQ(colorsIn(clipped, 0, 0, 40, 20), std::set<types::Rgb>{kRed});
+}
+
 }  // namespace

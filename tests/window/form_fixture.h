@@ -15,7 +15,8 @@
 
 // A window in a scratch folder that stands in for the executable's own, with
 // a fake save dialog, the error box replaced by a list of the texts it would
-// show, a count of the window's redraws, and the RDM bus a test gives it.
+// show, counts of the window's redraws and sheet compositions, and the RDM
+// bus a test gives it.
 class FormFixture : public ::testing::Test {
 protected:
     void TearDown() override { form.reset(); }
@@ -42,6 +43,7 @@ protected:
                 },
             .onRedraw = [this] { ++redraws; },
             .makeRdmBus = makeRdmBus,
+            .onCompose = [this] { ++compositions; },
         });
         return *form;
     }
@@ -50,6 +52,7 @@ protected:
     std::unique_ptr<window::TFormMain> form;
     tests::FakeSaveDialog* dialog = nullptr;
     int redraws = 0;                                        // RepaintAddrDMX runs since the window's creation began
+    int compositions = 0;                                   // sheets composed into BmpFull since then
     std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus;  // set before createForm; empty connects to olad
     std::filesystem::path settingsFile;   // empty: beside the executable
     std::filesystem::path pictureFolder;  // empty: the executable's folder
