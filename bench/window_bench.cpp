@@ -5,7 +5,7 @@
 // compose nothing (the "compositions" counter).
 #include "bare_window.h"
 #include "platform/scroll_bar.h"
-#include "window/hint_timing_style.h"
+#include "window/program_style.h"
 #include "window/main.h"
 #include "window/sheet_view.h"
 
@@ -245,7 +245,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As the program sets them up.
-    QApplication::setStyle(new window::HintTimingStyle);
+    QApplication::setStyle(new window::ProgramStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

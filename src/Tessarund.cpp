@@ -4,7 +4,7 @@
 #include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "platform/termination_signals.h"
-#include "window/hint_timing_style.h"
+#include "window/program_style.h"
 #include "window/main.h"
 #include "window/settings_location.h"
 #include "rdm/rdm_command.h"
@@ -113,7 +113,7 @@ int runWindow(char* programName, const cli::Request& request)
     QApplication::setApplicationName(
         QString::fromStdString(platform::applicationTitle(executable.filename().string())));
     QApplication::setDesktopFileName("io.github.tessarund.Tessarund");  // matches the window to its desktop entry
-    QApplication::setStyle(new window::HintTimingStyle);
+    QApplication::setStyle(new window::ProgramStyle);
     QApplication::setFont(QFont("Liberation Sans", 8));
 
     const window::SettingsPlace place
