@@ -1,7 +1,6 @@
 #include "picture/sheet_composer.h"
 
 #include "picture/label_tile.h"
-#include "picture/label_tile.h"
 #include "picture/tile_geometry.h"
 #include "picture/vector_label.h"
 #include "sheet/label_plan.h"
