@@ -67,10 +67,10 @@ void paintVectorSheet(QPainter& painter, const SheetRequest& request, QSize shee
     painter.fillRect(sheetRect, Qt::white);
     for (const sheet::LabelEntry& label : sheet::labelPlan(request.params))
         paintVectorLabel(painter, QRectF(label.x, label.y, sheet::kTileWidth, sheet::kTileHeight), 0,
-                         {.address = label.address,
-                          .number = label.number,
-                          .nameText = request.nameText,
-                          .typeColor = request.typeColor});
+            {.address = label.address,
+                .number = label.number,
+                .nameText = request.nameText,
+                .typeColor = request.typeColor});
     if (request.footer) {
         const sheet::SheetParams& params = request.params;
         const std::string line = sheet::footerLine(request.nameText, params.start, sheet::finishAddress(params));

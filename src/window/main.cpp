@@ -311,11 +311,11 @@ void TFormMain::SpeedButtonPrintLabelsClick()
         catalogue_ = stock::loadCatalogue();
     const sheet::SheetParams params = sheetParams();
     PrintLabelsDialog dialog(*catalogue_, printChoices,
-                             {.params = params,
-                              .nameText = EditNameBox->text().toStdString(),
-                              .typeColor = TypeColor,
-                              .proposedPdfPath = PictureDir + EditNameAvto->text().toStdString() + ".pdf"},
-                             this);
+        {.params = params,
+            .nameText = EditNameBox->text().toStdString(),
+            .typeColor = TypeColor,
+            .proposedPdfPath = PictureDir + EditNameAvto->text().toStdString() + ".pdf"},
+        this);
     dialog.exec();
     printChoices = dialog.choices();
     printDialogUsed_ = true;

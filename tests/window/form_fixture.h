@@ -54,8 +54,8 @@ protected:
     int redraws = 0;                                        // RepaintAddrDMX runs since the window's creation began
     int compositions = 0;                                   // sheets composed into BmpFull since then
     std::function<std::unique_ptr<rdm::Bus>()> makeRdmBus;  // set before createForm; empty connects to olad
-    std::filesystem::path settingsFile;   // empty: beside the executable
-    std::filesystem::path pictureFolder;  // empty: the executable's folder
+    std::filesystem::path settingsFile;                     // empty: beside the executable
+    std::filesystem::path pictureFolder;                    // empty: the executable's folder
 
 private:
     tests::TempDir dir_;
