@@ -12,10 +12,10 @@ picture::LabelJob letterJob(std::optional<int> sheets)
 {
     static const stock::Catalogue catalogue = stock::loadCatalogue();
     return {.stock = stock::defaultStock(catalogue, true),
-            .params = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
-            .nameText = "AD",
-            .typeColor = {96, 0, 0},
-            .options = {.sheets = sheets}};
+        .params = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
+        .nameText = "AD",
+        .typeColor = {96, 0, 0},
+        .options = {.sheets = sheets}};
 }
 
 void BM_PdfOneSheet(benchmark::State& state)

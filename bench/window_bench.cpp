@@ -5,8 +5,8 @@
 // compose nothing (the "compositions" counter).
 #include "bare_window.h"
 #include "platform/scroll_bar.h"
-#include "window/program_style.h"
 #include "window/main.h"
+#include "window/program_style.h"
 #include "window/sheet_view.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 #include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "platform/termination_signals.h"
-#include "window/program_style.h"
-#include "window/main.h"
-#include "window/settings_location.h"
 #include "rdm/rdm_command.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
+#include "window/main.h"
+#include "window/program_style.h"
+#include "window/settings_location.h"
 
 #include <QApplication>
 #include <QFont>
@@ -78,8 +78,8 @@ int runStockOrRdm(char* programName, const cli::Request& request)
         return EXIT_SUCCESS;
     }
     const stock::LabelStock* chosen = request.stock.stock
-                                          ? stock::findStock(catalogue, *request.stock.stock)
-                                          : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
+        ? stock::findStock(catalogue, *request.stock.stock)
+        : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
     if (!chosen) {
         std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \""
                   << *request.stock.stock << "\"\nTry 'Tessarund --help' for more information.\n";

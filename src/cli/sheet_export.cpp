@@ -67,8 +67,9 @@ std::string stockList(const stock::Catalogue& catalogue)
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
     for (const stock::LabelStock& s : catalogue.stocks)
-        out << s.name() << '\t' << s.labelWidth / picture::kPointsPerMm << " x " << s.labelHeight / picture::kPointsPerMm
-            << " mm\t" << s.labelsPerPage() << " per page\t" << s.description << '\n';
+        out << s.name() << '\t' << s.labelWidth / picture::kPointsPerMm << " x "
+            << s.labelHeight / picture::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t" << s.description
+            << '\n';
     return out.str();
 }
 

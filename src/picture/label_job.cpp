@@ -11,7 +11,7 @@ QRectF cellRect(const stock::LabelStock& stock, const PrintOptions& options, int
     const int column = cell / stock.rows;
     const int row = cell % stock.rows;
     return QRectF(stock.x0 + column * stock.dx + options.offsetXMm * kPointsPerMm,
-                  stock.y0 + row * stock.dy + options.offsetYMm * kPointsPerMm, stock.labelWidth, stock.labelHeight);
+        stock.y0 + row * stock.dy + options.offsetYMm * kPointsPerMm, stock.labelWidth, stock.labelHeight);
 }
 
 std::vector<LabelPage> layoutPages(const LabelJob& job)

@@ -30,16 +30,16 @@ void paintLabelPage(QPainter& painter, const LabelJob& job, const LabelPage& pag
         painter.setPen(QPen(kOutlineColor, kOutlineWidth));
         painter.setBrush(Qt::NoBrush);
         for (int cell = 0; cell < job.stock.labelsPerPage(); ++cell)
-            painter.drawRoundedRect(cellRect(job.stock, job.options, cell), job.stock.cornerRadius,
-                                    job.stock.cornerRadius);
+            painter.drawRoundedRect(
+                cellRect(job.stock, job.options, cell), job.stock.cornerRadius, job.stock.cornerRadius);
         painter.restore();
     }
     for (const PlacedLabel& placed : page.labels)
         paintVectorLabel(painter, placed.cell, job.stock.markupMargin,
-                         {.address = placed.label.address,
-                          .number = placed.label.number,
-                          .nameText = job.nameText,
-                          .typeColor = job.typeColor});
+            {.address = placed.label.address,
+                .number = placed.label.number,
+                .nameText = job.nameText,
+                .typeColor = job.typeColor});
 }
 
 void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job)
@@ -59,7 +59,7 @@ void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job)
 QPageSize stockPageSize(const stock::LabelStock& stock)
 {
     return QPageSize(QSizeF(stock.paperWidth, stock.paperHeight), QPageSize::Point,
-                     QString::fromStdString(stock.paperName), QPageSize::ExactMatch);
+        QString::fromStdString(stock.paperName), QPageSize::ExactMatch);
 }
 
 QByteArray labelsPdf(const LabelJob& job)

@@ -69,9 +69,8 @@ void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, cons
     const QFont font = tileFont();
     const QFontMetricsF metrics(font, painter.device());
     painter.setFont(font);
-    const auto drawAt = [&](double x, int top, const QString& text) {
-        painter.drawText(QPointF(x, top + metrics.ascent()), text);
-    };
+    const auto drawAt
+        = [&](double x, int top, const QString& text) { painter.drawText(QPointF(x, top + metrics.ascent()), text); };
     painter.setPen(toQColor(types::kYellow));
     // Each switch number ends where its slot ends, so the numbers stand over
     // their slots whatever the face's advances.
@@ -84,7 +83,7 @@ void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, cons
     // The caption keeps to the label: a long name is cut off at its right edge.
     painter.setClipRect(toQRectF(tile::kBackground), Qt::IntersectClip);
     drawAt(tile::kCaptionAt.x, tile::kCaptionAt.y,
-           fromUtf8(sheet::tileCaption(label.address, label.nameText, label.number)));
+        fromUtf8(sheet::tileCaption(label.address, label.nameText, label.number)));
 
     painter.setPen(Qt::NoPen);
     for (int j = 1; j <= tile::kSwitches; ++j)

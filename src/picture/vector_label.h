@@ -15,8 +15,8 @@ class QPainter;
 namespace picture {
 
 struct VectorLabel {
-    int address;  // 1 .. 509
-    int number;   // the running number
+    int address;                // 1 .. 509
+    int number;                 // the running number
     std::string_view nameText;  // UTF-8, taken whole
     types::Rgb typeColor;
 };

@@ -29,8 +29,8 @@ std::vector<std::vector<Warning>> checkPlan(const std::vector<Device>& ordered, 
     return warnings;
 }
 
-std::vector<AssignResult> assignPlan(Bus& bus, unsigned universe, const std::vector<Device>& ordered, int start,
-                                     int channels)
+std::vector<AssignResult> assignPlan(
+    Bus& bus, unsigned universe, const std::vector<Device>& ordered, int start, int channels)
 {
     std::vector<AssignResult> results;
     results.reserve(ordered.size());

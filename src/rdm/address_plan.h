@@ -23,12 +23,13 @@ int planAddress(int start, int channels, int index);
 
 // One list of warnings per device, in the order given; empty when all is well.
 // OverlapsNext is given only to a device that has a next one.
-std::vector<std::vector<Warning>> checkPlan(const std::vector<Device>& ordered, int start, int channels, int labelCount);
+std::vector<std::vector<Warning>> checkPlan(
+    const std::vector<Device>& ordered, int start, int channels, int labelCount);
 
 // Sets every device to its plan address, in order, one result per device.
 // A device that refuses or does not answer, or a daemon error, is recorded in
 // that device's result and the rest are still tried.
-std::vector<AssignResult> assignPlan(Bus& bus, unsigned universe, const std::vector<Device>& ordered, int start,
-                                     int channels);
+std::vector<AssignResult> assignPlan(
+    Bus& bus, unsigned universe, const std::vector<Device>& ordered, int start, int channels);
 
 }  // namespace rdm

@@ -52,7 +52,7 @@ struct SingleUse<A, B> {
 template <typename... Args>
 class FunctionCallback final : public SingleUse<Args...>::type {
 public:
-    explicit FunctionCallback(std::function<void(Args...)> run) : run_(std::move(run)) {}
+    explicit FunctionCallback(std::function<void(Args...)> run) : run_(std::move(run)) { }
 
 private:
     void DoRun(Args... args) override { run_(args...); }
@@ -131,8 +131,8 @@ OlaBus::OlaBus(std::chrono::milliseconds timeout, std::uint16_t port) : timeout_
 {
     // A socket of our own rather than OlaClientWrapper: the wrapper knows only
     // the default port, and with auto-start it would launch a daemon.
-    socket_.reset(ola::network::TCPSocket::Connect(
-        ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port)));
+    socket_.reset(
+        ola::network::TCPSocket::Connect(ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port)));
     if (!socket_) {
         std::string start = "olad -l 3";
         if (port != kOlaDefaultPort)
@@ -205,8 +205,8 @@ std::string OlaBus::call(const std::string& what, const Sender<Args...>& send, c
         return refusal.empty() ? "OLA would not send it" : refusal;
     }
     timedOut_ = false;
-    const auto timer = selectServer_.RegisterSingleTimeout(static_cast<unsigned>(timeout_.count()),
-                                                           ola::NewSingleCallback(this, &OlaBus::timeUp));
+    const auto timer = selectServer_.RegisterSingleTimeout(
+        static_cast<unsigned>(timeout_.count()), ola::NewSingleCallback(this, &OlaBus::timeUp));
     selectServer_.Run();
     // Cancelling a time-out that has already run would leave its id in the
     // server's removal set, where a later time-out could match it.
@@ -216,8 +216,8 @@ std::string OlaBus::call(const std::string& what, const Sender<Args...>& send, c
     if (closed_)
         throw Error("Lost the connection to " + daemonName() + " (" + what + ")");
     if (!answered)
-        throw Error("No answer from " + daemonName() + " within " + std::to_string(timeout_.count()) + " ms (" +
-                    what + ")");
+        throw Error(
+            "No answer from " + daemonName() + " within " + std::to_string(timeout_.count()) + " ms (" + what + ")");
     return {};
 }
 
@@ -285,13 +285,12 @@ void OlaBus::deviceDetails(unsigned universe, const ola::rdm::UID& uid, Device& 
             device.footprint = info.dmx_footprint;
             device.personality = info.current_personality;
             device.personalityCount = info.personality_count;
-            const bool hasAddress = info.dmx_footprint > 0 && info.dmx_start_address != kNoStartAddress &&
-                                    info.dmx_start_address >= 1 && info.dmx_start_address <= kLastChannel;
+            const bool hasAddress = info.dmx_footprint > 0 && info.dmx_start_address != kNoStartAddress
+                && info.dmx_start_address >= 1 && info.dmx_start_address <= kLastChannel;
             device.startAddress = hasAddress ? info.dmx_start_address : 0;
         });
 
-    using LabelRequest = bool (ola::rdm::RDMAPI::*)(
-        unsigned, const ola::rdm::UID&, uint16_t,
+    using LabelRequest = bool (ola::rdm::RDMAPI::*)(unsigned, const ola::rdm::UID&, uint16_t,
         ola::SingleUseCallback2<void, const ResponseStatus&, const std::string&>*, std::string*);
     const auto label = [&](const std::string& pid, LabelRequest request, std::string& into) {
         call<const ResponseStatus&, const std::string&>(
@@ -349,8 +348,8 @@ AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, 
     const std::string refusal = call<const ResponseStatus&>(
         "setting DMX_START_ADDRESS of " + uid,
         [&](auto* callback, std::string* error) {
-            return api_->SetDMXAddress(universe, *target, ola::rdm::ROOT_RDM_DEVICE,
-                                       static_cast<std::uint16_t>(address), callback, error);
+            return api_->SetDMXAddress(
+                universe, *target, ola::rdm::ROOT_RDM_DEVICE, static_cast<std::uint16_t>(address), callback, error);
         },
         [&](const ResponseStatus& status) { setAnswer = answerOf(status); });
     if (!refusal.empty()) {

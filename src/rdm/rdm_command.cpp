@@ -89,8 +89,8 @@ void printDevices(std::ostream& out, const std::vector<Device>& devices)
     std::vector<Row> rows{{"UID", "Manufacturer", "Model", "Address", "Footprint", "Personality"}};
     for (const Device& d : devices)
         rows.push_back({d.uid, orNone(d.manufacturer), orNone(d.model),
-                        d.startAddress == 0 ? kNone : std::to_string(d.startAddress), std::to_string(d.footprint),
-                        personalityText(d)});
+            d.startAddress == 0 ? kNone : std::to_string(d.startAddress), std::to_string(d.footprint),
+            personalityText(d)});
     printTable(out, rows);
 }
 
@@ -128,8 +128,8 @@ bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids
 
 // The devices in line order: the order file's, where one is given, with
 // discovery's details for the UIDs it found; UID order otherwise.
-std::vector<Device> lineOrder(const std::vector<Device>& found, const std::vector<std::string>& order,
-                              std::ostream& err)
+std::vector<Device> lineOrder(
+    const std::vector<Device>& found, const std::vector<std::string>& order, std::ostream& err)
 {
     if (order.empty())
         return found;
@@ -151,8 +151,8 @@ std::vector<Device> lineOrder(const std::vector<Device>& found, const std::vecto
     return ordered;
 }
 
-int assign(Bus& bus, const RdmCommand& command, const std::vector<Device>& found,
-           const std::vector<std::string>& order, std::ostream& out, std::ostream& err)
+int assign(Bus& bus, const RdmCommand& command, const std::vector<Device>& found, const std::vector<std::string>& order,
+    std::ostream& out, std::ostream& err)
 {
     const std::vector<Device> ordered = lineOrder(found, order, err);
     if (ordered.empty()) {

@@ -25,8 +25,8 @@ struct RdmCommand {
 };
 
 inline constexpr int kRdmOk = 0;
-inline constexpr int kRdmFailed = 1;   // daemon unreachable or lost, or an address not verified
-inline constexpr int kRdmBadInput = 2; // nothing asked for, or an unreadable or malformed order file
+inline constexpr int kRdmFailed = 1;    // daemon unreachable or lost, or an address not verified
+inline constexpr int kRdmBadInput = 2;  // nothing asked for, or an unreadable or malformed order file
 
 // Discovery prints a table of the devices (UID, manufacturer, model, start
 // address, footprint, personality) on out. Assignment discovers, orders the

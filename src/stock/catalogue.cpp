@@ -53,7 +53,7 @@ std::string systemError(int error)
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) { }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor()
@@ -71,7 +71,7 @@ private:
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string& why)
 {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
+    struct stat status { };
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         why = systemError(errno);
         return std::nullopt;
@@ -119,12 +119,12 @@ PaperSizes readPaperSizes(const std::filesystem::path& path, std::vector<std::st
 
 // The template files of the folder in name order, or nullopt when the folder
 // cannot be listed.
-std::optional<std::vector<std::filesystem::path>> templateFiles(const std::filesystem::path& dir,
-                                                                std::error_code& error)
+std::optional<std::vector<std::filesystem::path>> templateFiles(
+    const std::filesystem::path& dir, std::error_code& error)
 {
     std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(dir, error); !error && it != std::filesystem::directory_iterator();
-         it.increment(error)) {
+    for (auto it = std::filesystem::directory_iterator(dir, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (it->path().filename().string().ends_with(kTemplateSuffix))
             files.push_back(it->path());
     }
@@ -184,24 +184,55 @@ Catalogue builtInCatalogue()
     // Each is its template as the package writes it, in the template's units.
     Catalogue catalogue;
     catalogue.stocks = {
-        {.brand = "Avery", .part = "5160", .description = "Address Labels", .paperName = "US-Letter",
-         .paperWidth = kLetter.width, .paperHeight = kLetter.height,
-         .labelWidth = 2.625 * kPointsPerInch, .labelHeight = 1 * kPointsPerInch,
-         .cornerRadius = 0.0625 * kPointsPerInch, .markupMargin = 0.0625 * kPointsPerInch,
-         .columns = 3, .rows = 10,
-         .x0 = 0.15625 * kPointsPerInch, .y0 = 0.5 * kPointsPerInch,
-         .dx = 2.78125 * kPointsPerInch, .dy = 1 * kPointsPerInch},
+        {.brand = "Avery",
+            .part = "5160",
+            .description = "Address Labels",
+            .paperName = "US-Letter",
+            .paperWidth = kLetter.width,
+            .paperHeight = kLetter.height,
+            .labelWidth = 2.625 * kPointsPerInch,
+            .labelHeight = 1 * kPointsPerInch,
+            .cornerRadius = 0.0625 * kPointsPerInch,
+            .markupMargin = 0.0625 * kPointsPerInch,
+            .columns = 3,
+            .rows = 10,
+            .x0 = 0.15625 * kPointsPerInch,
+            .y0 = 0.5 * kPointsPerInch,
+            .dx = 2.78125 * kPointsPerInch,
+            .dy = 1 * kPointsPerInch},
         // L7160 is the package's equiv of its 7160, written in points.
-        {.brand = "Avery", .part = "L7160", .description = "Mailing labels", .paperName = "A4",
-         .paperWidth = kA4.width, .paperHeight = kA4.height,
-         .labelWidth = 181.4, .labelHeight = 108.0, .cornerRadius = 5, .markupMargin = 5,
-         .columns = 3, .rows = 7, .x0 = 21.2, .y0 = 43.9, .dx = 187.2, .dy = 108.0},
-        {.brand = "JAC", .part = "7029", .description = "Rectangular labels", .paperName = "A4",
-         .paperWidth = kA4.width, .paperHeight = kA4.height,
-         .labelWidth = 70 * kPointsPerMm, .labelHeight = 29.7 * kPointsPerMm,
-         .cornerRadius = 0, .markupMargin = 2 * kPointsPerMm,
-         .columns = 3, .rows = 10, .x0 = 0, .y0 = 0,
-         .dx = 70 * kPointsPerMm, .dy = 29.7 * kPointsPerMm},
+        {.brand = "Avery",
+            .part = "L7160",
+            .description = "Mailing labels",
+            .paperName = "A4",
+            .paperWidth = kA4.width,
+            .paperHeight = kA4.height,
+            .labelWidth = 181.4,
+            .labelHeight = 108.0,
+            .cornerRadius = 5,
+            .markupMargin = 5,
+            .columns = 3,
+            .rows = 7,
+            .x0 = 21.2,
+            .y0 = 43.9,
+            .dx = 187.2,
+            .dy = 108.0},
+        {.brand = "JAC",
+            .part = "7029",
+            .description = "Rectangular labels",
+            .paperName = "A4",
+            .paperWidth = kA4.width,
+            .paperHeight = kA4.height,
+            .labelWidth = 70 * kPointsPerMm,
+            .labelHeight = 29.7 * kPointsPerMm,
+            .cornerRadius = 0,
+            .markupMargin = 2 * kPointsPerMm,
+            .columns = 3,
+            .rows = 10,
+            .x0 = 0,
+            .y0 = 0,
+            .dx = 70 * kPointsPerMm,
+            .dy = 29.7 * kPointsPerMm},
     };
     return catalogue;
 }

@@ -209,7 +209,8 @@ void readTemplate(QXmlStreamReader& reader, const PaperSizes& papers, std::vecto
         const std::string equiv = text(element.value("equiv"_L1));
         const Known* original = findKnown(known, entry.brand, equiv);
         if (original == nullptr)
-            refuse(element.line, entry.brand + " " + entry.part + ": equiv \"" + equiv + "\" names no earlier template");
+            refuse(
+                element.line, entry.brand + " " + entry.part + ": equiv \"" + equiv + "\" names no earlier template");
         entry.stock = original->stock;
         if (entry.stock) {
             entry.stock->brand = entry.brand;

@@ -25,8 +25,8 @@ struct PaperSize {
 using PaperSizes = std::map<std::string, PaperSize, std::less<>>;
 
 struct PaperSizesFile {
-    PaperSizes sizes;                     // empty when the file is refused
-    std::optional<std::string> problem;   // why the file is refused: "line 4: ..."
+    PaperSizes sizes;                    // empty when the file is refused
+    std::optional<std::string> problem;  // why the file is refused: "line 4: ..."
 };
 
 // A <Glabels-paper-sizes> root holding <Paper-size id width height/>
@@ -37,8 +37,8 @@ struct PaperSizesFile {
 PaperSizesFile parsePaperSizes(std::string_view xml);
 
 struct TemplateFile {
-    std::vector<LabelStock> stocks;       // in file order; empty when the file is refused
-    std::optional<std::string> problem;   // why the file is refused: "line 12: ..."
+    std::vector<LabelStock> stocks;      // in file order; empty when the file is refused
+    std::optional<std::string> problem;  // why the file is refused: "line 12: ..."
 };
 
 // A <Glabels-templates> root holding <Template> elements.

@@ -36,8 +36,7 @@ void LabelPreview::paintEvent(QPaintEvent*)
     const double paperHeight = job_.stock.paperHeight;
     if (paperWidth <= 0 || paperHeight <= 0)
         return;
-    const double scale =
-        std::min((width() - 2 * kBorder) / paperWidth, (height() - 2 * kBorder) / paperHeight);
+    const double scale = std::min((width() - 2 * kBorder) / paperWidth, (height() - 2 * kBorder) / paperHeight);
     const QSizeF paper(paperWidth * scale, paperHeight * scale);
     painter.translate((width() - paper.width()) / 2, (height() - paper.height()) / 2);
     painter.fillRect(QRectF(QPointF(0, 0), paper), Qt::white);

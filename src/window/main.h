@@ -145,8 +145,8 @@ private:
     FormEnvironment environment_;
     bool activated_ = false;
     bool printDialogUsed_ = false;
-    std::optional<stock::Catalogue> catalogue_;  // read when the print dialog first opens
-    std::string storedNameText_;  // the name text's bytes as the settings held them
+    std::optional<stock::Catalogue> catalogue_;      // read when the print dialog first opens
+    std::string storedNameText_;                     // the name text's bytes as the settings held them
     int handlerDepth_ = 0;                           // FormCreate and control handlers running, one inside another
     std::optional<picture::SheetRequest> composed_;  // what BmpFull was last composed from, if it is whole
 };

@@ -28,10 +28,10 @@ picture::PrintOptions printOptions(const PrintChoices& choices)
     else if (choices.sheets == SheetsChoice::ThisAndNext)
         sheets = 1 + choices.nextSheets;
     return {.sheets = sheets,
-            .startLabel = choices.startLabel,
-            .offsetXMm = choices.offsetXTenthsMm / 10.0,
-            .offsetYMm = choices.offsetYTenthsMm / 10.0,
-            .outlines = choices.outlines};
+        .startLabel = choices.startLabel,
+        .offsetXMm = choices.offsetXTenthsMm / 10.0,
+        .offsetYMm = choices.offsetYTenthsMm / 10.0,
+        .outlines = choices.outlines};
 }
 
 PrintChoices readPrintChoices(const platform::IniFile& settings)
@@ -56,7 +56,8 @@ PrintChoices readPrintChoices(const platform::IniFile& settings)
 void writePrintChoices(platform::IniFile& settings, const PrintChoices& choices)
 {
     settings.writeString(keys::kPrintSection, keys::kPrintStock, choices.stock);
-    settings.writeString(keys::kPrintSection, keys::kPrintSheets, kSheetsValues[static_cast<std::size_t>(choices.sheets)]);
+    settings.writeString(
+        keys::kPrintSection, keys::kPrintSheets, kSheetsValues[static_cast<std::size_t>(choices.sheets)]);
     settings.writeInteger(keys::kPrintSection, keys::kPrintNextSheets, choices.nextSheets);
     settings.writeInteger(keys::kPrintSection, keys::kPrintStartLabel, choices.startLabel);
     settings.writeInteger(keys::kPrintSection, keys::kPrintOffsetX, choices.offsetXTenthsMm);

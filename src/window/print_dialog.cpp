@@ -61,8 +61,8 @@ QString countText(std::size_t count, const char* one, const char* many)
 
 }  // namespace
 
-PrintLabelsDialog::PrintLabelsDialog(const stock::Catalogue& catalogue, const PrintChoices& choices,
-                                     PrintRequest request, QWidget* parent)
+PrintLabelsDialog::PrintLabelsDialog(
+    const stock::Catalogue& catalogue, const PrintChoices& choices, PrintRequest request, QWidget* parent)
     : QDialog(parent), choosePdfPath(choosePdfPathWithQt), catalogue_(catalogue), request_(std::move(request))
 {
     buildControls();
@@ -103,17 +103,17 @@ void PrintLabelsDialog::buildControls()
     stocks = new QTreeWidget(stockGroup);
     stocks->setColumnCount(ColumnCount);
     stocks->setHeaderLabels({QStringLiteral("Brand"), QStringLiteral("Part"), QStringLiteral("Description"),
-                             QStringLiteral("Label size"), QStringLiteral("Per page")});
+        QStringLiteral("Label size"), QStringLiteral("Per page")});
     stocks->setRootIsDecorated(false);
     stocks->setUniformRowHeights(true);
     stocks->setAlternatingRowColors(true);
     stocks->header()->setStretchLastSection(false);
     stocks->header()->setSectionResizeMode(Description, QHeaderView::Stretch);
     stocks->setMinimumWidth(520);
-    catalogueNote = new QLabel(
-        QStringLiteral("The full label stock catalogue is not installed (Debian package glabels-data): "
-                       "a short built-in list stands in."),
-        stockGroup);
+    catalogueNote
+        = new QLabel(QStringLiteral("The full label stock catalogue is not installed (Debian package glabels-data): "
+                                    "a short built-in list stands in."),
+            stockGroup);
     catalogueNote->setWordWrap(true);
     catalogueNote->setVisible(!catalogue_.complete);
     auto* stockLayout = new QVBoxLayout(stockGroup);
@@ -194,9 +194,8 @@ void PrintLabelsDialog::fillStocks(const std::string& selectedName)
     QList<QTreeWidgetItem*> items;
     for (std::size_t i = 0; i < catalogue_.stocks.size(); ++i) {
         const stock::LabelStock& s = catalogue_.stocks[i];
-        auto* item = new QTreeWidgetItem(
-            {QString::fromStdString(s.brand), QString::fromStdString(s.part), QString::fromStdString(s.description),
-             labelSize(s), QString::number(s.labelsPerPage())});
+        auto* item = new QTreeWidgetItem({QString::fromStdString(s.brand), QString::fromStdString(s.part),
+            QString::fromStdString(s.description), labelSize(s), QString::number(s.labelsPerPage())});
         item->setData(Brand, kStockIndexRole, static_cast<qulonglong>(i));
         item->setTextAlignment(PerPage, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
@@ -219,7 +218,7 @@ void PrintLabelsDialog::filterStocks(const QString& text)
         QTreeWidgetItem* item = stocks->topLevelItem(i);
         const QString haystack = item->text(Brand) + ' ' + item->text(Part) + ' ' + item->text(Description);
         const bool match = std::all_of(words.begin(), words.end(),
-                                       [&](const QString& word) { return haystack.contains(word, Qt::CaseInsensitive); });
+            [&](const QString& word) { return haystack.contains(word, Qt::CaseInsensitive); });
         item->setHidden(!match);
     }
 }
@@ -235,9 +234,9 @@ PrintChoices PrintLabelsDialog::choices() const
 {
     PrintChoices choices;
     choices.stock = selectedStock().name();
-    choices.sheets = thisSheet->isChecked()     ? SheetsChoice::ThisSheet
-                     : thisAndNext->isChecked() ? SheetsChoice::ThisAndNext
-                                                : SheetsChoice::ToTheEnd;
+    choices.sheets = thisSheet->isChecked() ? SheetsChoice::ThisSheet
+        : thisAndNext->isChecked()          ? SheetsChoice::ThisAndNext
+                                            : SheetsChoice::ToTheEnd;
     choices.nextSheets = nextSheets->value();
     choices.startLabel = startLabel->value();
     choices.offsetXTenthsMm = static_cast<int>(std::lround(offsetX->value() * 10));
@@ -249,10 +248,10 @@ PrintChoices PrintLabelsDialog::choices() const
 picture::LabelJob PrintLabelsDialog::job() const
 {
     return {.stock = selectedStock(),
-            .params = request_.params,
-            .nameText = request_.nameText,
-            .typeColor = request_.typeColor,
-            .options = printOptions(choices())};
+        .params = request_.params,
+        .nameText = request_.nameText,
+        .typeColor = request_.typeColor,
+        .options = printOptions(choices())};
 }
 
 void PrintLabelsDialog::refresh()
@@ -264,8 +263,8 @@ void PrintLabelsDialog::refresh()
     std::size_t labels = 0;
     for (const picture::LabelPage& page : pages)
         labels += page.labels.size();
-    summary->setText(countText(labels, "label", "labels") + QStringLiteral(" on ") +
-                     countText(pages.size(), "page", "pages"));
+    summary->setText(
+        countText(labels, "label", "labels") + QStringLiteral(" on ") + countText(pages.size(), "page", "pages"));
     printButton->setEnabled(labels > 0);
     savePdfButton->setEnabled(labels > 0);
 }
@@ -289,7 +288,7 @@ void PrintLabelsDialog::print()
     QPrintPreviewDialog previewDialog(&printer, this);
     previewDialog.setWindowTitle(QStringLiteral("Print labels"));
     connect(&previewDialog, &QPrintPreviewDialog::paintRequested, this,
-            [&printed](QPrinter* target) { picture::paintLabelPages(*target, printed); });
+        [&printed](QPrinter* target) { picture::paintLabelPages(*target, printed); });
     previewDialog.exec();
 }
 

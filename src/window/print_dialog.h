@@ -42,7 +42,7 @@ public:
 
     // catalogue must outlive the dialog.
     PrintLabelsDialog(const stock::Catalogue& catalogue, const PrintChoices& choices, PrintRequest request,
-                      QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     PrintChoices choices() const;
     picture::LabelJob job() const;

@@ -39,7 +39,6 @@ struct SettingsPlace {
 // the executable by that rule (whatever the override), else in picturesFolder.
 SettingsPlace chooseSettingsPlace(const SettingsFacts& facts);
 
-
 // The facts for the executable at executablePath, from the file system, the
 // environment and QStandardPaths; settingsOverride is made absolute. A home
 // folder without a pictures folder stands in for it.

@@ -46,9 +46,9 @@ std::optional<double> referenceLength(const std::string& text)
         return std::nullopt;  // too near zero for a double
     const std::string unit = match[4];
     const double points = unit == "in" ? value * 72
-                          : unit == "mm" ? value * (72 / 25.4)
-                          : unit == "cm" ? value * (720 / 25.4)
-                                         : value;
+        : unit == "mm"                 ? value * (72 / 25.4)
+        : unit == "cm"                 ? value * (720 / 25.4)
+                                       : value;
     if (!std::isfinite(points))
         return std::nullopt;
     return points;
@@ -107,7 +107,7 @@ void checkTemplates(std::string_view bytes)
             const auto paper = papers().find(s.paperName);
             check(paper != papers().end(), "a named paper is from the table");
             check(s.paperWidth == paper->second.width && s.paperHeight == paper->second.height,
-                  "a named paper has the table's size");
+                "a named paper has the table's size");
         }
     }
 }
@@ -183,8 +183,8 @@ bool near(double value, double reference)
 
 void checkBuiltTemplate(FuzzedDataProvider& input)
 {
-    static const std::vector<std::string> lengths = {"", "0", "5", "1in", "2.625in", "70mm", "2.97cm", "12pt",
-                                                     "-1mm", "1e308in", "1e-400", "5 mm", "in"};
+    static const std::vector<std::string> lengths
+        = {"", "0", "5", "1in", "2.625in", "70mm", "2.97cm", "12pt", "-1mm", "1e308in", "1e-400", "5 mm", "in"};
     static const std::vector<std::string> counts = {"", "0", "1", "3", "10", "0010", "1000", "1001", "-1", "3.5"};
     static const std::vector<std::string> paperNames = {"A4", "US-Letter", "Other", "B5"};
 
@@ -205,14 +205,12 @@ void checkBuiltTemplate(FuzzedDataProvider& input)
     const bool equiv = input.ConsumeBool();
 
     const std::string layout = "<Layout" + attribute("nx", nx) + attribute("ny", ny) + attribute("x0", x0)
-                               + attribute("y0", y0) + attribute("dx", dx) + attribute("dy", dy) + "/>\n";
+        + attribute("y0", y0) + attribute("dx", dx) + attribute("dy", dy) + "/>\n";
     const std::string xml = "<Glabels-templates>\n<Template brand=\"B\" part=\"1\"" + attribute("size", paperName)
-                            + attribute("width", paperWidth) + attribute("height", paperHeight) + ">\n"
-                            + "<Label-rectangle" + attribute("width", width) + attribute("height", height)
-                            + attribute("round", round) + ">\n<Markup-margin" + attribute("size", margin) + "/>\n"
-                            + layout + (twoLayouts ? layout : "") + "</Label-rectangle>\n</Template>\n"
-                            + (equiv ? "<Template brand=\"B\" part=\"2\" equiv=\"1\"/>\n" : "")
-                            + "</Glabels-templates>\n";
+        + attribute("width", paperWidth) + attribute("height", paperHeight) + ">\n" + "<Label-rectangle"
+        + attribute("width", width) + attribute("height", height) + attribute("round", round) + ">\n<Markup-margin"
+        + attribute("size", margin) + "/>\n" + layout + (twoLayouts ? layout : "") + "</Label-rectangle>\n</Template>\n"
+        + (equiv ? "<Template brand=\"B\" part=\"2\" equiv=\"1\"/>\n" : "") + "</Glabels-templates>\n";
     const stock::TemplateFile file = stock::parseTemplates(xml, papers());
 
     if (twoLayouts) {
@@ -240,8 +238,8 @@ void checkBuiltTemplate(FuzzedDataProvider& input)
     const auto top = referenceOffset(y0);
     const auto across = referenceOffset(dx);
     const auto down = referenceOffset(dy);
-    const bool readable = paper && labelWidth && labelHeight && cornerRadius && markupMargin && columns && rows
-                          && left && top && across && down;
+    const bool readable = paper && labelWidth && labelHeight && cornerRadius && markupMargin && columns && rows && left
+        && top && across && down;
     if (!readable) {
         check(file.problem && file.stocks.empty(), "a template with a value its reference refuses is refused");
         return;

@@ -35,27 +35,27 @@ struct Template {
 };
 
 const Template kAvery5160{.name = "Avery 5160",
-                          .paperWidth = 612,
-                          .paperHeight = 792,
-                          .labelWidth = 2.625 * 72,
-                          .labelHeight = 1 * 72,
-                          .markupMargin = 0.0625 * 72,
-                          .rows = 10,
-                          .x0 = 0.15625 * 72,
-                          .y0 = 0.5 * 72,
-                          .dx = 2.78125 * 72,
-                          .dy = 1 * 72};
+    .paperWidth = 612,
+    .paperHeight = 792,
+    .labelWidth = 2.625 * 72,
+    .labelHeight = 1 * 72,
+    .markupMargin = 0.0625 * 72,
+    .rows = 10,
+    .x0 = 0.15625 * 72,
+    .y0 = 0.5 * 72,
+    .dx = 2.78125 * 72,
+    .dy = 1 * 72};
 const Template kJac7029{.name = "JAC 7029",
-                        .paperWidth = 210 * kPointsPerMm,
-                        .paperHeight = 297 * kPointsPerMm,
-                        .labelWidth = 70 * kPointsPerMm,
-                        .labelHeight = 29.7 * kPointsPerMm,
-                        .markupMargin = 2 * kPointsPerMm,
-                        .rows = 10,
-                        .x0 = 0,
-                        .y0 = 0,
-                        .dx = 70 * kPointsPerMm,
-                        .dy = 29.7 * kPointsPerMm};
+    .paperWidth = 210 * kPointsPerMm,
+    .paperHeight = 297 * kPointsPerMm,
+    .labelWidth = 70 * kPointsPerMm,
+    .labelHeight = 29.7 * kPointsPerMm,
+    .markupMargin = 2 * kPointsPerMm,
+    .rows = 10,
+    .x0 = 0,
+    .y0 = 0,
+    .dx = 70 * kPointsPerMm,
+    .dy = 29.7 * kPointsPerMm};
 
 const stock::Catalogue& installedCatalogue()
 {
@@ -68,10 +68,10 @@ picture::LabelJob job(const char* stockName, sheet::SheetParams params, picture:
     const stock::LabelStock* found = stock::findStock(installedCatalogue(), stockName);
     EXPECT_NE(found, nullptr) << stockName;
     return {.stock = found ? *found : stock::LabelStock{},
-            .params = params,
-            .nameText = "AD",
-            .typeColor = kSpot,
-            .options = options};
+        .params = params,
+        .nameText = "AD",
+        .typeColor = kSpot,
+        .options = options};
 }
 
 struct Rendered {
@@ -87,10 +87,11 @@ Rendered render(const picture::LabelJob& job, bool rasterise = true)
     picture::writeLabelsPdf(pdf, job);
     Rendered rendered;
     rendered.info = tests::runCommand("pdfinfo '" + pdf + "'").output;
-    rendered.text = std::regex_replace(tests::runCommand("pdftotext -layout '" + pdf + "' -").output,
-                                       std::regex("[ \t]+"), " ");
+    rendered.text
+        = std::regex_replace(tests::runCommand("pdftotext -layout '" + pdf + "' -").output, std::regex("[ \t]+"), " ");
     if (rasterise) {
-        const auto ppm = tests::runCommand("pdftoppm -r 300 -png '" + pdf + "' '" + (dir.path() / "page").string() + "'");
+        const auto ppm
+            = tests::runCommand("pdftoppm -r 300 -png '" + pdf + "' '" + (dir.path() / "page").string() + "'");
         EXPECT_EQ(ppm.exitCode, 0);
         const QDir folder(QString::fromStdString(dir.path().string()));
         for (const QString& name : folder.entryList({"page-*.png"}, QDir::Files, QDir::Name))
@@ -143,7 +144,7 @@ std::optional<int> readKnobs(const QImage& page, const QRectF& tile)
     const double unit = tile.width() / 150 * kPixelsPerPoint;
     const auto dark = [&](double u, double v) {
         const QRgb p = page.pixel(static_cast<int>(tile.left() * kPixelsPerPoint + u * unit),
-                                  static_cast<int>(tile.top() * kPixelsPerPoint + v * unit));
+            static_cast<int>(tile.top() * kPixelsPerPoint + v * unit));
         return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
     };
     int address = 0;
@@ -170,28 +171,26 @@ struct PlacementCase {
 const PlacementCase kPlacements[] = {
     {.name = "letterFullSheet", .stock = &kAvery5160, .startLabel = 1, .cellsPerPage = {30}},
     {.name = "letterStartAtLabelFiveWithOffset",
-     .stock = &kAvery5160,
-     .startLabel = 5,
-     .offsetXMm = 3,
-     .offsetYMm = -2,
-     .cellsPerPage = {26, 4}},
+        .stock = &kAvery5160,
+        .startLabel = 5,
+        .offsetXMm = 3,
+        .offsetYMm = -2,
+        .cellsPerPage = {26, 4}},
     {.name = "a4FullSheetWithOffset",
-     .stock = &kJac7029,
-     .startLabel = 1,
-     .offsetXMm = 1.5,
-     .offsetYMm = 2.5,
-     .cellsPerPage = {30}},
+        .stock = &kJac7029,
+        .startLabel = 1,
+        .offsetXMm = 1.5,
+        .offsetYMm = 2.5,
+        .cellsPerPage = {30}},
 };
 
 TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
 {
     for (const PlacementCase& c : kPlacements) {
         SCOPED_TRACE(c.name);
-        const Rendered rendered = render(job(c.stock->name, {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
-                                             {.sheets = 1,
-                                              .startLabel = c.startLabel,
-                                              .offsetXMm = c.offsetXMm,
-                                              .offsetYMm = c.offsetYMm}));
+        const Rendered rendered
+            = render(job(c.stock->name, {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
+                {.sheets = 1, .startLabel = c.startLabel, .offsetXMm = c.offsetXMm, .offsetYMm = c.offsetYMm}));
         ASSERT_EQ(pageCount(rendered.info), static_cast<int>(c.cellsPerPage.size()));
         ASSERT_EQ(rendered.pages.size(), c.cellsPerPage.size());
         int address = 1;
@@ -223,10 +222,10 @@ TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
 
 TEST(LabelPages, wholeLineFillsSeventeenLetterPages)
 {
-    const Rendered rendered =
-        render(job("Avery 5160", {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
-                   {.sheets = std::nullopt}),
-               false);
+    const Rendered rendered
+        = render(job("Avery 5160", {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
+                     {.sheets = std::nullopt}),
+            false);
     EXPECT_EQ(pageCount(rendered.info), 17);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Creator:\\s+Tessarund\n"))) << rendered.info;
@@ -243,9 +242,9 @@ TEST(LabelPages, outlinesMarkEveryCellForTrialPrints)
     const QRectF freeCell(kAvery5160.x0, kAvery5160.y0, kAvery5160.labelWidth, kAvery5160.labelHeight);
     for (const bool outlines : {false, true}) {
         SCOPED_TRACE(outlines ? "with outlines" : "without outlines");
-        const Rendered rendered =
-            render(job("Avery 5160", {.start = 1, .length = 1, .count = 3, .rows = 10, .firstNumber = 10},
-                       {.sheets = 1, .startLabel = 2, .outlines = outlines}));
+        const Rendered rendered
+            = render(job("Avery 5160", {.start = 1, .length = 1, .count = 3, .rows = 10, .firstNumber = 10},
+                {.sheets = 1, .startLabel = 2, .outlines = outlines}));
         ASSERT_EQ(rendered.pages.size(), 1u);
         const QImage& page = rendered.pages[0];
         const QRect cell = QRectF(freeCell.topLeft() * kPixelsPerPoint, freeCell.size() * kPixelsPerPoint).toRect();
@@ -271,7 +270,8 @@ TEST(LabelPages, unwritableFolderGivesTheCreateFileError)
         picture::writeLabelsPdf(target, job("Avery 5160", {}, {}));
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". No such file or directory");
+        EXPECT_EQ(
+            std::string(error.what()), "Cannot create file \"" + target.string() + "\". No such file or directory");
     }
     EXPECT_FALSE(std::filesystem::exists(target));
 }

@@ -20,8 +20,8 @@ QImage vectorTile(int address)
     QImage image(150, 55, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QPainter painter(&image);
-    picture::paintVectorLabel(painter, QRectF(0, 0, 150, 55), 0,
-                              {.address = address, .number = 10, .nameText = "AD", .typeColor = kValve});
+    picture::paintVectorLabel(
+        painter, QRectF(0, 0, 150, 55), 0, {.address = address, .number = 10, .nameText = "AD", .typeColor = kValve});
     return image;
 }
 

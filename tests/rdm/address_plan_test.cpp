@@ -37,7 +37,7 @@ struct PlanCase {
     std::vector<std::vector<Warning>> warnings;
 };
 
-class CheckPlan : public ::testing::TestWithParam<PlanCase> {};
+class CheckPlan : public ::testing::TestWithParam<PlanCase> { };
 
 TEST_P(CheckPlan, warnsPerDevice)
 {
@@ -46,14 +46,12 @@ TEST_P(CheckPlan, warnsPerDevice)
 }
 
 // Addresses are start + i * channels; a device uses address .. address + footprint - 1.
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CheckPlan,
-    ::testing::Values(
-        PlanCase{"noDevices", {}, 1, 8, 0, {}},
+INSTANTIATE_TEST_SUITE_P(Rows, CheckPlan,
+    ::testing::Values(PlanCase{"noDevices", {}, 1, 8, 0, {}},
         PlanCase{"footprintsFitTheirChannels", {5, 5, 3}, 1, 5, 3, {{}, {}, {}}},
         // The last device has nothing after it to run into.
-        PlanCase{"widerFootprintOverlapsNext", {6, 6, 6}, 1, 5, 3,
-                 {{Warning::OverlapsNext}, {Warning::OverlapsNext}, {}}},
+        PlanCase{
+            "widerFootprintOverlapsNext", {6, 6, 6}, 1, 5, 3, {{Warning::OverlapsNext}, {Warning::OverlapsNext}, {}}},
         // 489..500 and 501..512.
         PlanCase{"endsOnChannel512", {12, 12}, 489, 12, 2, {{}, {}}},
         // 490..501 and 502..513.
@@ -65,9 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"noLabelsAtAll", {1}, 1, 1, 0, {{Warning::NoLabel}}},
         // 480..499, 496..515, 512..531.
         PlanCase{"everyWarningTogether", {20, 20, 20}, 480, 16, 2,
-                 {{Warning::OverlapsNext},
-                  {Warning::OverlapsNext, Warning::PastLastChannel},
-                  {Warning::PastLastChannel, Warning::NoLabel}}}),
+            {{Warning::OverlapsNext}, {Warning::OverlapsNext, Warning::PastLastChannel},
+                {Warning::PastLastChannel, Warning::NoLabel}}}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return info.param.name; });
 
 // Answers each UID as told and records every request.
@@ -79,7 +76,7 @@ public:
 
     std::vector<unsigned> universes() override { return {}; }
     std::vector<Device> discover(unsigned) override { return {}; }
-    void identify(unsigned, const std::string&, bool) override {}
+    void identify(unsigned, const std::string&, bool) override { }
     AssignResult setStartAddress(unsigned universe, const std::string& uid, int address) override
     {
         EXPECT_EQ(universe, 4u);
@@ -101,8 +98,8 @@ TEST(AssignPlan, triesEveryDeviceAtItsPlanAddressWhateverTheOthersDid)
 
     const std::vector<AssignResult> results = rdm::assignPlan(bus, 4, devices, 10, 7);
 
-    const std::vector<std::pair<std::string, int>> expectedRequests = {
-        {devices[0].uid, 10}, {devices[1].uid, 17}, {devices[2].uid, 24}, {devices[3].uid, 31}};
+    const std::vector<std::pair<std::string, int>> expectedRequests
+        = {{devices[0].uid, 10}, {devices[1].uid, 17}, {devices[2].uid, 24}, {devices[3].uid, 31}};
     EXPECT_EQ(bus.requests, expectedRequests);
     ASSERT_EQ(results.size(), 4u);
     const Outcome expectedOutcomes[] = {Outcome::Verified, Outcome::NoAnswer, Outcome::Refused, Outcome::Verified};

@@ -1,7 +1,7 @@
+#include "olad_fixture.h"
 #include "rdm/address_plan.h"
 #include "rdm/error.h"
 #include "rdm/ola_bus.h"
-#include "olad_fixture.h"
 #include "rdm_printers.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ const std::string kManufacturer = "Open Lighting Project";
 
 // The dummy port's responders as OLA's own ola_rdm_get reports them. The
 // dimmer, sensor and network devices have no channels and no start address.
-Device dummyDevice(const std::string& uid, const std::string& model, int startAddress, int footprint,
-                   int personality, int personalityCount)
+Device dummyDevice(const std::string& uid, const std::string& model, int startAddress, int footprint, int personality,
+    int personalityCount)
 {
     return {uid, kManufacturer, model, startAddress, footprint, personality, personalityCount};
 }
@@ -119,9 +119,9 @@ TEST_F(OlaBusTest, plannedAddressesAreVerifiedAndReadBackByOla)
     // 100..111, 120..124, 140..156.
     const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kAdvancedDimmer, kDummy, kMovingLight}, 100, 20);
 
-    expectResults(results, {{kAdvancedDimmer.uid, 100, Outcome::Verified, ""},
-                            {kDummy.uid, 120, Outcome::Verified, ""},
-                            {kMovingLight.uid, 140, Outcome::Verified, ""}});
+    expectResults(results,
+        {{kAdvancedDimmer.uid, 100, Outcome::Verified, ""}, {kDummy.uid, 120, Outcome::Verified, ""},
+            {kMovingLight.uid, 140, Outcome::Verified, ""}});
     EXPECT_EQ(olaAddress(kAdvancedDimmer), "DMX Address: 100\n");
     EXPECT_EQ(olaAddress(kDummy), "DMX Address: 120\n");
     EXPECT_EQ(olaAddress(kMovingLight), "DMX Address: 140\n");
@@ -139,9 +139,9 @@ TEST_F(OlaBusTest, refusalsAreReportedAndTheRestStillAssigned)
     // no start address at all; the dummy fits at 506..510.
     const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kMovingLight, kDimmer, kDummy}, 500, 3);
 
-    expectResults(results, {{kMovingLight.uid, 500, Outcome::Refused, "Data out of range"},
-                            {kDimmer.uid, 503, Outcome::Refused, "Unknown PID"},
-                            {kDummy.uid, 506, Outcome::Verified, ""}});
+    expectResults(results,
+        {{kMovingLight.uid, 500, Outcome::Refused, "Data out of range"},
+            {kDimmer.uid, 503, Outcome::Refused, "Unknown PID"}, {kDummy.uid, 506, Outcome::Verified, ""}});
     EXPECT_EQ(olaAddress(kMovingLight), "DMX Address: 1\n");
     EXPECT_EQ(olaAddress(kDummy), "DMX Address: 506\n");
 }
@@ -183,13 +183,13 @@ TEST_F(OlaBusTest, identifySwitchesTheDevicesIdentifyMode)
     EXPECT_EQ(tests::rdmGet(kMovingLight.uid, "identify_device"), "Identify State: false\n");
 
     EXPECT_EQ(throwsError([&] { bus->identify(tests::kDummyUniverse, "7a70:ffffff09", true); }),
-              "IDENTIFY_DEVICE on for 7a70:ffffff09 failed: The RDM device could not be found");
+        "IDENTIFY_DEVICE on for 7a70:ffffff09 failed: The RDM device could not be found");
 }
 
 // Hands requests on to a real bus and runs an action after the first address is set.
 class InterruptedBus : public rdm::Bus {
 public:
-    InterruptedBus(rdm::Bus& bus, std::function<void()> afterFirst) : bus_(bus), afterFirst_(std::move(afterFirst)) {}
+    InterruptedBus(rdm::Bus& bus, std::function<void()> afterFirst) : bus_(bus), afterFirst_(std::move(afterFirst)) { }
     std::vector<unsigned> universes() override { return bus_.universes(); }
     std::vector<Device> discover(unsigned universe) override { return bus_.discover(universe); }
     void identify(unsigned universe, const std::string& uid, bool on) override { bus_.identify(universe, uid, on); }
@@ -211,14 +211,14 @@ TEST_F(OlaBusTest, daemonEndingMidwayLeavesTheRestUnanswered)
     const auto bus = connect();
     InterruptedBus interrupted(*bus, [&] { stopDaemon(); });
 
-    const auto results =
-        rdm::assignPlan(interrupted, tests::kDummyUniverse, {kDummy, kMovingLight, kAdvancedDimmer}, 200, 20);
+    const auto results
+        = rdm::assignPlan(interrupted, tests::kDummyUniverse, {kDummy, kMovingLight, kAdvancedDimmer}, 200, 20);
 
     expectResults(results,
-                  {{kDummy.uid, 200, Outcome::Verified, ""},
-                   {kMovingLight.uid, 220, Outcome::NoAnswer,
-                    "Lost the connection to " + kDaemon + " (setting DMX_START_ADDRESS of 7a70:ffffff02)"},
-                   {kAdvancedDimmer.uid, 240, Outcome::NoAnswer, "Lost the connection to " + kDaemon}});
+        {{kDummy.uid, 200, Outcome::Verified, ""},
+            {kMovingLight.uid, 220, Outcome::NoAnswer,
+                "Lost the connection to " + kDaemon + " (setting DMX_START_ADDRESS of 7a70:ffffff02)"},
+            {kAdvancedDimmer.uid, 240, Outcome::NoAnswer, "Lost the connection to " + kDaemon}});
     EXPECT_EQ(throwsError([&] { bus->universes(); }), "Lost the connection to " + kDaemon);
     EXPECT_EQ(throwsError([&] { connect(); }), "Cannot reach " + kDaemon + "; start it with: olad -l 3");
 }
@@ -230,7 +230,7 @@ TEST_F(OlaBusTest, pausedDaemonTimesOutAndLateRepliesAreDropped)
 
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(throwsError([&] { bus->discover(tests::kDummyUniverse); }),
-              "No answer from " + kDaemon + " within 300 ms (RDM discovery on universe 3)");
+        "No answer from " + kDaemon + " within 300 ms (RDM discovery on universe 3)");
     // Generous: the point is that the request gives up instead of waiting for the daemon.
     EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
 

@@ -47,23 +47,40 @@ inline constexpr unsigned kDummyUniverse = 3;
 // olad enables any plugin that has no configuration file, and several of them
 // speak on the network.
 inline const std::vector<std::string> kOtherPlugins = {
-    "artnet", "e131", "espnet", "ftdidmx", "gpio", "karate", "kinet", "milinst", "opendmx", "openpixelcontrol",
-    "osc", "pathport", "renard", "sandnet", "shownet", "spi", "stageprofi", "uartdmx", "usbdmx", "usbserial",
+    "artnet",
+    "e131",
+    "espnet",
+    "ftdidmx",
+    "gpio",
+    "karate",
+    "kinet",
+    "milinst",
+    "opendmx",
+    "openpixelcontrol",
+    "osc",
+    "pathport",
+    "renard",
+    "sandnet",
+    "shownet",
+    "spi",
+    "stageprofi",
+    "uartdmx",
+    "usbdmx",
+    "usbserial",
 };
 
 // One of each responder the dummy port offers, so the UIDs are known:
 // 7a70:ffffff00 dummy, 01 dimmer, 02 moving light, 03 advanced dimmer,
 // 04 sensor device, 05 network device.
-inline constexpr const char* kDummyConfig =
-    "enabled = true\n"
-    "dummy_device_count = 1\n"
-    "dimmer_count = 1\n"
-    "dimmer_subdevice_count = 4\n"
-    "moving_light_count = 1\n"
-    "advanced_dimmer_count = 1\n"
-    "sensor_device_count = 1\n"
-    "network_device_count = 1\n"
-    "ack_timer_count = 0\n";
+inline constexpr const char* kDummyConfig = "enabled = true\n"
+                                            "dummy_device_count = 1\n"
+                                            "dimmer_count = 1\n"
+                                            "dimmer_subdevice_count = 4\n"
+                                            "moving_light_count = 1\n"
+                                            "advanced_dimmer_count = 1\n"
+                                            "sensor_device_count = 1\n"
+                                            "network_device_count = 1\n"
+                                            "ack_timer_count = 0\n";
 
 // olad will not run as root; a root test runs it as nobody.
 inline constexpr uid_t kNobody = 65534;
@@ -96,16 +113,16 @@ inline const std::string& enterPrivateNetwork()
             const gid_t gid = ::getegid();
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
                 return errnoText("unshare(CLONE_NEWUSER | CLONE_NEWNET)");
-            if (!writeText("/proc/self/setgroups", "deny") ||
-                !writeText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-                !writeText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            if (!writeText("/proc/self/setgroups", "deny")
+                || !writeText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
+                || !writeText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
                 return "cannot write the user namespace's id maps";
         }
         const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
         ifreq request{};
         std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        const bool up = s >= 0 && ::ioctl(s, SIOCGIFFLAGS, &request) == 0 &&
-                        (request.ifr_flags |= IFF_UP, ::ioctl(s, SIOCSIFFLAGS, &request) == 0);
+        const bool up = s >= 0 && ::ioctl(s, SIOCGIFFLAGS, &request) == 0
+            && (request.ifr_flags |= IFF_UP, ::ioctl(s, SIOCSIFFLAGS, &request) == 0);
         const std::string failure = up ? std::string() : errnoText("bringing up loopback");
         if (s >= 0)
             ::close(s);
@@ -236,7 +253,7 @@ private:
             if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
                 ::_exit(126);
             ::execlp("olad", "olad", "--config-dir", config.c_str(), "--no-http", "--no-register-with-dns-sd",
-                     "--rpc-port", port.c_str(), "--log-level", "3", static_cast<char*>(nullptr));
+                "--rpc-port", port.c_str(), "--log-level", "3", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -14,10 +14,10 @@ struct InputCase {
     bool assign;
     const char* orderFile;  // contents; nullptr for no file at all
     bool fileExists;
-    std::string error;      // expected on err, with @ for the order file's path
+    std::string error;  // expected on err, with @ for the order file's path
 };
 
-class RdmCommandInput : public ::testing::TestWithParam<InputCase> {};
+class RdmCommandInput : public ::testing::TestWithParam<InputCase> { };
 
 // Each of these is turned down before any daemon is asked: an attempt to
 // connect would end in exit status 1 with a different message.
@@ -44,16 +44,15 @@ TEST_P(RdmCommandInput, isTurnedDownAsBadInput)
     EXPECT_EQ(out.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RdmCommandInput,
+INSTANTIATE_TEST_SUITE_P(Rows, RdmCommandInput,
     ::testing::Values(
         InputCase{"nothingAskedFor", false, nullptr, false, "Nothing to do: ask for discovery or assignment\n"},
         InputCase{"orderFileMissing", true, "", false, "Cannot read the order file @\n"},
         InputCase{"orderLineNotAUid", true, "7a70:ffffff00\n  # a comment\n7a70-ffffff01\n", true,
-                  "@:3: not a UID: \"7a70-ffffff01\"\n"},
+            "@:3: not a UID: \"7a70-ffffff01\"\n"},
         // The same UID written in capitals and with blanks around it.
         InputCase{"uidListedTwice", true, "7a70:ffffff00\n\n  7A70:FFFFFF00 \n", true,
-                  "@:3: 7a70:ffffff00 is listed twice\n"}),
+            "@:3: 7a70:ffffff00 is listed twice\n"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -44,13 +44,13 @@ TEST_F(RdmCommandTest, discoveryPrintsOneRowPerDevice)
     EXPECT_EQ(r.status, rdm::kRdmOk);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "UID            Manufacturer           Model               Address  Footprint  Personality\n"
-              "7a70:ffffff00  Open Lighting Project  Dummy Model         1        5          2/4\n"
-              "7a70:ffffff01  Open Lighting Project  OLA Dimmer          -        0          1/1\n"
-              "7a70:ffffff02  Open Lighting Project  OLA Moving Light    1        17         1/4\n"
-              "7a70:ffffff03  Open Lighting Project  OLA E1.37-1 Dimmer  1        12         1/1\n"
-              "7a70:ffffff04  Open Lighting Project  OLA Sensor Device   -        0          1/1\n"
-              "7a70:ffffff05  Open Lighting Project  OLA Network Device  -        0          1/1\n");
+        "UID            Manufacturer           Model               Address  Footprint  Personality\n"
+        "7a70:ffffff00  Open Lighting Project  Dummy Model         1        5          2/4\n"
+        "7a70:ffffff01  Open Lighting Project  OLA Dimmer          -        0          1/1\n"
+        "7a70:ffffff02  Open Lighting Project  OLA Moving Light    1        17         1/4\n"
+        "7a70:ffffff03  Open Lighting Project  OLA E1.37-1 Dimmer  1        12         1/1\n"
+        "7a70:ffffff04  Open Lighting Project  OLA Sensor Device   -        0          1/1\n"
+        "7a70:ffffff05  Open Lighting Project  OLA Network Device  -        0          1/1\n");
 }
 
 TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
@@ -68,15 +68,15 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
 
     EXPECT_EQ(r.status, rdm::kRdmOk);
     EXPECT_EQ(r.out,
-              "UID            Address  Result    Detail\n"
-              "7a70:ffffff03  1        verified\n"
-              "7a70:ffffff00  18       verified\n"
-              "7a70:ffffff02  35       verified\n"
-              "3 of 3 addresses verified\n");
+        "UID            Address  Result    Detail\n"
+        "7a70:ffffff03  1        verified\n"
+        "7a70:ffffff00  18       verified\n"
+        "7a70:ffffff02  35       verified\n"
+        "3 of 3 addresses verified\n");
     EXPECT_EQ(r.err,
-              "7a70:ffffff01 is not in the order file; its address is left as it is\n"
-              "7a70:ffffff04 is not in the order file; its address is left as it is\n"
-              "7a70:ffffff05 is not in the order file; its address is left as it is\n");
+        "7a70:ffffff01 is not in the order file; its address is left as it is\n"
+        "7a70:ffffff04 is not in the order file; its address is left as it is\n"
+        "7a70:ffffff05 is not in the order file; its address is left as it is\n");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 1\n");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff00", "dmx_start_address"), "DMX Address: 18\n");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "dmx_start_address"), "DMX Address: 35\n");
@@ -94,14 +94,14 @@ TEST_F(RdmCommandTest, assignmentInUidOrderFailsWhenAnyDeviceRefuses)
     EXPECT_EQ(r.status, rdm::kRdmFailed);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "UID            Address  Result    Detail\n"
-              "7a70:ffffff00  1        verified\n"
-              "7a70:ffffff01  21       refused   Unknown PID\n"
-              "7a70:ffffff02  41       verified\n"
-              "7a70:ffffff03  61       verified\n"
-              "7a70:ffffff04  81       refused   Unknown PID; no label\n"
-              "7a70:ffffff05  101      refused   Unknown PID; no label\n"
-              "3 of 6 addresses verified\n");
+        "UID            Address  Result    Detail\n"
+        "7a70:ffffff00  1        verified\n"
+        "7a70:ffffff01  21       refused   Unknown PID\n"
+        "7a70:ffffff02  41       verified\n"
+        "7a70:ffffff03  61       verified\n"
+        "7a70:ffffff04  81       refused   Unknown PID; no label\n"
+        "7a70:ffffff05  101      refused   Unknown PID; no label\n"
+        "3 of 6 addresses verified\n");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 61\n");
 }
 
@@ -115,8 +115,8 @@ TEST_F(RdmCommandTest, pausedDaemonGivesOneLineAfterTheTimeout)
 
     EXPECT_EQ(r.status, rdm::kRdmFailed);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "No answer from the OLA daemon olad on 127.0.0.1:9010 within 300 ms (RDM discovery on universe 3)\n");
+    EXPECT_EQ(
+        r.err, "No answer from the OLA daemon olad on 127.0.0.1:9010 within 300 ms (RDM discovery on universe 3)\n");
 }
 
 // Nothing listens in the test's private network: the one line says how to

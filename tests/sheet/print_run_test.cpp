@@ -18,41 +18,41 @@ struct RunCase {
 
 const RunCase kRuns[] = {
     {.name = "thisSheetOnly",
-     .first = {.start = 1, .length = 1, .count = 10, .rows = 10, .firstNumber = 10},
-     .maxSheets = 1,
-     .starts = {1},
-     .firstNumbers = {10},
-     .labels = 10},
+        .first = {.start = 1, .length = 1, .count = 10, .rows = 10, .firstNumber = 10},
+        .maxSheets = 1,
+        .starts = {1},
+        .firstNumbers = {10},
+        .labels = 10},
     {.name = "thisAndTheNextTwo",
-     .first = {.start = 1, .length = 1, .count = 10, .rows = 10, .firstNumber = 10},
-     .maxSheets = 3,
-     .starts = {1, 11, 21},
-     .firstNumbers = {10, 40, 70},
-     .labels = 30},
+        .first = {.start = 1, .length = 1, .count = 10, .rows = 10, .firstNumber = 10},
+        .maxSheets = 3,
+        .starts = {1, 11, 21},
+        .firstNumbers = {10, 40, 70},
+        .labels = 30},
     {.name = "wholeLineOfOneChannelDevices",
-     .first = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
-     .maxSheets = std::nullopt,
-     .starts = {1, 31, 61, 91, 121, 151, 181, 211, 241, 271, 301, 331, 361, 391, 421, 451, 481},
-     .firstNumbers = {10, 40, 70, 100, 130, 160, 190, 220, 250, 250, 250, 250, 250, 250, 250, 250, 250},
-     .labels = 509},
+        .first = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
+        .maxSheets = std::nullopt,
+        .starts = {1, 31, 61, 91, 121, 151, 181, 211, 241, 271, 301, 331, 361, 391, 421, 451, 481},
+        .firstNumbers = {10, 40, 70, 100, 130, 160, 190, 220, 250, 250, 250, 250, 250, 250, 250, 250, 250},
+        .labels = 509},
     {.name = "lastSheetBeforeTheLimit",
-     .first = {.start = 481, .length = 2, .count = 10, .rows = 10, .firstNumber = 0},
-     .maxSheets = std::nullopt,
-     .starts = {481, 501},
-     .firstNumbers = {0, 30},
-     .labels = 15},
+        .first = {.start = 481, .length = 2, .count = 10, .rows = 10, .firstNumber = 0},
+        .maxSheets = std::nullopt,
+        .starts = {481, 501},
+        .firstNumbers = {0, 30},
+        .labels = 15},
     {.name = "clampedStartEndsTheRun",
-     .first = {.start = 500, .length = 2, .count = 10, .rows = 10, .firstNumber = 240},
-     .maxSheets = 5,
-     .starts = {500},
-     .firstNumbers = {240},
-     .labels = 5},
+        .first = {.start = 500, .length = 2, .count = 10, .rows = 10, .firstNumber = 240},
+        .maxSheets = 5,
+        .starts = {500},
+        .firstNumbers = {240},
+        .labels = 5},
     {.name = "startAtTheEndHasNoLabel",
-     .first = {.start = 512, .length = 1, .count = 10, .rows = 10, .firstNumber = 250},
-     .maxSheets = std::nullopt,
-     .starts = {512},
-     .firstNumbers = {250},
-     .labels = 0},
+        .first = {.start = 512, .length = 1, .count = 10, .rows = 10, .firstNumber = 250},
+        .maxSheets = std::nullopt,
+        .starts = {512},
+        .firstNumbers = {250},
+        .labels = 0},
 };
 
 TEST(PrintRun, followsStartSheetAfterSheetToItsEnd)
@@ -75,8 +75,8 @@ TEST(PrintRun, followsStartSheetAfterSheetToItsEnd)
 
 TEST(PrintRun, labelsFollowSheetBySheet)
 {
-    const std::vector<sheet::LabelEntry> labels =
-        sheet::runLabels({.start = 101, .length = 3, .count = 2, .rows = 10, .firstNumber = 7}, 2);
+    const std::vector<sheet::LabelEntry> labels
+        = sheet::runLabels({.start = 101, .length = 3, .count = 2, .rows = 10, .firstNumber = 7}, 2);
     ASSERT_EQ(labels.size(), 4u);
     const int addresses[] = {101, 104, 107, 110};
     const int numbers[] = {7, 8, 37, 38};

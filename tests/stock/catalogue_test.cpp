@@ -1,8 +1,8 @@
 #include "stock/catalogue.h"
 
+#include "stock_expect.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "stock_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +22,64 @@ const fs::path kMixedFixture = fs::path(STOCK_FIXTURE_DIR) / "mixed";
 // (1 mm = 72 / 25.4 pt).
 std::vector<LabelStock> mixedFixtureStocks()
 {
-    const LabelStock acme100{.brand = "Acme", .part = "100", .description = "Hundred", .paperName = "A4",
-                             .paperWidth = tests::kA4Width, .paperHeight = tests::kA4Height,
-                             .labelWidth = 283.46456692913387, .labelHeight = 141.73228346456693,  // 100 x 50 mm
-                             .cornerRadius = 5.669291338582678, .markupMargin = 8.503937007874017,  // 2 mm, 3 mm
-                             .columns = 2, .rows = 5, .x0 = 14.173228346456694, .y0 = 28.34645669291339,
-                             .dx = 283.46456692913387, .dy = 155.90551181102364};  // 5, 10, 100, 55 mm
+    const LabelStock acme100{.brand = "Acme",
+        .part = "100",
+        .description = "Hundred",
+        .paperName = "A4",
+        .paperWidth = tests::kA4Width,
+        .paperHeight = tests::kA4Height,
+        .labelWidth = 283.46456692913387,
+        .labelHeight = 141.73228346456693,  // 100 x 50 mm
+        .cornerRadius = 5.669291338582678,
+        .markupMargin = 8.503937007874017,  // 2 mm, 3 mm
+        .columns = 2,
+        .rows = 5,
+        .x0 = 14.173228346456694,
+        .y0 = 28.34645669291339,
+        .dx = 283.46456692913387,
+        .dy = 155.90551181102364};  // 5, 10, 100, 55 mm
     LabelStock acme20 = acme100;
     acme20.part = "20";
     return {
         acme100,
         acme20,  // "100" comes before "20" as text
-        {.brand = "apple", .part = "X", .description = "Lower case brand", .paperName = "Other",
-         .paperWidth = 283.46456692913387, .paperHeight = 170.07874015748033,  // 100 x 60 mm
-         .labelWidth = 255.11811023622047, .labelHeight = 141.73228346456693,  // 90 x 50 mm
-         .columns = 1, .rows = 1, .x0 = 14.173228346456694, .y0 = 14.173228346456694},
-        {.brand = "Beta", .part = "8", .description = "Beta eight", .paperName = "A4",
-         .paperWidth = tests::kA4Width, .paperHeight = tests::kA4Height, .labelWidth = 72, .labelHeight = 72,
-         .columns = 1, .rows = 1},
-        {.brand = "Zeta", .part = "1", .description = "Zeta one", .paperName = "US-Letter",
-         .paperWidth = tests::kLetterWidth, .paperHeight = tests::kLetterHeight, .labelWidth = 288,
-         .labelHeight = 144, .cornerRadius = 7.2, .columns = 2, .rows = 5, .x0 = 18, .y0 = 36, .dx = 288,
-         .dy = 144},
+        {.brand = "apple",
+            .part = "X",
+            .description = "Lower case brand",
+            .paperName = "Other",
+            .paperWidth = 283.46456692913387,
+            .paperHeight = 170.07874015748033,  // 100 x 60 mm
+            .labelWidth = 255.11811023622047,
+            .labelHeight = 141.73228346456693,  // 90 x 50 mm
+            .columns = 1,
+            .rows = 1,
+            .x0 = 14.173228346456694,
+            .y0 = 14.173228346456694},
+        {.brand = "Beta",
+            .part = "8",
+            .description = "Beta eight",
+            .paperName = "A4",
+            .paperWidth = tests::kA4Width,
+            .paperHeight = tests::kA4Height,
+            .labelWidth = 72,
+            .labelHeight = 72,
+            .columns = 1,
+            .rows = 1},
+        {.brand = "Zeta",
+            .part = "1",
+            .description = "Zeta one",
+            .paperName = "US-Letter",
+            .paperWidth = tests::kLetterWidth,
+            .paperHeight = tests::kLetterHeight,
+            .labelWidth = 288,
+            .labelHeight = 144,
+            .cornerRadius = 7.2,
+            .columns = 2,
+            .rows = 5,
+            .x0 = 18,
+            .y0 = 36,
+            .dx = 288,
+            .dy = 144},
     };
 }
 
@@ -127,10 +163,10 @@ TEST(Catalogue, withoutPaperSizesOnlyCustomSizedStocksLoad)
     EXPECT_TRUE(catalogue.complete);
     expectStocks(catalogue, {mixedFixtureStocks()[2]});
     EXPECT_EQ(catalogue.problems,
-              (std::vector<std::string>{
-                  (dir.path() / "paper-sizes.xml").string() + ": No such file or directory",
-                  (dir.path() / "a-good-templates.xml").string() + ": line 3: paper size \"A4\" is unknown",
-              }));
+        (std::vector<std::string>{
+            (dir.path() / "paper-sizes.xml").string() + ": No such file or directory",
+            (dir.path() / "a-good-templates.xml").string() + ": line 3: paper size \"A4\" is unknown",
+        }));
 }
 
 TEST(Catalogue, missingFolderGivesTheBuiltInListWithoutProblems)

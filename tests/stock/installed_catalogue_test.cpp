@@ -70,10 +70,22 @@ TEST_F(InstalledCatalogue, equivalentsAreTheirOwnEntriesWithTheOriginalsGeometry
     // y0="24.0945" dx="136.913" dy="72", in points, on A4.
     for (const std::string part : {"4102", "4608", "10801"}) {
         tests::expectSameStock(stock("Herma " + part),
-                               {.brand = "Herma", .part = part, .description = "Allround Labels", .paperName = "A4",
-                                .paperWidth = tests::kA4Width, .paperHeight = tests::kA4Height,
-                                .labelWidth = 136.913, .labelHeight = 72, .cornerRadius = 0, .markupMargin = 5,
-                                .columns = 4, .rows = 11, .x0 = 24.0945, .y0 = 24.0945, .dx = 136.913, .dy = 72});
+            {.brand = "Herma",
+                .part = part,
+                .description = "Allround Labels",
+                .paperName = "A4",
+                .paperWidth = tests::kA4Width,
+                .paperHeight = tests::kA4Height,
+                .labelWidth = 136.913,
+                .labelHeight = 72,
+                .cornerRadius = 0,
+                .markupMargin = 5,
+                .columns = 4,
+                .rows = 11,
+                .x0 = 24.0945,
+                .y0 = 24.0945,
+                .dx = 136.913,
+                .dy = 72});
     }
 }
 
@@ -96,17 +108,41 @@ TEST_F(InstalledCatalogue, readsCustomPaperAndAnEmptyOffset)
 {
     // avery-other-templates.xml: size="Other" width="207pt" height="351pt".
     tests::expectSameStock(stock("Avery 6141"),
-                           {.brand = "Avery", .part = "6141", .description = "File Folder Labels",
-                            .paperName = "Other", .paperWidth = 207, .paperHeight = 351, .labelWidth = 198,
-                            .labelHeight = 45, .cornerRadius = 4.5, .markupMargin = 4.5, .columns = 1, .rows = 7,
-                            .x0 = 4.5, .y0 = 4.5, .dx = 198, .dy = 49.5});
+        {.brand = "Avery",
+            .part = "6141",
+            .description = "File Folder Labels",
+            .paperName = "Other",
+            .paperWidth = 207,
+            .paperHeight = 351,
+            .labelWidth = 198,
+            .labelHeight = 45,
+            .cornerRadius = 4.5,
+            .markupMargin = 4.5,
+            .columns = 1,
+            .rows = 7,
+            .x0 = 4.5,
+            .y0 = 4.5,
+            .dx = 198,
+            .dy = 49.5});
     // zweckform-iso-templates.xml leaves x0 of its 3490 empty: the three
     // labels of 198.425 pt fill the A4 width exactly.
     tests::expectSameStock(stock("Zweckform 3490"),
-                           {.brand = "Zweckform", .part = "3490", .description = "Rectangular Copier Labels",
-                            .paperName = "A4", .paperWidth = tests::kA4Width, .paperHeight = tests::kA4Height,
-                            .labelWidth = 198.425, .labelHeight = 102.047, .cornerRadius = 0, .markupMargin = 5,
-                            .columns = 3, .rows = 8, .x0 = 0, .y0 = 12.557, .dx = 198.425, .dy = 102.047});
+        {.brand = "Zweckform",
+            .part = "3490",
+            .description = "Rectangular Copier Labels",
+            .paperName = "A4",
+            .paperWidth = tests::kA4Width,
+            .paperHeight = tests::kA4Height,
+            .labelWidth = 198.425,
+            .labelHeight = 102.047,
+            .cornerRadius = 0,
+            .markupMargin = 5,
+            .columns = 3,
+            .rows = 8,
+            .x0 = 0,
+            .y0 = 12.557,
+            .dx = 198.425,
+            .dy = 102.047});
 }
 
 TEST_F(InstalledCatalogue, readsAFileWhoseSkippedTemplateHasAnUnreadableValue)
@@ -116,22 +152,32 @@ TEST_F(InstalledCatalogue, readsAFileWhoseSkippedTemplateHasAnUnreadableValue)
     // width="0.75in" height="1in" round="0.125in", no margin, nx="9" ny="10"
     // x0="0.4026in" y0="0.5in" dx="0.8681in" dy="1in".
     tests::expectSameStock(stock("Online Labels OL28"),
-                           {.brand = "Online Labels", .part = "OL28",
-                            .description = "SD Card labels, library book labels, classification labels",
-                            .paperName = "US-Letter", .paperWidth = tests::kLetterWidth,
-                            .paperHeight = tests::kLetterHeight, .labelWidth = 54, .labelHeight = 72,
-                            .cornerRadius = 9, .markupMargin = 0, .columns = 9, .rows = 10,
-                            .x0 = 28.9872, .y0 = 36, .dx = 62.5032, .dy = 72});
+        {.brand = "Online Labels",
+            .part = "OL28",
+            .description = "SD Card labels, library book labels, classification labels",
+            .paperName = "US-Letter",
+            .paperWidth = tests::kLetterWidth,
+            .paperHeight = tests::kLetterHeight,
+            .labelWidth = 54,
+            .labelHeight = 72,
+            .cornerRadius = 9,
+            .markupMargin = 0,
+            .columns = 9,
+            .rows = 10,
+            .x0 = 28.9872,
+            .y0 = 36,
+            .dx = 62.5032,
+            .dy = 72});
 }
 
 TEST_F(InstalledCatalogue, leavesOutOtherShapesAndSeveralLayouts)
 {
     const std::vector<std::string> absent = {
-        "Avery 5195",          // Label-round
-        "Avery 5294",          // equiv of the round 5194
-        "Canon Type J Tray",   // Label-cd
-        "Canon MX920 CD Tray", // equiv of it
-        "JAC 987349-2",        // a rectangle on three layouts
+        "Avery 5195",           // Label-round
+        "Avery 5294",           // equiv of the round 5194
+        "Canon Type J Tray",    // Label-cd
+        "Canon MX920 CD Tray",  // equiv of it
+        "JAC 987349-2",         // a rectangle on three layouts
     };
     for (const std::string& name : absent)
         EXPECT_EQ(stock::findStock(catalogue(), name), nullptr) << name;

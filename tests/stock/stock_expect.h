@@ -33,39 +33,74 @@ inline void expectSameStock(const stock::LabelStock& got, const stock::LabelStoc
 
 // Worked out by hand from the templates' own numbers (1 in = 72 pt,
 // 1 mm = 72 / 25.4 pt).
-inline constexpr double kLetterWidth = 612;  // 8.5 in
-inline constexpr double kLetterHeight = 792;  // 11 in
-inline constexpr double kA4Width = 595.2755905511812;  // 210 mm
+inline constexpr double kLetterWidth = 612;             // 8.5 in
+inline constexpr double kLetterHeight = 792;            // 11 in
+inline constexpr double kA4Width = 595.2755905511812;   // 210 mm
 inline constexpr double kA4Height = 841.8897637795276;  // 297 mm
 
 // Avery 5160: 2.625 x 1 in labels, round 0.0625 in, margin 0.0625 in,
 // 3 x 10 from (0.15625 in, 0.5 in) at a pitch of 2.78125 x 1 in.
 inline stock::LabelStock avery5160()
 {
-    return {.brand = "Avery", .part = "5160", .description = "Address Labels", .paperName = "US-Letter",
-            .paperWidth = kLetterWidth, .paperHeight = kLetterHeight, .labelWidth = 189, .labelHeight = 72,
-            .cornerRadius = 4.5, .markupMargin = 4.5, .columns = 3, .rows = 10,
-            .x0 = 11.25, .y0 = 36, .dx = 200.25, .dy = 72};
+    return {.brand = "Avery",
+        .part = "5160",
+        .description = "Address Labels",
+        .paperName = "US-Letter",
+        .paperWidth = kLetterWidth,
+        .paperHeight = kLetterHeight,
+        .labelWidth = 189,
+        .labelHeight = 72,
+        .cornerRadius = 4.5,
+        .markupMargin = 4.5,
+        .columns = 3,
+        .rows = 10,
+        .x0 = 11.25,
+        .y0 = 36,
+        .dx = 200.25,
+        .dy = 72};
 }
 
 // JAC 7029: 70 x 29.7 mm labels, square, margin 2 mm, 3 x 10 from the
 // corner, edge to edge.
 inline stock::LabelStock jac7029()
 {
-    return {.brand = "JAC", .part = "7029", .description = "Rectangular labels", .paperName = "A4",
-            .paperWidth = kA4Width, .paperHeight = kA4Height,
-            .labelWidth = 198.42519685039372, .labelHeight = 84.18897637795277,
-            .cornerRadius = 0, .markupMargin = 5.669291338582678, .columns = 3, .rows = 10,
-            .x0 = 0, .y0 = 0, .dx = 198.42519685039372, .dy = 84.18897637795277};
+    return {.brand = "JAC",
+        .part = "7029",
+        .description = "Rectangular labels",
+        .paperName = "A4",
+        .paperWidth = kA4Width,
+        .paperHeight = kA4Height,
+        .labelWidth = 198.42519685039372,
+        .labelHeight = 84.18897637795277,
+        .cornerRadius = 0,
+        .markupMargin = 5.669291338582678,
+        .columns = 3,
+        .rows = 10,
+        .x0 = 0,
+        .y0 = 0,
+        .dx = 198.42519685039372,
+        .dy = 84.18897637795277};
 }
 
 // Avery L7160, the package's equiv of its 7160, written in points.
 inline stock::LabelStock averyL7160()
 {
-    return {.brand = "Avery", .part = "L7160", .description = "Mailing labels", .paperName = "A4",
-            .paperWidth = kA4Width, .paperHeight = kA4Height, .labelWidth = 181.4, .labelHeight = 108,
-            .cornerRadius = 5, .markupMargin = 5, .columns = 3, .rows = 7,
-            .x0 = 21.2, .y0 = 43.9, .dx = 187.2, .dy = 108};
+    return {.brand = "Avery",
+        .part = "L7160",
+        .description = "Mailing labels",
+        .paperName = "A4",
+        .paperWidth = kA4Width,
+        .paperHeight = kA4Height,
+        .labelWidth = 181.4,
+        .labelHeight = 108,
+        .cornerRadius = 5,
+        .markupMargin = 5,
+        .columns = 3,
+        .rows = 7,
+        .x0 = 21.2,
+        .y0 = 43.9,
+        .dx = 187.2,
+        .dy = 108};
 }
 
 }  // namespace tests

@@ -50,12 +50,22 @@ constexpr const char* kMixedFile = R"(<?xml version="1.0"?>
 
 LabelStock acmeM1()
 {
-    return {.brand = "Acme", .part = "M1", .description = "Mixed units", .paperName = "A4",
-            .paperWidth = 100, .paperHeight = 200,
-            .labelWidth = 144, .labelHeight = 85.03937007874016,  // 2 in, 30 mm
-            .cornerRadius = 2.834645669291339, .markupMargin = 4,  // 1 mm; the first margin
-            .columns = 2, .rows = 5,
-            .x0 = 28.34645669291339, .y0 = 36, .dx = 216, .dy = 36};  // 10 mm, 0.5 in, 3 in
+    return {.brand = "Acme",
+        .part = "M1",
+        .description = "Mixed units",
+        .paperName = "A4",
+        .paperWidth = 100,
+        .paperHeight = 200,
+        .labelWidth = 144,
+        .labelHeight = 85.03937007874016,  // 2 in, 30 mm
+        .cornerRadius = 2.834645669291339,
+        .markupMargin = 4,  // 1 mm; the first margin
+        .columns = 2,
+        .rows = 5,
+        .x0 = 28.34645669291339,
+        .y0 = 36,
+        .dx = 216,
+        .dy = 36};  // 10 mm, 0.5 in, 3 in
 }
 
 TEST(TemplateFile, readsGeometryInEveryUnitAndResolvesEquivalents)
@@ -72,16 +82,39 @@ TEST(TemplateFile, readsGeometryInEveryUnitAndResolvesEquivalents)
     m3.part = "M3";
     tests::expectSameStock(file.stocks[2], m3);
     tests::expectSameStock(file.stocks[3],
-                           {.brand = "Acme", .part = "Roll", .description = "Plain attribute", .paperName = "Other",
-                            .paperWidth = 175.748031496063, .paperHeight = 72,  // 62 mm, 1 in
-                            .labelWidth = 175.748031496063, .labelHeight = 72,
-                            .cornerRadius = 0, .markupMargin = 0, .columns = 1, .rows = 1,
-                            .x0 = 0, .y0 = 0, .dx = 0, .dy = 0});
+        {.brand = "Acme",
+            .part = "Roll",
+            .description = "Plain attribute",
+            .paperName = "Other",
+            .paperWidth = 175.748031496063,
+            .paperHeight = 72,  // 62 mm, 1 in
+            .labelWidth = 175.748031496063,
+            .labelHeight = 72,
+            .cornerRadius = 0,
+            .markupMargin = 0,
+            .columns = 1,
+            .rows = 1,
+            .x0 = 0,
+            .y0 = 0,
+            .dx = 0,
+            .dy = 0});
     tests::expectSameStock(file.stocks[4],
-                           {.brand = "Acme", .part = "Letter", .description = "", .paperName = "US-Letter",
-                            .paperWidth = 300, .paperHeight = 400, .labelWidth = 72, .labelHeight = 72,
-                            .cornerRadius = 0, .markupMargin = 0, .columns = 1000, .rows = 1,
-                            .x0 = 0, .y0 = 0, .dx = 72, .dy = 0});
+        {.brand = "Acme",
+            .part = "Letter",
+            .description = "",
+            .paperName = "US-Letter",
+            .paperWidth = 300,
+            .paperHeight = 400,
+            .labelWidth = 72,
+            .labelHeight = 72,
+            .cornerRadius = 0,
+            .markupMargin = 0,
+            .columns = 1000,
+            .rows = 1,
+            .x0 = 0,
+            .y0 = 0,
+            .dx = 72,
+            .dy = 0});
 }
 
 struct SkippedCase {
@@ -108,7 +141,7 @@ const std::vector<SkippedCase> kSkipped = {
                                <Label-rectangle id="0" width="1in" height="1in"><Layout nx="1" ny="1"/></Label-rectangle>
                                <Label-round id="1" radius="1in"><Layout nx="1" ny="1"/></Label-round></Template>)"},
     {"twoLayoutsWithUnreadableValues",
-     R"(<Template brand="Acme" part="T" size="A5"><Label-rectangle id="0" width="wide" height="1in" round="in">
+        R"(<Template brand="Acme" part="T" size="A5"><Label-rectangle id="0" width="wide" height="1in" round="in">
           <Layout nx="1" ny="0"/><Layout nx="x" ny="1" x0="-1in"/></Label-rectangle></Template>)"},
     {"roundOnUnknownPaper", R"(<Template brand="Acme" part="R" size="B9"><Label-round id="0" radius="-1in">
                                  <Layout nx="0" ny="2"/></Label-round></Template>)"},
@@ -121,7 +154,8 @@ TEST(TemplateFile, passesOverOtherShapesAndLayoutsWithoutComplaint)
         SCOPED_TRACE(c.name);
         const std::string xml = R"(<Glabels-templates>
             <Template brand="Acme" part="Good" size="A4"><Label-rectangle id="0" width="1in" height="1in">
-              <Layout nx="1" ny="1"/></Label-rectangle></Template>)" + c.templates + "</Glabels-templates>";
+              <Layout nx="1" ny="1"/></Label-rectangle></Template>)"
+            + c.templates + "</Glabels-templates>";
         const auto file = parseTemplates(xml, kPapers);
         EXPECT_FALSE(file.problem.has_value()) << file.problem.value_or("");
         ASSERT_EQ(file.stocks.size(), 1u);
@@ -138,15 +172,22 @@ struct RefusedCase {
 // Line 1 is the root; the template starts on line 2, its rectangle on line 3,
 // its layout on line 5; what comes after it starts on line 8.
 std::string oneTemplate(const std::string& templateAttributes, const std::string& rectangleAttributes,
-                        const std::string& layoutAttributes, const std::string& after = "")
+    const std::string& layoutAttributes, const std::string& after = "")
 {
     return "<Glabels-templates>\n"
-           "<Template brand=\"Acme\" part=\"X\" " + templateAttributes + ">\n"
-           "<Label-rectangle id=\"0\" " + rectangleAttributes + ">\n"
-           "<Markup-margin size=\"1mm\"/>\n"
-           "<Layout " + layoutAttributes + "/>\n"
-           "</Label-rectangle>\n"
-           "</Template>\n" + after + "</Glabels-templates>\n";
+           "<Template brand=\"Acme\" part=\"X\" "
+        + templateAttributes
+        + ">\n"
+          "<Label-rectangle id=\"0\" "
+        + rectangleAttributes
+        + ">\n"
+          "<Markup-margin size=\"1mm\"/>\n"
+          "<Layout "
+        + layoutAttributes
+        + "/>\n"
+          "</Label-rectangle>\n"
+          "</Template>\n"
+        + after + "</Glabels-templates>\n";
 }
 
 const std::string kGoodTemplate = R"(size="A4")";
@@ -158,64 +199,63 @@ const std::vector<RefusedCase> kRefused = {
     {"notXml", "label stock", "line 1: "},
     {"otherRoot", "<Glabels-paper-sizes/>", "line 1: the root is <Glabels-paper-sizes>, not <Glabels-templates>"},
     {"unclosedElement", "<Glabels-templates>\n<Template brand=\"A\" part=\"B\" size=\"A4\">\n</Glabels-templates>",
-     "line 3: "},
+        "line 3: "},
     {"cutShort", "<Glabels-templates>\n<Template brand=\"Acme\" part=\"X\" size=\"A4\">\n<Label-rectangle hei",
-     "line 3: "},
+        "line 3: "},
     {"contentAfterRoot", "<Glabels-templates/>\n<Glabels-templates/>", "line 2: "},
     {"missingBrand", "<Glabels-templates>\n<Template part=\"X\" size=\"A4\"/></Glabels-templates>",
-     "line 2: <Template> brand is missing or empty"},
+        "line 2: <Template> brand is missing or empty"},
     {"blankPart", "<Glabels-templates>\n<Template brand=\"Acme\" part=\" \" size=\"A4\"/></Glabels-templates>",
-     "line 2: <Template> part is missing or empty"},
+        "line 2: <Template> part is missing or empty"},
     {"missingPaper", oneTemplate("", kGoodRectangle, kGoodLayout), "line 2: <Template> size is missing or empty"},
-    {"unknownPaper", oneTemplate(R"(size="A5")", kGoodRectangle, kGoodLayout),
-     "line 2: paper size \"A5\" is unknown"},
+    {"unknownPaper", oneTemplate(R"(size="A5")", kGoodRectangle, kGoodLayout), "line 2: paper size \"A5\" is unknown"},
     {"otherPaperWithoutHeight", oneTemplate(R"(size="Other" width="4in")", kGoodRectangle, kGoodLayout),
-     "line 2: <Template> height \"\" is no length above zero"},
+        "line 2: <Template> height \"\" is no length above zero"},
     {"badLabelWidth", oneTemplate(kGoodTemplate, R"(width="12furlongs" height="1in")", kGoodLayout),
-     "line 3: <Label-rectangle> width \"12furlongs\" is no length above zero"},
+        "line 3: <Label-rectangle> width \"12furlongs\" is no length above zero"},
     {"zeroLabelHeight", oneTemplate(kGoodTemplate, R"(width="1in" height="0mm")", kGoodLayout),
-     "line 3: <Label-rectangle> height \"0mm\" is no length above zero"},
+        "line 3: <Label-rectangle> height \"0mm\" is no length above zero"},
     {"missingLabelHeight", oneTemplate(kGoodTemplate, R"(width="1in")", kGoodLayout),
-     "line 3: <Label-rectangle> height \"\" is no length above zero"},
+        "line 3: <Label-rectangle> height \"\" is no length above zero"},
     {"negativeRound", oneTemplate(kGoodTemplate, R"(width="1in" height="1in" round="-1mm")", kGoodLayout),
-     "line 3: <Label-rectangle> round \"-1mm\" is no length of zero or more"},
+        "line 3: <Label-rectangle> round \"-1mm\" is no length of zero or more"},
     {"negativeX0", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="1" ny="1" x0="-0.5in")"),
-     "line 5: <Layout> x0 \"-0.5in\" is no length of zero or more"},
+        "line 5: <Layout> x0 \"-0.5in\" is no length of zero or more"},
     {"badPitch", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="1" ny="1" dy="1 in")"),
-     "line 5: <Layout> dy \"1 in\" is no length of zero or more"},
+        "line 5: <Layout> dy \"1 in\" is no length of zero or more"},
     {"noColumns", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="0" ny="1")"),
-     "line 5: <Layout> nx \"0\" is no whole number from 1 to 1000"},
+        "line 5: <Layout> nx \"0\" is no whole number from 1 to 1000"},
     {"fractionOfRows", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="3" ny="3.5")"),
-     "line 5: <Layout> ny \"3.5\" is no whole number from 1 to 1000"},
+        "line 5: <Layout> ny \"3.5\" is no whole number from 1 to 1000"},
     {"signedRows", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="3" ny="+3")"),
-     "line 5: <Layout> ny \"+3\" is no whole number from 1 to 1000"},
+        "line 5: <Layout> ny \"+3\" is no whole number from 1 to 1000"},
     {"tooManyColumns", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="1001" ny="1")"),
-     "line 5: <Layout> nx \"1001\" is no whole number from 1 to 1000"},
+        "line 5: <Layout> nx \"1001\" is no whole number from 1 to 1000"},
     {"hugeRows", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="1" ny="99999999999999999999")"),
-     "line 5: <Layout> ny \"99999999999999999999\" is no whole number from 1 to 1000"},
+        "line 5: <Layout> ny \"99999999999999999999\" is no whole number from 1 to 1000"},
     {"missingRows", oneTemplate(kGoodTemplate, kGoodRectangle, R"(nx="1")"),
-     "line 5: <Layout> ny \"\" is no whole number from 1 to 1000"},
+        "line 5: <Layout> ny \"\" is no whole number from 1 to 1000"},
     {"badMarkupMargin",
-     "<Glabels-templates>\n<Template brand=\"A\" part=\"B\" size=\"A4\">\n"
-     "<Label-rectangle width=\"1in\" height=\"1in\">\n<Markup-margin size=\"wide\"/>\n<Layout nx=\"1\" ny=\"1\"/>\n"
-     "</Label-rectangle>\n</Template>\n</Glabels-templates>",
-     "line 4: <Markup-margin> size \"wide\" is no length of zero or more"},
+        "<Glabels-templates>\n<Template brand=\"A\" part=\"B\" size=\"A4\">\n"
+        "<Label-rectangle width=\"1in\" height=\"1in\">\n<Markup-margin size=\"wide\"/>\n<Layout nx=\"1\" ny=\"1\"/>\n"
+        "</Label-rectangle>\n</Template>\n</Glabels-templates>",
+        "line 4: <Markup-margin> size \"wide\" is no length of zero or more"},
     {"equivOfNothing", "<Glabels-templates>\n<Template brand=\"Acme\" part=\"B\" equiv=\"A\"/></Glabels-templates>",
-     "line 2: Acme B: equiv \"A\" names no earlier template"},
+        "line 2: Acme B: equiv \"A\" names no earlier template"},
     {"equivOfLater",
-     "<Glabels-templates>\n<Template brand=\"Acme\" part=\"B\" equiv=\"A\"/>\n"
-     "<Template brand=\"Acme\" part=\"A\" size=\"A4\"><Label-rectangle width=\"1in\" height=\"1in\">"
-     "<Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n</Glabels-templates>",
-     "line 2: Acme B: equiv \"A\" names no earlier template"},
+        "<Glabels-templates>\n<Template brand=\"Acme\" part=\"B\" equiv=\"A\"/>\n"
+        "<Template brand=\"Acme\" part=\"A\" size=\"A4\"><Label-rectangle width=\"1in\" height=\"1in\">"
+        "<Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n</Glabels-templates>",
+        "line 2: Acme B: equiv \"A\" names no earlier template"},
     {"equivOfOtherBrand",
-     oneTemplate(kGoodTemplate, kGoodRectangle, kGoodLayout, "<Template brand=\"Other\" part=\"X\" equiv=\"X\"/>\n"),
-     "line 8: Other X: equiv \"X\" names no earlier template"},
+        oneTemplate(kGoodTemplate, kGoodRectangle, kGoodLayout, "<Template brand=\"Other\" part=\"X\" equiv=\"X\"/>\n"),
+        "line 8: Other X: equiv \"X\" names no earlier template"},
     // The good template before it does not make the file half good.
     {"brokenAfterGood",
-     oneTemplate(kGoodTemplate, kGoodRectangle, kGoodLayout,
-                 "<Template brand=\"Acme\" part=\"Y\" size=\"B5\"><Label-rectangle width=\"1in\" height=\"1in\">"
-                 "<Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n"),
-     "line 8: paper size \"B5\" is unknown"},
+        oneTemplate(kGoodTemplate, kGoodRectangle, kGoodLayout,
+            "<Template brand=\"Acme\" part=\"Y\" size=\"B5\"><Label-rectangle width=\"1in\" height=\"1in\">"
+            "<Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n"),
+        "line 8: paper size \"B5\" is unknown"},
 };
 
 TEST(TemplateFile, refusesTheWholeFileAndSaysWhereAndWhy)
@@ -257,11 +297,11 @@ TEST(PaperSizes, refusesTheWholeFile)
     const std::vector<RefusedCase> cases = {
         {"otherRoot", "<Glabels-templates/>", "line 1: the root is <Glabels-templates>, not <Glabels-paper-sizes>"},
         {"missingId", "<Glabels-paper-sizes>\n<Paper-size width=\"1in\" height=\"1in\"/>\n</Glabels-paper-sizes>",
-         "line 2: <Paper-size> id is missing or empty"},
+            "line 2: <Paper-size> id is missing or empty"},
         {"zeroWidth",
-         "<Glabels-paper-sizes>\n<Paper-size id=\"A4\" width=\"210mm\" height=\"297mm\"/>\n"
-         "<Paper-size id=\"Z\" width=\"0in\" height=\"1in\"/>\n</Glabels-paper-sizes>",
-         "line 3: <Paper-size> width \"0in\" is no length above zero"},
+            "<Glabels-paper-sizes>\n<Paper-size id=\"A4\" width=\"210mm\" height=\"297mm\"/>\n"
+            "<Paper-size id=\"Z\" width=\"0in\" height=\"1in\"/>\n</Glabels-paper-sizes>",
+            "line 3: <Paper-size> width \"0in\" is no length above zero"},
         {"cutShort", "<Glabels-paper-sizes>\n<Paper-size id=\"A4\" width=\"210mm\" height=\"297mm\"/>\n", "line 3: "},
     };
     for (const RefusedCase& c : cases) {

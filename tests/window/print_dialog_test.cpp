@@ -36,9 +36,9 @@ const stock::Catalogue& installedCatalogue()
 window::PrintRequest designRequest()
 {
     return {.params = {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
-            .nameText = "AD",
-            .typeColor = {96, 0, 0},
-            .proposedPdfPath = "/nowhere/labels.pdf"};
+        .nameText = "AD",
+        .typeColor = {96, 0, 0},
+        .proposedPdfPath = "/nowhere/labels.pdf"};
 }
 
 int pdfPages(const std::filesystem::path& pdf)
@@ -77,19 +77,20 @@ TEST(PrintChoices, persistInTheirOwnSectionAndReadBackClamped)
     const std::filesystem::path file = dir.path() / "Tessarund.ini";
     tests::writeFile(file, "[Data]\nStartDmx=5\n");
     const PrintChoices written{.stock = "Avery 5160",
-                               .sheets = SheetsChoice::ThisAndNext,
-                               .nextSheets = 3,
-                               .startLabel = 7,
-                               .offsetXTenthsMm = -15,
-                               .offsetYTenthsMm = 20,
-                               .outlines = true};
+        .sheets = SheetsChoice::ThisAndNext,
+        .nextSheets = 3,
+        .startLabel = 7,
+        .offsetXTenthsMm = -15,
+        .offsetYTenthsMm = 20,
+        .outlines = true};
     {
         platform::IniFile settings(file);
         window::writePrintChoices(settings, written);
         settings.save();
     }
-    EXPECT_EQ(tests::readFile(file), "[Data]\nStartDmx=5\n[Print]\nStock=Avery 5160\nSheets=next\nNextSheets=3\n"
-                                     "StartLabel=7\nOffsetX=-15\nOffsetY=20\nOutlines=1\n");
+    EXPECT_EQ(tests::readFile(file),
+        "[Data]\nStartDmx=5\n[Print]\nStock=Avery 5160\nSheets=next\nNextSheets=3\n"
+        "StartLabel=7\nOffsetX=-15\nOffsetY=20\nOutlines=1\n");
     EXPECT_EQ(window::readPrintChoices(platform::IniFile(file)), written);
 
     tests::writeFile(file, "[Print]\nSheets=sideways\nNextSheets=500\nStartLabel=0\nOffsetX=999\nOffsetY=x\n");
@@ -104,12 +105,12 @@ TEST(PrintChoices, persistInTheirOwnSectionAndReadBackClamped)
 TEST(PrintLabelsDialog, showsItsChoicesAndGivesThemBack)
 {
     const PrintChoices choices{.stock = "avery 5160",
-                               .sheets = SheetsChoice::ToTheEnd,
-                               .nextSheets = 2,
-                               .startLabel = 4,
-                               .offsetXTenthsMm = 15,
-                               .offsetYTenthsMm = -5,
-                               .outlines = true};
+        .sheets = SheetsChoice::ToTheEnd,
+        .nextSheets = 2,
+        .startLabel = 4,
+        .offsetXTenthsMm = 15,
+        .offsetYTenthsMm = -5,
+        .outlines = true};
     window::PrintLabelsDialog dialog(installedCatalogue(), choices, designRequest());
     EXPECT_EQ(dialog.windowTitle(), "Print labels");
     EXPECT_EQ(dialog.stocks->currentItem()->text(0), "Avery");
@@ -158,8 +159,7 @@ TEST(PrintLabelsDialog, savesThePdfWhereTheUserSaysAndNothingOnCancel)
     tests::TempDir dir;
     tests::ErrorBoxes errors;
     window::PrintLabelsDialog dialog(installedCatalogue(),
-                                     {.stock = "Avery 5160", .sheets = SheetsChoice::ThisAndNext, .nextSheets = 2},
-                                     designRequest());
+        {.stock = "Avery 5160", .sheets = SheetsChoice::ThisAndNext, .nextSheets = 2}, designRequest());
     std::vector<std::string> proposed;
     std::optional<std::string> answer;
     dialog.choosePdfPath = [&](QWidget*, const std::string& path) {
@@ -224,8 +224,8 @@ TEST_F(FormFixture, printButtonOpensTheDialogWithTheWindowsValuesAndKeepsItsChoi
 
     form.reset();
     const std::string settings = readSettings();
-    EXPECT_NE(settings.find("[Data]\nrgTypeDMX=1\nStartDmx=100\nLengDMX=4\nNombers=10\nPrefics=10\nLeft="),
-              std::string::npos)
+    EXPECT_NE(
+        settings.find("[Data]\nrgTypeDMX=1\nStartDmx=100\nLengDMX=4\nNombers=10\nPrefics=10\nLeft="), std::string::npos)
         << settings;
     EXPECT_NE(settings.find("[Print]\nStock="), std::string::npos) << settings;
     EXPECT_NE(settings.find("\nSheets=all\nNextSheets=1\nStartLabel=5\n"), std::string::npos) << settings;
