@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -244,9 +243,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As the program sets them up.
-    QApplication::setStyle(new window::ProgramStyle);
-    QApplication::setFont(QFont("Liberation Sans", 8));
+    window::useProgramStyle();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

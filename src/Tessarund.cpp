@@ -12,7 +12,6 @@
 #include "window/settings_location.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -113,8 +112,7 @@ int runWindow(char* programName, const cli::Request& request)
     QApplication::setApplicationName(
         QString::fromStdString(platform::applicationTitle(executable.filename().string())));
     QApplication::setDesktopFileName("io.github.tessarund.Tessarund");  // matches the window to its desktop entry
-    QApplication::setStyle(new window::ProgramStyle);
-    QApplication::setFont(QFont("Liberation Sans", 8));
+    window::useProgramStyle();
 
     const window::SettingsPlace place
         = window::chooseSettingsPlace(window::gatherSettingsFacts(executable, request.settingsFile));

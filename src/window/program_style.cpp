@@ -1,5 +1,7 @@
 #include "window/program_style.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -72,6 +74,12 @@ void ProgramStyle::drawComplexControl(
     QStyleOptionSlider rest = *bar;
     rest.subControls &= ~SC_ScrollBarGroove;
     QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+}
+
+void useProgramStyle()
+{
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setFont(QFont("Liberation Sans", 8));
 }
 
 }  // namespace window

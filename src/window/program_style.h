@@ -18,4 +18,7 @@ public:
         const QWidget* widget = nullptr) const override;
 };
 
+// Gives the application the program's style and its font, 8 point Liberation Sans.
+void useProgramStyle();
+
 }  // namespace window
