@@ -1,7 +1,8 @@
-#include "rdm/ola_bus.h"
+#include "rdm/ola_module.h"
 
 #include "rdm/address_plan.h"
 #include "rdm/error.h"
+#include "rdm/ola_bus.h"
 
 #include <ola/Callback.h>
 #include <ola/Clock.h>
@@ -20,7 +21,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -386,10 +390,18 @@ AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, 
 }
 
 }  // namespace
+}  // namespace rdm
 
-std::unique_ptr<Bus> connectToOlad(std::chrono::milliseconds timeout, std::uint16_t port)
+rdm::Bus* tessarund_ola_connect(std::int64_t timeoutMs, std::uint16_t port)
 {
-    return std::make_unique<OlaBus>(timeout, port);
+    return new rdm::OlaBus(std::chrono::milliseconds(timeoutMs), port);
 }
 
-}  // namespace rdm
+bool tessarund_ola_canonical_uid(const std::string* text, std::string* canonical)
+{
+    const std::unique_ptr<ola::rdm::UID> uid(ola::rdm::UID::FromString(*text));
+    if (!uid)
+        return false;
+    *canonical = uid->ToString();
+    return true;
+}

@@ -5,8 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
-// The Bus backed by a running OLA daemon (olad) on this machine.
+// The Bus backed by a running OLA daemon (olad) on this machine. Both
+// functions load the OLA module on their first call and throw rdm::Error when
+// it cannot be loaded.
 
 namespace rdm {
 
@@ -18,5 +22,9 @@ inline constexpr std::uint16_t kOlaDefaultPort = 9010;
 // Throws rdm::Error with one line saying how to start olad when nothing
 // accepts the connection.
 std::unique_ptr<Bus> connectToOlad(std::chrono::milliseconds timeout, std::uint16_t port = kOlaDefaultPort);
+
+// text as a UID the way OLA writes UIDs ("7a70:00000001"), or nothing when
+// text is no UID.
+std::optional<std::string> canonicalUid(const std::string& text);
 
 }  // namespace rdm

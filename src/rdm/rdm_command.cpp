@@ -2,12 +2,12 @@
 
 #include "rdm/address_plan.h"
 #include "rdm/error.h"
-
-#include <ola/rdm/UID.h>
+#include "rdm/ola_bus.h"
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -111,17 +111,17 @@ bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids
         if (first == std::string::npos || line[first] == '#')
             continue;
         const std::string text = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        const std::unique_ptr<ola::rdm::UID> uid(ola::rdm::UID::FromString(text));
+        const std::optional<std::string> uid = canonicalUid(text);
         const std::string where = path.string() + ":" + std::to_string(number);
         if (!uid) {
             problem = where + ": not a UID: \"" + text + "\"";
             return false;
         }
-        if (!seen.insert(uid->ToString()).second) {
-            problem = where + ": " + uid->ToString() + " is listed twice";
+        if (!seen.insert(*uid).second) {
+            problem = where + ": " + *uid + " is listed twice";
             return false;
         }
-        uids.push_back(uid->ToString());
+        uids.push_back(*uid);
     }
     return true;
 }
@@ -185,15 +185,15 @@ int runRdmCommand(const RdmCommand& command, std::ostream& out, std::ostream& er
         err << "Nothing to do: ask for discovery or assignment\n";
         return kRdmBadInput;
     }
-    std::vector<std::string> order;
-    if (command.assign && command.orderFile) {
-        std::string problem;
-        if (!readOrder(*command.orderFile, order, problem)) {
-            err << problem << '\n';
-            return kRdmBadInput;
-        }
-    }
     try {
+        std::vector<std::string> order;
+        if (command.assign && command.orderFile) {
+            std::string problem;
+            if (!readOrder(*command.orderFile, order, problem)) {
+                err << problem << '\n';
+                return kRdmBadInput;
+            }
+        }
         const std::unique_ptr<Bus> bus = connectToOlad(command.timeout, command.port);
         const std::vector<Device> found = bus->discover(command.universe);
         if (command.discover)

@@ -211,4 +211,40 @@ TEST_F(ProgramTest, runsFromFoldersWithAwkwardNames)
     }
 }
 
+// The OLA module is loaded on the first RDM request, from beside the program
+// or from where it is installed; reading the order file's UIDs is such a
+// request, and it comes before any daemon is asked.
+TEST_F(ProgramTest, rdmLoadsTheOlaModuleOrSaysWhereItWasLookedFor)
+{
+    const fs::path order = folder() / "order.txt";
+    tests::writeFile(order, "not-a-uid\n");
+    const std::vector<std::string> assign{
+        "--rdm-assign", "--rdm-universe", "1", "--rdm-order", order.string(), "--start", "1", "--channels", "1"};
+    const std::string badOrder = order.string() + ":1: not a UID: \"not-a-uid\"\n";
+
+    const fs::path installed = folder() / "usr" / "bin" / "Tessarund";
+    const fs::path installedModule
+        = (installed.parent_path() / TESSARUND_OLA_MODULE_FROM_BINDIR / "tessarund-ola.so").lexically_normal();
+    fs::create_directories(installed.parent_path());
+    fs::create_directories(installedModule.parent_path());
+    fs::copy_file(kExecutable, installed);
+    fs::copy_file(TESSARUND_OLA_MODULE, installedModule);
+    const fs::path alone = folder() / "alone" / "Tessarund";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(kExecutable, alone);
+
+    for (const fs::path& program : {kExecutable, installed}) {
+        SCOPED_TRACE(program);
+        const tests::ProgramRun result = run(assign, {}, program);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, badOrder);
+    }
+    const fs::path missing
+        = (alone.parent_path() / TESSARUND_OLA_MODULE_FROM_BINDIR / "tessarund-ola.so").lexically_normal();
+    const tests::ProgramRun result = run(assign, {}, alone);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.starts_with("RDM needs " + missing.string() + ", which cannot be loaded: ")) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+}
+
 }  // namespace

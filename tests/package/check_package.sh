@@ -28,6 +28,7 @@ arch=$(dpkg --print-architecture)
 # Every regular file, and nothing else: a stray or missing file fails.
 expected_files=(
     ./usr/bin/Tessarund
+    ./usr/lib/tessarund/tessarund-ola.so
     ./usr/share/applications/$app_id.desktop
     ./usr/share/doc/tessarund/changelog.gz
     ./usr/share/doc/tessarund/copyright
@@ -53,7 +54,7 @@ echo "Depends: $depends"
 dependency() {  # the Depends entry for package $1, empty when there is none
     tr ',' '\n' <<< "$depends" | sed 's/^ *//' | awk -v name="$1" '$1 == name'
 }
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libola1 libstdc++6 libc6; do
     [[ "$(dependency "$package")" == "$package (>= "*")" ]] || fail "Depends has no versioned $package"
 done
 for package in fonts-liberation2 glabels-data; do
@@ -74,7 +75,15 @@ for size in "${icon_sizes[@]}"; do
     icon=$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     [[ "$(file -b "$icon")" == "PNG image data, $size x $size,"* ]] || fail "icon ${size}x$size: $(file -b "$icon")"
 done
-[[ "$(file -b "$unpacked/usr/bin/Tessarund")" == *", stripped" ]] || fail "usr/bin/Tessarund is not stripped"
+for binary in usr/bin/Tessarund usr/lib/tessarund/tessarund-ola.so; do
+    [[ "$(file -b "$unpacked/$binary")" == *", stripped" ]] || fail "$binary is not stripped"
+done
+# The installed program finds its OLA module: reading a UID goes through it,
+# and the order file's bad line is reported before any daemon is asked.
+echo "not-a-uid" > "$unpacked/order.txt"
+rdm_output=$("$unpacked/usr/bin/Tessarund" --rdm-assign --rdm-universe 1 --rdm-order "$unpacked/order.txt" \
+    --start 1 --channels 1 2>&1) && fail "an order file without UIDs was taken"
+[[ "$rdm_output" == *'not a UID: "not-a-uid"'* ]] || fail "the OLA module was not used: $rdm_output"
 
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures package check(s) failed for $deb"
