@@ -15,7 +15,9 @@ exec 3>&1 1>&2
 # bind now), as lintian looks for in a packaged program. Given on the command
 # line, so that a build folder made earlier takes them too.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The /usr prefix gives Debian's multiarch library folder, where the OLA module goes.
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

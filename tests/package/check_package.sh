@@ -20,6 +20,7 @@ fail() {
 
 version=$(sed -n 's/^project(Tessarund VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 [ "$(basename "$deb")" = "tessarund_${version}_${arch}.deb" ] ||
     fail "file name $(basename "$deb"), expected tessarund_${version}_${arch}.deb"
 [ "$(dpkg-deb -f "$deb" Package)" = tessarund ] || fail "package name $(dpkg-deb -f "$deb" Package)"
@@ -28,7 +29,7 @@ arch=$(dpkg --print-architecture)
 # Every regular file, and nothing else: a stray or missing file fails.
 expected_files=(
     ./usr/bin/Tessarund
-    ./usr/lib/tessarund/tessarund-ola.so
+    ./usr/lib/$multiarch/tessarund/tessarund-ola.so
     ./usr/share/applications/$app_id.desktop
     ./usr/share/doc/tessarund/changelog.gz
     ./usr/share/doc/tessarund/copyright
@@ -75,7 +76,7 @@ for size in "${icon_sizes[@]}"; do
     icon=$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     [[ "$(file -b "$icon")" == "PNG image data, $size x $size,"* ]] || fail "icon ${size}x$size: $(file -b "$icon")"
 done
-for binary in usr/bin/Tessarund usr/lib/tessarund/tessarund-ola.so; do
+for binary in usr/bin/Tessarund usr/lib/$multiarch/tessarund/tessarund-ola.so; do
     [[ "$(file -b "$unpacked/$binary")" == *", stripped" ]] || fail "$binary is not stripped"
 done
 # The installed program finds its OLA module: reading a UID goes through it,
