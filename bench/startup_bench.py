@@ -7,7 +7,10 @@ Measured from outside, on a private Xvfb, as a person's X server sees them:
 - peak memory: the process's maximum resident set size, read when it ends;
 - clicks: from the button's release (sent through XTEST) to the first pixels
   drawn into the 473 x 609 picture area; the first click after start-up and
-  nine more, the real program's button being "Follow Start".
+  nine more, the real program's button being "Follow Start". The first is
+  compared with the eighth, the last that, like the first, moves both the
+  start and the first number: from the ninth on the first number stays at its
+  limit, and a click has less to draw.
 
 Runs alternate between the two programs so that both see the same load.
 Usage: startup_bench.py TESSARUND BARE_WINDOW [--runs N]
@@ -32,6 +35,7 @@ from Xlib.ext import damage
 BUTTON_CENTRE = (60, 123)
 PICTURE = (120, 8, 473, 609)  # x, y, width, height inside the window
 CLICKS = 10
+SAME_WORK_CLICKS = 8  # from 10, the first number reaches 250 at the eighth click
 SETTLE_S = 0.2  # quiet time after the first frame and between clicks
 TIMEOUT_S = 20.0
 
@@ -140,12 +144,14 @@ def summary(runs):
     first_frames = [r["first_frame"] * 1000 for r in runs]
     peaks = [r["peak_kib"] / 1024 for r in runs]
     first_clicks = [r["clicks"][0] * 1000 for r in runs]
+    eighth_clicks = [r["clicks"][SAME_WORK_CLICKS - 1] * 1000 for r in runs]
     tenth_clicks = [r["clicks"][-1] * 1000 for r in runs]
     later_clicks = [c * 1000 for r in runs for c in r["clicks"][1:]]
     return {
         "first frame ms": statistics.median(first_frames),
         "peak MiB": statistics.median(peaks),
         "first click ms": statistics.median(first_clicks),
+        "eighth click ms": statistics.median(eighth_clicks),
         "tenth click ms": statistics.median(tenth_clicks),
         "clicks 2-10 ms": statistics.median(later_clicks),
         "clicks 2-10 p90 ms": statistics.quantiles(later_clicks, n=10)[-1],
@@ -191,7 +197,7 @@ def main():
     print(f"{'':22}{'bare':>10}{'Tessarund':>12}{'ratio':>8}")
     for key in bare:
         print(f"{key:22}{bare[key]:10.2f}{real[key]:12.2f}{real[key] / bare[key]:8.2f}")
-    print(f"Tessarund first click / tenth click: {real['first click ms'] / real['tenth click ms']:.2f}")
+    print(f"Tessarund first click / eighth click: {real['first click ms'] / real['eighth click ms']:.2f}")
 
 
 if __name__ == "__main__":

@@ -153,7 +153,10 @@ BENCHMARK(BM_FollowStart_BareWindow)->Unit(benchmark::kMicrosecond);
 
 // A fresh window each time: its first Follow Start click and its tenth, in
 // wall time and in the main thread's processor time, which other work on a
-// shared machine disturbs less.
+// shared machine disturbs less. Before each click the start and the first
+// number go back to where the settings put them, so that every click does
+// the same work: left alone, the first number reaches its limit by the
+// ninth click and stops changing, and later clicks have less to draw.
 void BM_FollowStart_FirstAndTenthClick(benchmark::State& state)
 {
     struct Cost {
@@ -169,6 +172,11 @@ void BM_FollowStart_FirstAndTenthClick(benchmark::State& state)
         PaintCounter sheet(real.form->PaintBoxFull);
         state.ResumeTiming();
         for (int click = 1; click <= kClicksPerWindow; ++click) {
+            state.PauseTiming();
+            real.form->ScrollBarStartDmx->setPosition(1);
+            real.form->ScrollBarPrefics->setPosition(10);
+            QTest::qWait(kSettleMs);
+            state.ResumeTiming();
             QElapsedTimer timer;
             timer.start();
             const double cpuBefore = threadCpuMicroseconds();
@@ -180,9 +188,6 @@ void BM_FollowStart_FirstAndTenthClick(benchmark::State& state)
                 cost->cpuUs += threadCpuMicroseconds() - cpuBefore;
                 cost->faults += pageFaults() - faultsBefore;
             }
-            state.PauseTiming();
-            QTest::qWait(kSettleMs);
-            state.ResumeTiming();
         }
         state.PauseTiming();
         real.form.reset();

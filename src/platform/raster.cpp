@@ -27,7 +27,7 @@ int pixelsForPoints(int points)
 
 Raster::Raster(int width, int height)
     : image_(width, height, QImage::Format_RGB32),
-      fonts_{RasterFont(pixelsForPoints(kDefaultFontPoints), false)},
+      fontPixelSize_(pixelsForPoints(kDefaultFontPoints)),
       viewport_(0, 0, width, height)
 {
     if (image_.isNull())
@@ -37,24 +37,23 @@ Raster::Raster(int width, int height)
 
 void Raster::setFontSize(int points)
 {
-    selectFont(pixelsForPoints(points), font().bold());
+    fontPixelSize_ = pixelsForPoints(points);
 }
 
 void Raster::setFontBold(bool bold)
 {
-    selectFont(font().pixelSize(), bold);
+    fontBold_ = bold;
 }
 
-void Raster::selectFont(int pixelSize, bool bold)
+// The face is made when a text first needs it, so that setting the size and
+// then the boldness makes no face for the size with the old boldness.
+RasterFont& Raster::font()
 {
-    for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i].pixelSize() == pixelSize && fonts_[i].bold() == bold) {
-            font_ = i;
-            return;
-        }
+    for (RasterFont& face : fonts_) {
+        if (face.pixelSize() == fontPixelSize_ && face.bold() == fontBold_)
+            return face;
     }
-    fonts_.emplace_back(pixelSize, bold);
-    font_ = fonts_.size() - 1;
+    return fonts_.emplace_back(fontPixelSize_, fontBold_);
 }
 
 void Raster::setViewport(int left, int top, int width, int height)

@@ -71,14 +71,14 @@ public:
     void copyFrom(const Raster& source, int x, int y);
 
 private:
-    RasterFont& font() { return fonts_[font_]; }
-    void selectFont(int pixelSize, bool bold);
+    RasterFont& font();
     void fill(int left, int top, int right, int bottom, types::Rgb color);
 
     QImage image_;
-    std::vector<RasterFont> fonts_;
-    std::size_t font_ = 0;  // the face in use, in fonts_
-    QRect viewport_;        // in raster pixels, possibly reaching outside the raster
+    std::vector<RasterFont> fonts_;  // every face used so far
+    int fontPixelSize_;
+    bool fontBold_ = false;
+    QRect viewport_;  // in raster pixels, possibly reaching outside the raster
     types::Rgb brushColor_ = types::kWhite;
     types::Rgb fontColor_ = types::kBlack;
     TextBackground textBackground_ = TextBackground::Opaque;

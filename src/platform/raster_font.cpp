@@ -36,6 +36,10 @@ RasterFont::RasterFont(int pixelSize, bool bold)
     const QFontMetrics metrics(font_);
     ascent_ = metrics.ascent();
     height_ = metrics.height();
+    // Addresses and running numbers change with every action: their digits are
+    // rendered with the face rather than the first time a number shows each.
+    for (char32_t digit = U'0'; digit <= U'9'; ++digit)
+        glyph(digit);
 }
 
 int RasterFont::advance(std::string_view text)
