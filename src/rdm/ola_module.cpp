@@ -14,11 +14,14 @@ namespace {
 constexpr const char* kModuleName = "tessarund-ola.so";
 
 // Beside the executable in a build folder; where it is installed, relative to
-// the executable's folder.
+// the executable's folder. Never relative to the working folder.
 std::filesystem::path findModule()
 {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !executable.is_absolute())
+        throw Error("RDM cannot find its OLA module: the program's own path is unknown");
+    const std::filesystem::path folder = executable.parent_path();
     const std::filesystem::path beside = folder / kModuleName;
     if (std::filesystem::is_regular_file(beside, error))
         return beside;
