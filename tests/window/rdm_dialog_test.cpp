@@ -65,6 +65,14 @@ void clickRow(RdmDialog& dialog, int row)
     QTest::mouseClick(dialog.deviceTable->viewport(), Qt::LeftButton, {}, rowCentre(dialog.deviceTable, row));
 }
 
+// Selects the row and clicks Identify; true once the request has ended.
+bool identifyRow(RdmDialog& dialog, int row)
+{
+    clickRow(dialog, row);
+    click(dialog.identifyButton);
+    return settle(dialog);
+}
+
 std::string status(const RdmDialog& dialog)
 {
     return dialog.statusLine->text().toStdString();
@@ -158,22 +166,16 @@ TEST_F(RdmDialogTest, discoverFillsTheTableInUidOrderWithThePlan)
 TEST_F(RdmDialogTest, identifyTogglesTheSelectedDeviceAndShowsItsRow)
 {
     RdmDialog& d = discovered();
-    clickRow(d, 1);
-    click(d.identifyButton);
-    ASSERT_TRUE(settle(d));
+    ASSERT_TRUE(identifyRow(d, 1));
     EXPECT_TRUE(line.identifying(kWash.uid));
     EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"", "On", ""}));
     EXPECT_EQ(status(d), "Identify on for 0001:00000002");
 
     // A second device may flash at the same time.
-    clickRow(d, 0);
-    click(d.identifyButton);
-    ASSERT_TRUE(settle(d));
+    ASSERT_TRUE(identifyRow(d, 0));
     EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"On", "On", ""}));
 
-    clickRow(d, 1);
-    click(d.identifyButton);
-    ASSERT_TRUE(settle(d));
+    ASSERT_TRUE(identifyRow(d, 1));
     EXPECT_FALSE(line.identifying(kWash.uid));
     EXPECT_TRUE(line.identifying(kSpot.uid));
     EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"On", "", ""}));
@@ -181,9 +183,7 @@ TEST_F(RdmDialogTest, identifyTogglesTheSelectedDeviceAndShowsItsRow)
 
     // A device that refuses keeps its row as it was and says why.
     line.identifyRefusals[kSensor.uid] = "Unknown PID";
-    clickRow(d, 2);
-    click(d.identifyButton);
-    ASSERT_TRUE(settle(d));
+    ASSERT_TRUE(identifyRow(d, 2));
     EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"On", "", ""}));
     EXPECT_EQ(status(d), "IDENTIFY_DEVICE for 7a70:00000010 failed: Unknown PID");
 
@@ -196,9 +196,7 @@ TEST_F(RdmDialogTest, identifyTogglesTheSelectedDeviceAndShowsItsRow)
 TEST_F(RdmDialogTest, closingSwitchesOffTheDevicesItSwitchedOn)
 {
     RdmDialog& d = discovered();
-    clickRow(d, 0);
-    click(d.identifyButton);
-    ASSERT_TRUE(settle(d));
+    ASSERT_TRUE(identifyRow(d, 0));
     ASSERT_TRUE(line.identifying(kSpot.uid));
 
     click(d.closeButton);

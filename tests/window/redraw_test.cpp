@@ -138,17 +138,12 @@ TEST_F(RedrawTest, goingBackToEarlierInputsShowsTheirSheetAgain)
 {
     // Each step leaves inputs that an earlier step had, or had never been
     // seen together: the sheet must always be that of the inputs now.
-    struct Step {
-        const char* name;
-        std::function<void(window::TFormMain&)> change;
-        picture::SheetRequest expected;
-    };
     const picture::SheetRequest at25 = startWith([](picture::SheetRequest& r) { r.params.start = 25; });
     const picture::SheetRequest at25Named = startWith([](picture::SheetRequest& r) {
         r.params.start = 25;
         r.nameText = "X";
     });
-    const Step steps[] = {
+    const InputChange steps[] = {
         {"start 25", [](window::TFormMain& f) { f.ScrollBarStartDmx->setPosition(25); }, at25},
         {"start 1 again", [](window::TFormMain& f) { f.ScrollBarStartDmx->setPosition(1); }, kStart},
         {"start 25 again", [](window::TFormMain& f) { f.ScrollBarStartDmx->setPosition(25); }, at25},
@@ -169,7 +164,7 @@ TEST_F(RedrawTest, goingBackToEarlierInputsShowsTheirSheetAgain)
             at25},
         {"start 1 again", [](window::TFormMain& f) { f.ScrollBarStartDmx->setPosition(1); }, kStart},
     };
-    for (const Step& step : steps) {
+    for (const InputChange& step : steps) {
         SCOPED_TRACE(step.name);
         step.change(*form);
         expectShown(step.expected);
