@@ -74,7 +74,7 @@ void paintVectorSheet(QPainter& painter, const SheetRequest& request, QSize shee
     if (request.footer) {
         const sheet::SheetParams& params = request.params;
         const std::string line = sheet::footerLine(request.nameText, params.start, sheet::finishAddress(params));
-        const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        const QString text = QString::fromUtf8(line);
         QFont font;
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
         font.setPixelSize(kFooterPixels);

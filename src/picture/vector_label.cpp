@@ -23,11 +23,6 @@ QRectF toQRectF(tile::Rect rect)
     return QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The tile's text face, unhinted: its glyphs scale with the label.
 QFont tileFont()
 {
@@ -78,12 +73,12 @@ void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, cons
         const QString number = QString::number(tile::kSwitches + 1 - j);
         drawAt(tile::switchNumberRight(j) - metrics.horizontalAdvance(number), tile::kSwitchNumbersAt.y, number);
     }
-    drawAt(tile::kOnAt.x, tile::kOnAt.y, fromUtf8(tile::kOn));
+    drawAt(tile::kOnAt.x, tile::kOnAt.y, QString::fromUtf8(tile::kOn));
     painter.setPen(toQColor(types::kWhite));
     // The caption keeps to the label: a long name is cut off at its right edge.
     painter.setClipRect(toQRectF(tile::kBackground), Qt::IntersectClip);
     drawAt(tile::kCaptionAt.x, tile::kCaptionAt.y,
-        fromUtf8(sheet::tileCaption(label.address, label.nameText, label.number)));
+        QString::fromUtf8(sheet::tileCaption(label.address, label.nameText, label.number)));
 
     painter.setPen(Qt::NoPen);
     for (int j = 1; j <= tile::kSwitches; ++j)

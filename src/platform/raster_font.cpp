@@ -20,7 +20,7 @@ void forEachCodePoint(std::string_view text, Visit&& visit)
             visit(static_cast<char32_t>(c));
         return;
     }
-    for (const uint codePoint : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4())
+    for (const uint codePoint : QString::fromUtf8(text).toUcs4())
         visit(static_cast<char32_t>(codePoint));
 }
 

@@ -70,14 +70,9 @@ private:
     int& depth_;
 };
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void setCaption(QLabel* label, std::string_view caption)
 {
-    label->setText(fromUtf8(caption));
+    label->setText(QString::fromUtf8(caption));
     label->adjustSize();
 }
 
@@ -188,7 +183,7 @@ void TFormMain::buildControls()
 
     QStringList typeItems;
     for (const sheet::DeviceType& type : sheet::kDeviceTypes)
-        typeItems << fromUtf8(type.itemText);
+        typeItems << QString::fromUtf8(type.itemText);
     rgTypeDMX = new platform::RadioGroup(
         QString::fromUtf8(layout::kTypeGroup.caption), typeItems, layout::kTypeGroup.itemIndex, client);
     rgTypeDMX->setGeometry(layout::kTypeGroup.geometry);
@@ -449,7 +444,7 @@ void TFormMain::DmxSwitchColor(std::uint8_t type)
         return;
     TypeColor = selected->tileColor;
     if (CheckBoxChange->isChecked())
-        EditNameBox->setText(fromUtf8(selected->nameText));
+        EditNameBox->setText(QString::fromUtf8(selected->nameText));
 }
 
 }  // namespace window

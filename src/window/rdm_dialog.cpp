@@ -32,11 +32,6 @@ const QColor kIdentifyBackground(255, 249, 140);
 const QColor kVerifiedText(0, 110, 0);
 const QColor kFailedText(170, 0, 0);
 
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString counted(std::size_t n, const char* one, const char* many)
 {
     return QString::number(n) + ' ' + QString::fromUtf8(n == 1 ? one : many);
@@ -44,7 +39,7 @@ QString counted(std::size_t n, const char* one, const char* many)
 
 QString orNone(const std::string& text)
 {
-    return text.empty() ? QString::fromUtf8(kNone) : fromUtf8(text);
+    return text.empty() ? QString::fromUtf8(kNone) : QString::fromUtf8(text);
 }
 
 QString personalityText(const rdm::Device& device)
@@ -77,11 +72,11 @@ QString outcomeText(const rdm::AssignResult& result)
     case rdm::Outcome::Verified:
         return QStringLiteral("Verified");
     case rdm::Outcome::Refused:
-        return QStringLiteral("Refused: ") + fromUtf8(result.detail);
+        return QStringLiteral("Refused: ") + QString::fromUtf8(result.detail);
     case rdm::Outcome::NoAnswer:
         return QStringLiteral("No answer");
     case rdm::Outcome::Mismatch:
-        return QStringLiteral("Mismatch: ") + fromUtf8(result.detail);
+        return QStringLiteral("Mismatch: ") + QString::fromUtf8(result.detail);
     }
     return {};
 }
@@ -293,7 +288,7 @@ void RdmDialog::showRows()
             check << warningText(warning, device, address, plan_);
 
         QString cells[ColumnCount];
-        cells[UidColumn] = fromUtf8(device.uid);
+        cells[UidColumn] = QString::fromUtf8(device.uid);
         cells[ManufacturerColumn] = orNone(device.manufacturer);
         cells[ModelColumn] = orNone(device.model);
         cells[AddressColumn]
@@ -320,7 +315,7 @@ void RdmDialog::showRows()
             outcome->setForeground(verified ? kVerifiedText : kFailedText);
             // The full reason, such as which daemon was lost, stays one hover away.
             if (!verified)
-                outcome->setToolTip(fromUtf8(rows_[i].result->detail));
+                outcome->setToolTip(QString::fromUtf8(rows_[i].result->detail));
         }
     }
     selectRow(selected);
@@ -409,7 +404,7 @@ void RdmDialog::identifyClick()
     const std::string uid = rows_[selected].device.uid;
     const bool on = identifying_.count(uid) == 0;
     const unsigned universe = rowsUniverse_;
-    request(QStringLiteral("Switching identify %1 for %2…").arg(onOff(on), fromUtf8(uid)),
+    request(QStringLiteral("Switching identify %1 for %2…").arg(onOff(on), QString::fromUtf8(uid)),
         [this, universe, uid, on](rdm::Bus& bus) -> Apply {
             bus.identify(universe, uid, on);
             return [this, universe, uid, on] { setIdentify(universe, uid, on); };
@@ -484,7 +479,7 @@ void RdmDialog::setIdentify(unsigned universe, const std::string& uid, bool on)
     else
         identifying_.erase(uid);
     showRows();
-    statusLine->setText(QStringLiteral("Identify %1 for %2").arg(onOff(on), fromUtf8(uid)));
+    statusLine->setText(QStringLiteral("Identify %1 for %2").arg(onOff(on), QString::fromUtf8(uid)));
 }
 
 void RdmDialog::showResults(const std::vector<rdm::AssignResult>& results)
