@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QMetaObject>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -16,6 +18,22 @@ namespace platform {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+
+// Cancels every dialog as soon as it shows.
+class DialogCanceller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 void onTerminationSignal(int)
 {
@@ -32,9 +50,12 @@ void closeOnTerminationSignals(QWidget* window)
             throw std::runtime_error("Out of system resources");
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+    auto* canceller = new DialogCanceller(window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, canceller] {
         char buffer[16];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) { }
+        ssize_t received = 0;
+        for (ssize_t read = 0; (read = ::read(signalPipe[0], buffer, sizeof buffer)) > 0;)
+            received += read;
         // A modal dialog runs an event loop of its own, which would otherwise
         // keep the program (and, at shut-down, the rest of FormDestroy) waiting.
         while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -42,6 +63,11 @@ void closeOnTerminationSignals(QWidget* window)
             if (dialog->isVisible())
                 break;  // a dialog that refuses to close is left to the user
         }
+        // A signal that comes with the window closed already, or a second one
+        // before the first was handled, ends the program whatever opens next:
+        // an error box of the shut-down is cancelled as soon as it shows.
+        if (!window->isVisible() || received > 1)
+            qApp->installEventFilter(canceller);
         window->close();
     });
 

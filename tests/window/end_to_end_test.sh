@@ -17,9 +17,11 @@ set -euo pipefail
 readonly caption='QUORVANE(R) Calculation of DMX512 addresses'
 readonly box_title='Tessarund'  # the error box is titled with the application's name
 
-# True when a top-level window with exactly this title is up.
+# True when a top-level window with exactly this title and a window class is
+# up. Qt's own helper windows have no class, and one of them bears the
+# application's name, as the error box does.
 window_up() {
-    xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\": ("
+    xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\": (\""
 }
 
 wait_for_window() {
