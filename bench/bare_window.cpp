@@ -1,5 +1,7 @@
 #include "bare_window.h"
 
+#include "picture/sheet_composer.h"
+
 #include <QPainter>
 #include <QToolButton>
 
@@ -14,7 +16,7 @@ namespace {
 // windows repaint areas of the same size.
 constexpr QSize kClientSize{599, 619};
 constexpr QRect kButtonGeometry{5, 112, 110, 22};
-constexpr QRect kPictureGeometry{120, 8, 473, 609};
+constexpr QRect kPictureGeometry{120, 8, picture::kSheetWidth, picture::kSheetHeight};
 
 // An opaque picture that the click paints over in the other of two colours.
 class Picture : public QWidget {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kSheetWidth = 473;
-constexpr int kSheetHeight = 609;
+using picture::kSheetHeight;
+using picture::kSheetWidth;
 
 picture::SheetRequest fullSheet()
 {

@@ -5,7 +5,7 @@
 // compose nothing (the "compositions" counter).
 #include "bare_window.h"
 #include "platform/scroll_bar.h"
-#include "window/main.h"
+#include "window/form_main.h"
 #include "window/program_style.h"
 #include "window/sheet_view.h"
 

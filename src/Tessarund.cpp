@@ -7,7 +7,7 @@
 #include "rdm/rdm_command.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
-#include "window/main.h"
+#include "window/form_main.h"
 #include "window/program_style.h"
 #include "window/settings_location.h"
 

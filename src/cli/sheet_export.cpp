@@ -7,7 +7,6 @@
 #include "platform/raster.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
-#include "window/form_layout.h"
 
 #include <iomanip>
 #include <sstream>
@@ -35,7 +34,7 @@ void exportPicture(const SheetOptions& options, ExportFormat format, const std::
     // The window's own steps: the type byte picks the colour, and the sheet is
     // composed on rasters of the tile's and the sheet view's sizes.
     platform::Raster BmpAdrDMX(sheet::kTileWidth, sheet::kTileHeight);
-    platform::Raster BmpFull(window::layout::kPaintBoxGeometry.width(), window::layout::kPaintBoxGeometry.height());
+    platform::Raster BmpFull(picture::kSheetWidth, picture::kSheetHeight);
     picture::composeSheet({.params = options.params,
                               .nameText = options.nameText,
                               .typeColor = typeColor(options.typeIndex),

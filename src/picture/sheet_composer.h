@@ -14,6 +14,11 @@ class QPainter;
 
 namespace picture {
 
+// The sheet's size in pixels at the design scale: the window's picture area,
+// the BMP and the PNG are all this size.
+inline constexpr int kSheetWidth = 473;
+inline constexpr int kSheetHeight = 609;
+
 // Everything a sheet is drawn from: equal requests give equal pictures.
 struct SheetRequest {
     sheet::SheetParams params;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "picture/sheet_composer.h"
 #include "sheet/sheet_params.h"
 #include "sheet/texts.h"
 #include "window/icons.h"
-#include "window/main.h"
+#include "window/form_main.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -126,6 +127,6 @@ struct TypeGroup {
 // caption only, the arrow over the items.
 inline constexpr TypeGroup kTypeGroup{"Type ", 0, {5, 440, 110, 105}, "Set Color Picture"};
 
-inline constexpr QRect kPaintBoxGeometry{120, 8, 473, 609};
+inline constexpr QRect kPaintBoxGeometry{120, 8, picture::kSheetWidth, picture::kSheetHeight};
 
 }  // namespace window::layout

@@ -1,4 +1,4 @@
-#include "window/main.h"
+#include "window/form_main.h"
 
 #include "picture/save_picture.h"
 #include "platform/application.h"
