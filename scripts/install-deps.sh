@@ -14,6 +14,7 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   glabels-data poppler-utils locales
   python3-xlib
+  cups printer-driver-cups-pdf
 )
 
 missing=()

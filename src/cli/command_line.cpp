@@ -219,8 +219,8 @@ const Option kOptions[] = {
     {"--name", true, Group::Sheet,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::optional<int> length = nameLength(v);
-            if (!length || *length > kNameLimit)
-                return "--name takes up to " + std::to_string(kNameLimit)
+            if (!length || *length > sheet::kNameLimit)
+                return "--name takes up to " + std::to_string(sheet::kNameLimit)
                     + " characters of UTF-8 text without control characters, not " + quoted(v);
             r.sheet.nameText = std::string(v);
             return std::nullopt;
@@ -412,7 +412,7 @@ std::string helpText()
     bar("--rows R", "rows value", sheet::kRowsRange, defaults.params.rows);
     text += "  --type TYPE           spot, pump, valve or none: the tiles' colour (default spot)\n"
             "  --name TEXT           the name on every tile, up to "
-        + std::to_string(kNameLimit) + " characters (default " + defaults.nameText
+        + std::to_string(sheet::kNameLimit) + " characters (default " + defaults.nameText
         + ")\n"
           "  --no-footer           leave out the line with the start and finish addresses\n"
           "\n"

@@ -32,7 +32,7 @@ enum class ExportFormat { Bmp, Png, Pdf };
 struct SheetOptions {
     sheet::SheetParams params;
     int typeIndex = 0;            // the type group's item index: 0 Spot, 1 Pump, 2 Valve, -1 none
-    std::string nameText = "AD";  // UTF-8, at most kNameLimit characters
+    std::string nameText = "AD";  // UTF-8, at most sheet::kNameLimit characters
     bool footer = true;
     bool operator==(const SheetOptions&) const = default;
 };
@@ -69,7 +69,6 @@ struct Refusal {
     std::string message;
 };
 
-inline constexpr int kNameLimit = 8;          // characters, as the name box takes by typing
 inline constexpr double kMaxOffsetMm = 10.0;  // as the print dialog's offset
 
 // Reads the arguments after the program's name. Options take their value as

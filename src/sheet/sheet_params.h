@@ -13,6 +13,7 @@ inline constexpr types::Range kCountRange{1, 30};         // N: number of labels
 inline constexpr types::Range kRowsRange{1, 10};          // R: rows value for columns two and three
 inline constexpr types::Range kFirstNumberRange{0, 250};  // P: running number of the first label
 inline constexpr types::Range kTypeIndexRange{-1, 2};     // device type item index, -1 for none
+inline constexpr int kNameLimit = 8;  // characters of the name text a user may type (UTF-16 units, as Qt counts)
 
 struct SheetParams {
     int start = 1;         // S

@@ -3,8 +3,8 @@
 #include "picture/sheet_composer.h"
 #include "sheet/sheet_params.h"
 #include "sheet/texts.h"
-#include "window/icons.h"
 #include "window/form_main.h"
+#include "window/icons.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -38,20 +38,21 @@ struct Button {
     int iconSize;         // square, in pixels
     const char* caption;  // nullptr for a picture button
     const char* hint;     // nullptr: no hint
+    const char* keys;  // the key that clicks the button from anywhere in the window, named in the hint; nullptr: none
     Handler onClick;
 };
 
 // Buttons take no keyboard focus.
 inline constexpr Button kButtons[] = {
     {"save", &TFormMain::SpeedButtonSaveDMXtoBMP, {6, 8, 23, 23}, &floppyDiskIcon, 16, nullptr, "Save DMX to Picture",
-        &TFormMain::SpeedButtonSaveDMXtoBMPClick},
-    {"redraw", &TFormMain::SpeedButtonRepaint, {32, 8, 23, 23}, &labelCardsIcon, 17, nullptr, "ReDraw",
+        "Ctrl+S", &TFormMain::SpeedButtonSaveDMXtoBMPClick},
+    {"redraw", &TFormMain::SpeedButtonRepaint, {32, 8, 23, 23}, &labelCardsIcon, 17, nullptr, "ReDraw", nullptr,
         &TFormMain::SpeedButtonRepaintClick},
     {"printLabels", &TFormMain::SpeedButtonPrintLabels, {58, 8, 23, 23}, &printerIcon, 16, nullptr, "Print labels",
-        &TFormMain::SpeedButtonPrintLabelsClick},
-    {"rdm", &TFormMain::SpeedButtonRdm, {84, 8, 23, 23}, &plugAndWaveIcon, 16, nullptr, "Address by RDM",
+        "Ctrl+P", &TFormMain::SpeedButtonPrintLabelsClick},
+    {"rdm", &TFormMain::SpeedButtonRdm, {84, 8, 23, 23}, &plugAndWaveIcon, 16, nullptr, "Address by RDM", nullptr,
         &TFormMain::SpeedButtonRdmClick},
-    {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr,
+    {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr, nullptr,
         &TFormMain::SpeedButtonPage1Click},
 };
 
@@ -113,7 +114,7 @@ inline constexpr int kNoTypingLimit = 32767;  // what a line edit holds anyway
 
 inline constexpr EditRow kEdits[] = {
     {"nameAvto", &TFormMain::EditNameAvto, "Name", kNoTypingLimit, {8, 64, 105, 21}, nullptr},
-    {"nameBox", &TFormMain::EditNameBox, "AD", 8, {5, 328, 110, 21}, &TFormMain::EditNameBoxChange},
+    {"nameBox", &TFormMain::EditNameBox, "AD", sheet::kNameLimit, {5, 328, 110, 21}, &TFormMain::EditNameBoxChange},
 };
 
 struct TypeGroup {

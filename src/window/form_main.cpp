@@ -14,6 +14,7 @@
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
 #include "sheet/texts.h"
+#include "window/data_settings.h"
 #include "window/form_layout.h"
 #include "window/icons.h"
 #include "window/print_dialog.h"
@@ -23,6 +24,7 @@
 #include "window/sheet_view.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QRadioButton>
@@ -85,11 +87,15 @@ std::string withSeparator(const std::filesystem::path& folder)
     return text;
 }
 
-void giveHint(QWidget* control, const char* hint)
+// A hint names the key that does the same, if there is one: "Print labels (Ctrl+P)".
+void giveHint(QWidget* control, const char* hint, const char* keys = nullptr)
 {
     if (!hint)
         return;
-    control->setToolTip(QString::fromUtf8(hint));
+    QString text = QString::fromUtf8(hint);
+    if (keys)
+        text += QStringLiteral(" (%1)").arg(QString::fromUtf8(keys));
+    control->setToolTip(text);
     control->setToolTipDuration(layout::kHintDurationMs);
     control->setCursor(Qt::PointingHandCursor);
 }
@@ -148,7 +154,9 @@ void TFormMain::buildControls()
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             button->setText(QString::fromUtf8(row.caption));
         }
-        giveHint(button, row.hint);
+        if (row.keys)
+            button->setShortcut(QKeySequence(QString::fromUtf8(row.keys)));
+        giveHint(button, row.hint, row.keys);
         connect(button, &QToolButton::clicked, this, [run = handler(row.onClick)] { platform::guarded(run); });
         this->*row.control = button;
     }
@@ -229,18 +237,15 @@ void TFormMain::FormCreate()
 
     {
         const platform::IniFile settings(settingsFilePath());
-        const auto readInteger = [&](const char* key, int defaultValue) {
-            return settings.readInteger(keys::kSection, key, defaultValue);
-        };
-        rgTypeDMX->setItemIndex(types::clampToRange(readInteger(keys::kTypeIndex, 0), sheet::kTypeIndexRange));
-        move(readInteger(keys::kLeft, 100), readInteger(keys::kTop, 100));
-        ScrollBarStartDmx->setPosition(readInteger(keys::kStart, 0));
-        ScrollBarLengDMX->setPosition(readInteger(keys::kLength, 0));
-        ScrollBarNombers->setPosition(readInteger(keys::kCount, 0));
-        ScrollBarPrefics->setPosition(readInteger(keys::kFirstNumber, 0));
-        dlgSave->setFileName(
-            settings.readString(keys::kSection, keys::kPictureFileName, PictureDir + DefaultPictureName));
-        storedNameText_ = settings.readString(keys::kSection, keys::kNameText, "Empty");
+        const DataSettings data = readDataSettings(settings, PictureDir + DefaultPictureName);
+        rgTypeDMX->setItemIndex(data.typeIndex);
+        move(data.left, data.top);
+        ScrollBarStartDmx->setPosition(data.start);
+        ScrollBarLengDMX->setPosition(data.length);
+        ScrollBarNombers->setPosition(data.count);
+        ScrollBarPrefics->setPosition(data.firstNumber);
+        dlgSave->setFileName(data.pictureFileName);
+        storedNameText_ = data.nameText;
         EditNameBox->setText(platform::textFromBytes(storedNameText_));
         printChoices = readPrintChoices(settings);
     }
@@ -254,16 +259,16 @@ void TFormMain::FormDestroy()
 {
     makeSettingsFolder(settingsFilePath());
     platform::IniFile settings(settingsFilePath());
-    settings.writeInteger(keys::kSection, keys::kTypeIndex, rgTypeDMX->itemIndex());
-    settings.writeInteger(keys::kSection, keys::kLeft, x());
-    settings.writeInteger(keys::kSection, keys::kTop, y());
-    settings.writeInteger(keys::kSection, keys::kStart, ScrollBarStartDmx->position());
-    settings.writeInteger(keys::kSection, keys::kLength, ScrollBarLengDMX->position());
-    settings.writeInteger(keys::kSection, keys::kCount, ScrollBarNombers->position());
-    settings.writeInteger(keys::kSection, keys::kFirstNumber, ScrollBarPrefics->position());
-    settings.writeString(keys::kSection, keys::kPictureFileName, dlgSave->fileName());
-    settings.writeString(
-        keys::kSection, keys::kNameText, platform::bytesFromText(EditNameBox->text(), storedNameText_));
+    writeDataSettings(settings,
+        {.typeIndex = rgTypeDMX->itemIndex(),
+            .left = x(),
+            .top = y(),
+            .start = ScrollBarStartDmx->position(),
+            .length = ScrollBarLengDMX->position(),
+            .count = ScrollBarNombers->position(),
+            .firstNumber = ScrollBarPrefics->position(),
+            .pictureFileName = dlgSave->fileName(),
+            .nameText = platform::bytesFromText(EditNameBox->text(), storedNameText_)});
     if (printDialogUsed_)
         writePrintChoices(settings, printChoices);
     settings.save();

@@ -28,6 +28,13 @@ void LabelPreview::showJob(const picture::LabelJob& job)
     update();
 }
 
+void LabelPreview::showNothing()
+{
+    job_ = {};
+    firstPage_ = {};
+    update();
+}
+
 void LabelPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

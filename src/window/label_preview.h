@@ -15,6 +15,8 @@ public:
 
     // Shows the first page of job (a blank page when the run has no label).
     void showJob(const picture::LabelJob& job);
+    // Shows no paper at all.
+    void showNothing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

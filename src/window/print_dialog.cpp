@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "stock/system_paper.h"
 #include "window/label_preview.h"
+#include "window/label_printing.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,9 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace window {
 
@@ -54,6 +57,12 @@ std::optional<std::string> choosePdfPathWithQt(QWidget* parent, const std::strin
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+bool choosePrinterWithQt(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 QString countText(std::size_t count, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
@@ -63,7 +72,11 @@ QString countText(std::size_t count, const char* one, const char* many)
 
 PrintLabelsDialog::PrintLabelsDialog(
     const stock::Catalogue& catalogue, const PrintChoices& choices, PrintRequest request, QWidget* parent)
-    : QDialog(parent), choosePdfPath(choosePdfPathWithQt), catalogue_(catalogue), request_(std::move(request))
+    : QDialog(parent),
+      choosePdfPath(choosePdfPathWithQt),
+      choosePrinter(choosePrinterWithQt),
+      catalogue_(catalogue),
+      request_(std::move(request))
 {
     buildControls();
     fillStocks(choices.stock);
@@ -100,6 +113,7 @@ void PrintLabelsDialog::buildControls()
     search = new QLineEdit(stockGroup);
     search->setPlaceholderText(QStringLiteral("Search brand, part or description"));
     search->setClearButtonEnabled(true);
+    search->installEventFilter(this);
     stocks = new QTreeWidget(stockGroup);
     stocks->setColumnCount(ColumnCount);
     stocks->setHeaderLabels({QStringLiteral("Brand"), QStringLiteral("Part"), QStringLiteral("Description"),
@@ -221,19 +235,52 @@ void PrintLabelsDialog::filterStocks(const QString& text)
             [&](const QString& word) { return haystack.contains(word, Qt::CaseInsensitive); });
         item->setHidden(!match);
     }
+    refresh();
 }
 
-const stock::LabelStock& PrintLabelsDialog::selectedStock() const
+void PrintLabelsDialog::chooseFirstShownStock()
+{
+    for (int i = 0; i < stocks->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = stocks->topLevelItem(i);
+        if (!item->isHidden()) {
+            stocks->setCurrentItem(item);
+            stocks->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+bool PrintLabelsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseFirstShownStock();
+            return true;  // the dialog's default button never sees it
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+const stock::LabelStock& PrintLabelsDialog::currentStock() const
 {
     if (const QTreeWidgetItem* item = stocks->currentItem())
         return catalogue_.stocks.at(item->data(Brand, kStockIndexRole).toULongLong());
     return stock::defaultStock(catalogue_, stock::systemPaperIsLetter());
 }
 
+const stock::LabelStock* PrintLabelsDialog::chosenStock() const
+{
+    const QTreeWidgetItem* item = stocks->currentItem();
+    if (!item || item->isHidden())
+        return nullptr;
+    return &currentStock();
+}
+
 PrintChoices PrintLabelsDialog::choices() const
 {
     PrintChoices choices;
-    choices.stock = selectedStock().name();
+    choices.stock = currentStock().name();
     choices.sheets = thisSheet->isChecked() ? SheetsChoice::ThisSheet
         : thisAndNext->isChecked()          ? SheetsChoice::ThisAndNext
                                             : SheetsChoice::ToTheEnd;
@@ -247,7 +294,7 @@ PrintChoices PrintLabelsDialog::choices() const
 
 picture::LabelJob PrintLabelsDialog::job() const
 {
-    return {.stock = selectedStock(),
+    return {.stock = currentStock(),
         .params = request_.params,
         .nameText = request_.nameText,
         .typeColor = request_.typeColor,
@@ -256,7 +303,14 @@ picture::LabelJob PrintLabelsDialog::job() const
 
 void PrintLabelsDialog::refresh()
 {
-    startLabel->setMaximum(std::max(selectedStock().labelsPerPage(), 1));
+    startLabel->setMaximum(std::max(currentStock().labelsPerPage(), 1));
+    if (!chosenStock()) {
+        preview->showNothing();
+        summary->setText(QStringLiteral("No label stock chosen"));
+        printButton->setEnabled(false);
+        savePdfButton->setEnabled(false);
+        return;
+    }
     const picture::LabelJob current = job();
     preview->showJob(current);
     const std::vector<picture::LabelPage> pages = picture::layoutPages(current);
@@ -271,6 +325,8 @@ void PrintLabelsDialog::refresh()
 
 void PrintLabelsDialog::savePdf()
 {
+    if (!chosenStock())
+        return;
     const std::optional<std::string> path = choosePdfPath(this, request_.proposedPdfPath);
     if (!path)
         return;
@@ -279,17 +335,19 @@ void PrintLabelsDialog::savePdf()
 
 void PrintLabelsDialog::print()
 {
+    if (!chosenStock())
+        return;
     const picture::LabelJob printed = job();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(picture::stockPageSize(printed.stock));
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    setStockPaper(printer, printed.stock);
     printer.setDocName(QString::fromUtf8("Labels on " + printed.stock.name()));
-    QPrintPreviewDialog previewDialog(&printer, this);
-    previewDialog.setWindowTitle(QStringLiteral("Print labels"));
-    connect(&previewDialog, &QPrintPreviewDialog::paintRequested, this,
-        [&printed](QPrinter* target) { picture::paintLabelPages(*target, printed); });
-    previewDialog.exec();
+    if (!choosePrinter(this, printer))
+        return;
+    // The print dialog puts in the chosen printer's own paper; the labels need the stock's.
+    setStockPaper(printer, printed.stock);
+    if (!offersStockPaper(printer, printed.stock))
+        throw std::runtime_error(paperNotOfferedText(printer.printerName().toStdString(), printed.stock));
+    picture::paintLabelPages(printer, printed);
 }
 
 }  // namespace window

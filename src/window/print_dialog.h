@@ -11,6 +11,7 @@
 #include <string>
 
 class QCheckBox;
+class QPrinter;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,8 @@ class PrintLabelsDialog : public QDialog {
 public:
     // Asks where to save the PDF, proposing a path; nullopt when cancelled.
     using PdfPathChooser = std::function<std::optional<std::string>(QWidget* parent, const std::string& proposed)>;
+    // Lets the user pick the printer and its options on printer; false when cancelled.
+    using PrinterChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
 
     // catalogue must outlive the dialog.
     PrintLabelsDialog(const stock::Catalogue& catalogue, const PrintChoices& choices, PrintRequest request,
@@ -50,10 +53,18 @@ public:
     // Writes the PDF where choosePdfPath says; cancel writes nothing. Errors
     // end in the error box.
     void savePdf();
-    // Opens the print preview, from which the system's print dialog prints.
+    // Prints on the printer choosePrinter picks, on the stock's own paper;
+    // cancel prints nothing. A printer that does not offer the paper prints
+    // nothing and the error box says what to do.
     void print();
 
+    // The stock the preview shows and a print or PDF uses: the current row of
+    // the list while the search shows it; nullptr when the search hides it,
+    // and then nothing prints.
+    const stock::LabelStock* chosenStock() const;
+
     PdfPathChooser choosePdfPath;  // Qt's file dialog unless replaced
+    PrinterChooser choosePrinter;  // the system's print dialog unless replaced
 
     QLineEdit* search;
     QTreeWidget* stocks;
@@ -72,11 +83,16 @@ public:
     QPushButton* savePdfButton;
     QPushButton* closeButton;
 
+protected:
+    // Enter in the search box chooses the first stock the search shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void fillStocks(const std::string& selectedName);
     void filterStocks(const QString& text);
-    const stock::LabelStock& selectedStock() const;
+    void chooseFirstShownStock();
+    const stock::LabelStock& currentStock() const;
     void refresh();
 
     const stock::Catalogue& catalogue_;

@@ -1,6 +1,7 @@
 #include "picture/label_pages.h"
 
 #include "stock/catalogue.h"
+#include "support/label_sheet_reading.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -19,43 +20,13 @@
 
 namespace {
 
-constexpr double kDpi = 300;
-constexpr double kPixelsPerPoint = kDpi / 72;
-constexpr double kPointsPerMm = 72 / 25.4;
+using tests::kAvery5160;
+using tests::kJac7029;
+using tests::kPixelsPerPoint;
+using tests::kPointsPerMm;
+using tests::StockTemplate;
+
 constexpr double kToleranceMm = 0.25;
-constexpr types::Rgb kSpot{96, 0, 0};
-
-// The stock's geometry as its template file gives it, in points.
-struct Template {
-    const char* name;
-    double paperWidth, paperHeight;
-    double labelWidth, labelHeight, markupMargin;
-    int rows;
-    double x0, y0, dx, dy;
-};
-
-const Template kAvery5160{.name = "Avery 5160",
-    .paperWidth = 612,
-    .paperHeight = 792,
-    .labelWidth = 2.625 * 72,
-    .labelHeight = 1 * 72,
-    .markupMargin = 0.0625 * 72,
-    .rows = 10,
-    .x0 = 0.15625 * 72,
-    .y0 = 0.5 * 72,
-    .dx = 2.78125 * 72,
-    .dy = 1 * 72};
-const Template kJac7029{.name = "JAC 7029",
-    .paperWidth = 210 * kPointsPerMm,
-    .paperHeight = 297 * kPointsPerMm,
-    .labelWidth = 70 * kPointsPerMm,
-    .labelHeight = 29.7 * kPointsPerMm,
-    .markupMargin = 2 * kPointsPerMm,
-    .rows = 10,
-    .x0 = 0,
-    .y0 = 0,
-    .dx = 70 * kPointsPerMm,
-    .dy = 29.7 * kPointsPerMm};
 
 const stock::Catalogue& installedCatalogue()
 {
@@ -70,7 +41,7 @@ picture::LabelJob job(const char* stockName, sheet::SheetParams params, picture:
     return {.stock = found ? *found : stock::LabelStock{},
         .params = params,
         .nameText = "AD",
-        .typeColor = kSpot,
+        .typeColor = tests::kSpotColor,
         .options = options};
 }
 
@@ -89,14 +60,8 @@ Rendered render(const picture::LabelJob& job, bool rasterise = true)
     rendered.info = tests::runCommand("pdfinfo '" + pdf + "'").output;
     rendered.text
         = std::regex_replace(tests::runCommand("pdftotext -layout '" + pdf + "' -").output, std::regex("[ \t]+"), " ");
-    if (rasterise) {
-        const auto ppm
-            = tests::runCommand("pdftoppm -r 300 -png '" + pdf + "' '" + (dir.path() / "page").string() + "'");
-        EXPECT_EQ(ppm.exitCode, 0);
-        const QDir folder(QString::fromStdString(dir.path().string()));
-        for (const QString& name : folder.entryList({"page-*.png"}, QDir::Files, QDir::Name))
-            rendered.pages.push_back(QImage(folder.filePath(name)).convertToFormat(QImage::Format_RGB32));
-    }
+    if (rasterise)
+        rendered.pages = tests::rasterisePdf(pdf);
     return rendered;
 }
 
@@ -106,62 +71,9 @@ int pageCount(const std::string& info)
     return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
 }
 
-// Where the tile of cell `cell` must stand, in points: the label less its
-// markup margin, the 150 x 55 tile scaled to fit and centred.
-QRectF expectedTile(const Template& t, int cell, double offsetXMm, double offsetYMm)
-{
-    const double left = t.x0 + (cell / t.rows) * t.dx + offsetXMm * kPointsPerMm + t.markupMargin;
-    const double top = t.y0 + (cell % t.rows) * t.dy + offsetYMm * kPointsPerMm + t.markupMargin;
-    const double roomWidth = t.labelWidth - 2 * t.markupMargin;
-    const double roomHeight = t.labelHeight - 2 * t.markupMargin;
-    const double scale = std::min(roomWidth / 150, roomHeight / 55);
-    return {left + (roomWidth - 150 * scale) / 2, top + (roomHeight - 55 * scale) / 2, 150 * scale, 55 * scale};
-}
-
-bool isSpot(QRgb p)
-{
-    return std::abs(qRed(p) - kSpot.red) <= 40 && qGreen(p) <= 40 && qBlue(p) <= 40;
-}
-
-// The bounding box, in pixels, of the tile colour found within 2 mm around `around`.
-QRect spotBox(const QImage& page, const QRectF& around)
-{
-    const QRect search = QRectF(around.topLeft() * kPixelsPerPoint, around.size() * kPixelsPerPoint)
-                             .adjusted(-24, -24, 24, 24)
-                             .toRect()
-                             .intersected(page.rect());
-    QRect box;
-    for (int y = search.top(); y <= search.bottom(); ++y)
-        for (int x = search.left(); x <= search.right(); ++x)
-            if (isSpot(page.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// The address the ten knobs show: a knob at the lower end of slot j is switch value 2^(10 - j).
-std::optional<int> readKnobs(const QImage& page, const QRectF& tile)
-{
-    const double unit = tile.width() / 150 * kPixelsPerPoint;
-    const auto dark = [&](double u, double v) {
-        const QRgb p = page.pixel(static_cast<int>(tile.left() * kPixelsPerPoint + u * unit),
-            static_cast<int>(tile.top() * kPixelsPerPoint + v * unit));
-        return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
-    };
-    int address = 0;
-    for (int j = 1; j <= 10; ++j) {
-        const bool on = dark(12 * j + 3.5, 31);
-        const bool off = dark(12 * j + 3.5, 19);
-        if (on == off)
-            return std::nullopt;  // no knob, or two
-        if (on)
-            address |= 1 << (10 - j);
-    }
-    return address;
-}
-
 struct PlacementCase {
     const char* name;
-    const Template* stock;
+    const StockTemplate* stock;
     int startLabel;
     double offsetXMm = 0;
     double offsetYMm = 0;
@@ -203,14 +115,9 @@ TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
             for (int n = 0; n < c.cellsPerPage[pageIndex]; ++n, ++address) {
                 const int cell = firstCell + n;
                 SCOPED_TRACE("page " + std::to_string(pageIndex + 1) + ", cell " + std::to_string(cell));
-                const QRectF want = expectedTile(*c.stock, cell, c.offsetXMm, c.offsetYMm);
-                const QRect got = spotBox(page, want);
-                const double tolerance = kToleranceMm * kPointsPerMm * kPixelsPerPoint;
-                EXPECT_NEAR(got.left(), want.left() * kPixelsPerPoint, tolerance);
-                EXPECT_NEAR(got.top(), want.top() * kPixelsPerPoint, tolerance);
-                EXPECT_NEAR(got.right() + 1, want.right() * kPixelsPerPoint, tolerance);
-                EXPECT_NEAR(got.bottom() + 1, want.bottom() * kPixelsPerPoint, tolerance);
-                EXPECT_EQ(readKnobs(page, want), address);
+                const QRectF want = tests::expectedTile(*c.stock, cell, c.offsetXMm, c.offsetYMm);
+                tests::expectTileAt(page, want, kToleranceMm);
+                EXPECT_EQ(tests::readKnobs(page, want), address);
                 char caption[32];
                 std::snprintf(caption, sizeof caption, "ADR=%03d AD %03d", address, address + 9);
                 EXPECT_NE(rendered.text.find(caption), std::string::npos) << caption;

@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, hintsAndPointers)
 {
     window::TFormMain& f = *form;
     const std::pair<QWidget*, const char*> hinted[] = {
-        {f.SpeedButtonSaveDMXtoBMP, "Save DMX to Picture"},
+        {f.SpeedButtonSaveDMXtoBMP, "Save DMX to Picture (Ctrl+S)"},
         {f.SpeedButtonRepaint, "ReDraw"},
         {f.SpeedButtonRdm, "Address by RDM"},
         {f.ScrollBarStartDmx, "Set Starting ADDR"},
@@ -195,6 +195,27 @@ TEST_F(MainWindowTest, tabOrderAndFirstFocus)
     }
     for (QToolButton* button : {f.SpeedButtonSaveDMXtoBMP, f.SpeedButtonRepaint, f.SpeedButtonRdm, f.SpeedButtonPage1})
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowTest, ctrlSSavesFromEveryControlAndLeavesTheFocusWhereItIs)
+{
+    window::TFormMain& f = *form;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::pair<const char*, QWidget*> focused[]
+        = {{"start bar", f.ScrollBarStartDmx}, {"type item", typeItem(f, "Spot")}, {"name box", f.EditNameBox},
+            {"check box", f.CheckBoxChange}, {"automatic name", f.EditNameAvto}, {"rows bar", f.ScrollBarLines}};
+    for (const auto& [name, control] : focused) {
+        SCOPED_TRACE(name);
+        control->setFocus();
+        const std::size_t before = dialog->proposedNames.size();
+        QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->proposedNames.size() == before + 1; }, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    EXPECT_EQ(f.EditNameBox->text(), "AD");
+    EXPECT_EQ(f.ScrollBarStartDmx->position(), 1);
 }
 
 TEST_F(MainWindowTest, startBarChangeRewritesCaptionsNamesAndSheet)

@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 
+#include "platform/edit.h"
 #include "platform/ini_file.h"
 #include "platform/raster.h"
 #include "platform/scroll_bar.h"
@@ -12,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -145,6 +147,67 @@ TEST(PrintLabelsDialog, searchKeepsTheMatchingStocksOnly)
     EXPECT_LT(shown, dialog.stocks->topLevelItemCount());
 }
 
+TEST(PrintLabelsDialog, enterInTheSearchChoosesTheFirstShownStockAndPrintsNothing)
+{
+    tests::TempDir dir;
+    tests::ErrorBoxes errors;
+    window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "JAC 7029"}, designRequest());
+    int printDialogs = 0;
+    dialog.choosePrinter = [&](QWidget*, QPrinter&) {
+        ++printDialogs;
+        return false;
+    };
+    const std::string pdf = (dir.path() / "chosen.pdf").string();
+    dialog.choosePdfPath = [&](QWidget*, const std::string&) { return std::optional<std::string>(pdf); };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.search->setFocus();
+
+    // The search hides the stock chosen before: nothing is chosen, nothing can print.
+    QTest::keyClicks(dialog.search, "L7160");
+    EXPECT_EQ(dialog.chosenStock(), nullptr);
+    EXPECT_FALSE(dialog.printButton->isEnabled());
+    EXPECT_FALSE(dialog.savePdfButton->isEnabled());
+    EXPECT_EQ(dialog.summary->text(), "No label stock chosen");
+
+    QTest::keyClick(dialog.search, Qt::Key_Return);
+    EXPECT_EQ(printDialogs, 0);
+    const QTreeWidgetItem* firstShown = nullptr;
+    for (int i = 0; i < dialog.stocks->topLevelItemCount() && !firstShown; ++i)
+        if (!dialog.stocks->topLevelItem(i)->isHidden())
+            firstShown = dialog.stocks->topLevelItem(i);
+    ASSERT_NE(firstShown, nullptr);
+    EXPECT_TRUE(firstShown->text(1).contains("L7160")) << firstShown->text(1).toStdString();
+    EXPECT_EQ(dialog.stocks->currentItem(), firstShown);
+    const std::string shownName = (firstShown->text(0) + ' ' + firstShown->text(1)).toStdString();
+    ASSERT_NE(dialog.chosenStock(), nullptr);
+    EXPECT_EQ(dialog.chosenStock()->name(), shownName);
+    EXPECT_TRUE(dialog.printButton->isEnabled());
+
+    // The PDF is made on the stock shown as chosen.
+    QTest::mouseClick(dialog.savePdfButton, Qt::LeftButton);
+    EXPECT_NE(
+        tests::runCommand("pdfinfo '" + pdf + "'").output.find("Labels on " + shownName + "\n"), std::string::npos);
+    EXPECT_EQ(dialog.choices().stock, shownName);
+
+    // Clearing the search shows the list whole; the choice stays.
+    dialog.search->clear();
+    EXPECT_EQ(dialog.chosenStock()->name(), shownName);
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST(PrintLabelsDialog, clearingTheSearchShowsTheChosenStockAgain)
+{
+    window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "JAC 7029"}, designRequest());
+    dialog.search->setText("no such stock anywhere");
+    EXPECT_EQ(dialog.chosenStock(), nullptr);
+    EXPECT_EQ(dialog.choices().stock, "JAC 7029");
+    dialog.search->clear();
+    ASSERT_NE(dialog.chosenStock(), nullptr);
+    EXPECT_EQ(dialog.chosenStock()->name(), "JAC 7029");
+    EXPECT_TRUE(dialog.printButton->isEnabled());
+}
+
 TEST(PrintLabelsDialog, builtInListSaysTheCatalogueIsMissing)
 {
     const stock::Catalogue builtIn = stock::builtInCatalogue();
@@ -181,8 +244,9 @@ TEST(PrintLabelsDialog, savesThePdfWhereTheUserSaysAndNothingOnCancel)
     EXPECT_EQ(proposed, std::vector<std::string>(3, "/nowhere/labels.pdf"));
 }
 
-// Runs act on the "Print labels" dialog once the window's button has opened it.
-void withPrintDialog(window::TFormMain& form, const std::function<void(window::PrintLabelsDialog&)>& act)
+// Runs act on the "Print labels" dialog once open() has opened it; the window's button by default.
+void withPrintDialog(window::TFormMain& form, const std::function<void(window::PrintLabelsDialog&)>& act,
+    const std::function<void()>& open = {})
 {
     QTimer poll;
     poll.setInterval(10);
@@ -195,7 +259,10 @@ void withPrintDialog(window::TFormMain& form, const std::function<void(window::P
         }
     });
     poll.start();
-    QTest::mouseClick(form.SpeedButtonPrintLabels, Qt::LeftButton);
+    if (open)
+        open();
+    else
+        QTest::mouseClick(form.SpeedButtonPrintLabels, Qt::LeftButton);
 }
 
 TEST_F(FormFixture, printButtonOpensTheDialogWithTheWindowsValuesAndKeepsItsChoices)
@@ -203,7 +270,7 @@ TEST_F(FormFixture, printButtonOpensTheDialogWithTheWindowsValuesAndKeepsItsChoi
     writeSettings("[Data]\nrgTypeDMX=1\nStartDmx=100\nLengDMX=4\nNombers=10\nPrefics=10\n");
     window::TFormMain& f = createForm();
     EXPECT_EQ(f.SpeedButtonPrintLabels->geometry(), QRect(58, 8, 23, 23));
-    EXPECT_EQ(f.SpeedButtonPrintLabels->toolTip(), "Print labels");
+    EXPECT_EQ(f.SpeedButtonPrintLabels->toolTip(), "Print labels (Ctrl+P)");
     EXPECT_EQ(f.SpeedButtonPrintLabels->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(f.SpeedButtonPrintLabels->cursor().shape(), Qt::PointingHandCursor);
 
@@ -230,6 +297,27 @@ TEST_F(FormFixture, printButtonOpensTheDialogWithTheWindowsValuesAndKeepsItsChoi
     EXPECT_NE(settings.find("[Print]\nStock="), std::string::npos) << settings;
     EXPECT_NE(settings.find("\nSheets=all\nNextSheets=1\nStartLabel=5\n"), std::string::npos) << settings;
     EXPECT_EQ(window::readPrintChoices(platform::IniFile(settingsPath())).startLabel, 5);
+}
+
+TEST_F(FormFixture, ctrlPOpensTheDialogFromTheFocusedControl)
+{
+    window::TFormMain& f = createForm();
+    f.show();
+    for (QWidget* control : {static_cast<QWidget*>(f.EditNameBox), static_cast<QWidget*>(f.ScrollBarNombers)}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        control->setFocus();
+        bool opened = false;
+        withPrintDialog(
+            f, [&](window::PrintLabelsDialog&) { opened = true; },
+            [&] {
+                QTest::keyClick(control, Qt::Key_P, Qt::ControlModifier);
+                (void)QTest::qWaitFor([&] { return opened; }, 2000);
+            });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(f.focusWidget(), control);
+    }
 }
 
 TEST_F(FormFixture, unusedPrintDialogAddsNothingToTheSettings)
