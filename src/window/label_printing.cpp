@@ -1,7 +1,7 @@
 #include "window/label_printing.h"
 
-#include "picture/label_job.h"
 #include "picture/label_pages.h"
+#include "stock/length.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -71,8 +71,8 @@ bool offersStockPaper(const QPrinter& printer, const stock::LabelStock& stock)
 std::string paperNotOfferedText(const std::string& printerName, const stock::LabelStock& stock)
 {
     char size[64];
-    std::snprintf(size, sizeof size, "%.1f x %.1f mm", stock.paperWidth / picture::kPointsPerMm,
-        stock.paperHeight / picture::kPointsPerMm);
+    std::snprintf(size, sizeof size, "%.1f x %.1f mm", stock.paperWidth / stock::kPointsPerMm,
+        stock.paperHeight / stock::kPointsPerMm);
     return "The printer \"" + printerName + "\" does not offer the paper of " + stock.name() + " (" + size
         + "), so nothing was printed. Load that paper in the printer, or pick another printer";
 }
