@@ -62,7 +62,8 @@ int runStockOrRdm(char* programName, const cli::Request& request)
             .start = request.sheet.params.start,
             .channels = request.sheet.params.length,
             .count = request.sheet.params.count,
-            .orderFile = request.rdm.orderFile};
+            .orderFile = request.rdm.orderFile,
+            .port = request.rdm.olaPort};
         return rdm::runRdmCommand(command, std::cout, std::cerr);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rdm/ola_bus.h"
 #include "sheet/sheet_params.h"
 
 #include <cstdint>
@@ -50,6 +51,7 @@ struct StockOptions {
 struct RdmOptions {
     std::uint32_t universe = 0;                      // the OLA universe
     std::optional<std::filesystem::path> orderFile;  // UIDs in line order; none: UID order
+    std::uint16_t olaPort = rdm::kOlaDefaultPort;    // olad's RPC port on 127.0.0.1, 1 to 65535
     bool operator==(const RdmOptions&) const = default;
 };
 

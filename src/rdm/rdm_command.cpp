@@ -1,23 +1,24 @@
 #include "rdm/rdm_command.h"
 
-#include "rdm/address_plan.h"
 #include "rdm/error.h"
+#include "rdm/line_plan.h"
 #include "rdm/ola_bus.h"
+#include "rdm/order_file.h"
+#include "rdm/texts.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace rdm {
 namespace {
 
 constexpr const char* kColumnGap = "  ";
-constexpr const char* kNone = "-";
 
 using Row = std::vector<std::string>;
 
@@ -44,86 +45,13 @@ void printTable(std::ostream& out, const std::vector<Row>& rows)
     }
 }
 
-std::string orNone(const std::string& text)
-{
-    return text.empty() ? kNone : text;
-}
-
-std::string personalityText(const Device& device)
-{
-    if (device.personalityCount == 0)
-        return kNone;
-    return std::to_string(device.personality) + "/" + std::to_string(device.personalityCount);
-}
-
-const char* outcomeText(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Verified:
-        return "verified";
-    case Outcome::Refused:
-        return "refused";
-    case Outcome::NoAnswer:
-        return "no answer";
-    case Outcome::Mismatch:
-        return "mismatch";
-    }
-    return "";
-}
-
-const char* warningText(Warning warning)
-{
-    switch (warning) {
-    case Warning::OverlapsNext:
-        return "overlaps the next device";
-    case Warning::PastLastChannel:
-        return "past channel 512";
-    case Warning::NoLabel:
-        return "no label";
-    }
-    return "";
-}
-
 void printDevices(std::ostream& out, const std::vector<Device>& devices)
 {
     std::vector<Row> rows{{"UID", "Manufacturer", "Model", "Address", "Footprint", "Personality"}};
     for (const Device& d : devices)
-        rows.push_back({d.uid, orNone(d.manufacturer), orNone(d.model),
-            d.startAddress == 0 ? kNone : std::to_string(d.startAddress), std::to_string(d.footprint),
-            personalityText(d)});
+        rows.push_back({d.uid, orNone(d.manufacturer), orNone(d.model), startAddressText(d),
+            std::to_string(d.footprint), personalityText(d)});
     printTable(out, rows);
-}
-
-// The order file: one UID per line; blank lines and lines starting with '#'
-// are skipped. UIDs come back as OLA prints them. Returns false with a
-// one-line problem naming the file and line.
-bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids, std::string& problem)
-{
-    std::ifstream in(path);
-    if (!in) {
-        problem = "Cannot read the order file " + path.string();
-        return false;
-    }
-    std::set<std::string> seen;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#')
-            continue;
-        const std::string text = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        const std::optional<std::string> uid = canonicalUid(text);
-        const std::string where = path.string() + ":" + std::to_string(number);
-        if (!uid) {
-            problem = where + ": not a UID: \"" + text + "\"";
-            return false;
-        }
-        if (!seen.insert(*uid).second) {
-            problem = where + ": " + *uid + " is listed twice";
-            return false;
-        }
-        uids.push_back(*uid);
-    }
-    return true;
 }
 
 // The devices in line order: the order file's, where one is given, with
@@ -141,6 +69,7 @@ std::vector<Device> lineOrder(
         } else {
             Device unknown;
             unknown.uid = uid;
+            unknown.infoKnown = false;
             ordered.push_back(unknown);
         }
     }
@@ -159,22 +88,25 @@ int assign(Bus& bus, const RdmCommand& command, const std::vector<Device>& found
         err << "No devices to assign on universe " << command.universe << '\n';
         return kRdmFailed;
     }
-    const auto warnings = checkPlan(ordered, command.start, command.channels, command.count);
-    const auto results = assignPlan(bus, command.universe, ordered, command.start, command.channels);
+    const sheet::SheetParams plan{.start = command.start, .length = command.channels, .count = command.count};
+    const std::vector<PlanRow> planRows = planLine(ordered, plan);
+    const std::vector<AssignResult> results = assignPlan(bus, command.universe, ordered, plan);
 
     std::vector<Row> rows{{"UID", "Address", "Result", "Detail"}};
-    std::size_t verified = 0;
+    bool failed = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const AssignResult& r = results[i];
-        verified += r.outcome == Outcome::Verified ? 1 : 0;
+        failed = failed || !succeeded(r);
         std::string detail = r.detail;
-        for (const Warning w : warnings[i])
-            detail += (detail.empty() ? "" : "; ") + std::string(warningText(w));
-        rows.push_back({r.uid, std::to_string(r.address), outcomeText(r.outcome), detail});
+        const std::string warnings = warningsText(ordered[i], planRows[i], plan);
+        if (!warnings.empty())
+            detail += (detail.empty() ? "" : "; ") + warnings;
+        rows.push_back(
+            {r.uid, planRows[i].slot ? std::to_string(r.address) : std::string(kNone), outcomeName(r.outcome), detail});
     }
     printTable(out, rows);
-    out << verified << " of " << results.size() << " addresses verified\n";
-    return verified == results.size() ? kRdmOk : kRdmFailed;
+    out << verifiedText(results) << '\n';
+    return failed ? kRdmFailed : kRdmOk;
 }
 
 }  // namespace
@@ -188,11 +120,12 @@ int runRdmCommand(const RdmCommand& command, std::ostream& out, std::ostream& er
     try {
         std::vector<std::string> order;
         if (command.assign && command.orderFile) {
-            std::string problem;
-            if (!readOrder(*command.orderFile, order, problem)) {
-                err << problem << '\n';
+            auto read = readOrderFile(*command.orderFile);
+            if (const auto* refusal = std::get_if<OrderRefusal>(&read)) {
+                err << refusal->message << '\n';
                 return kRdmBadInput;
             }
+            order = std::move(std::get<std::vector<std::string>>(read));
         }
         const std::unique_ptr<Bus> bus = connectToOlad(command.timeout, command.port);
         const std::vector<Device> found = bus->discover(command.universe);
