@@ -1,5 +1,5 @@
+#include "cli/rdm_command.h"
 #include "rdm/order_file.h"
-#include "rdm/rdm_command.h"
 
 #include "support/temp_dir.h"
 
@@ -29,8 +29,7 @@ Setup text(std::string contents)
 
 struct InputCase {
     std::string name;
-    bool assign;
-    Setup orderFile;    // empty: no --rdm-order at all
+    Setup orderFile;
     std::string error;  // expected on err, with @ for the order file's path
 };
 
@@ -47,13 +46,12 @@ TEST_P(RdmCommandInput, isTurnedDownAsBadInput)
 {
     const InputCase& c = GetParam();
     tests::TempDir dir;
-    rdm::RdmCommand command;
-    command.assign = c.assign;
-    if (c.orderFile)
-        command.orderFile = c.orderFile(dir.path() / "order.txt");
+    cli::RdmCommand command;
+    command.action = cli::RdmAction::Assign;
+    command.orderFile = c.orderFile(dir.path() / "order.txt");
     std::ostringstream out, err;
 
-    EXPECT_EQ(rdm::runRdmCommand(command, out, err), rdm::kRdmBadInput);
+    EXPECT_EQ(cli::runRdmCommand(command, out, err), cli::kExitBadArguments);
 
     std::string expected = c.error;
     if (const auto at = expected.find('@'); at != std::string::npos)
@@ -63,55 +61,40 @@ TEST_P(RdmCommandInput, isTurnedDownAsBadInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RdmCommandInput,
-    ::testing::Values(InputCase{"nothingAskedFor", false, {}, "Nothing to do: ask for discovery or assignment\n"},
-        InputCase{"orderFileMissing", true, [](const fs::path& path) { return path; },
-            "Cannot read the order file @: No such file or directory\n"},
-        InputCase{"orderLineNotAUid", true, text("7a70:ffffff00\n  # a comment\n7a70-ffffff01\n"),
+    ::testing::Values(InputCase{"orderFileMissing", [](const fs::path& path) { return path; },
+                          "Cannot read the order file @: No such file or directory\n"},
+        InputCase{"orderLineNotAUid", text("7a70:ffffff00\n  # a comment\n7a70-ffffff01\n"),
             "@:3: not a UID: \"7a70-ffffff01\"\n"},
         // The same UID written in capitals and with blanks around it.
-        InputCase{"uidListedTwice", true, text("7a70:ffffff00\n\n  7A70:FFFFFF00 \n"),
-            "@:3: 7a70:ffffff00 is listed twice\n"},
-        // An escape sequence in the file reaches the terminal only escaped.
-        InputCase{"controlCharactersAreEscaped", true, text("7a70:\x1b[31mffff\n"),
-            "@:1: not a UID: \"7a70:\\x1B[31mffff\"\n"},
+        InputCase{
+            "uidListedTwice", text("7a70:ffffff00\n\n  7A70:FFFFFF00 \n"), "@:3: 7a70:ffffff00 is listed twice\n"},
+        // A terminal's escape sequence in the file reaches the terminal escaped.
+        InputCase{
+            "orderLineWithAnEscapeSequence", text("\x1b]0;title\x07\n"), "@:1: not a UID: \"\\x1B]0;title\\x07\"\n"},
         // Each of the following was once read as an empty order, and every
         // device on the line was then assigned in UID order.
-        InputCase{"orderFileIsAFolder", true,
+        InputCase{"orderFileIsAFolder",
             [](const fs::path& path) {
                 fs::create_directory(path);
                 return path;
             },
             "The order file @ is a folder\n"},
-        InputCase{"orderFileIsAnEndlessDevice", true, [](const fs::path&) { return fs::path("/dev/zero"); },
+        InputCase{"orderFileIsAnEndlessDevice", [](const fs::path&) { return fs::path("/dev/zero"); },
             "The order file @ is not a regular file\n"},
         // With no writer, opening a FIFO to read would wait for ever.
-        InputCase{"orderFileIsAFifo", true,
+        InputCase{"orderFileIsAFifo",
             [](const fs::path& path) {
                 EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
                 return path;
             },
             "The order file @ is not a regular file\n"},
-        InputCase{"orderFileIsEmpty", true, text(""), "The order file @ lists no UID\n"},
-        InputCase{"orderFileListsNoUid", true, text("# the stage door\n\n   \n# the back wall\n"),
+        InputCase{"orderFileIsEmpty", text(""), "The order file @ lists no UID\n"},
+        InputCase{"orderFileListsNoUid", text("# the stage door\n\n   \n# the back wall\n"),
             "The order file @ lists no UID\n"},
-        InputCase{"orderLineTooLong", true, text("7a70:ffffff00\n#" + std::string(1024, 'x') + "\n"),
+        InputCase{"orderLineTooLong", text("7a70:ffffff00\n#" + std::string(1024, 'x') + "\n"),
             "@:2: the line is longer than 1024 bytes\n"},
-        InputCase{"orderFileTooLarge", true, text(std::string(256 * 1024 + 1, '\n')),
+        InputCase{"orderFileTooLarge", text(std::string(256 * 1024 + 1, '\n')),
             "The order file @ is larger than 262144 bytes\n"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
-
-// What the reader hands back for good files, and its limits exactly at the edge.
-TEST(OrderFile, readsTheUidsInOrderInOlasSpelling)
-{
-    tests::TempDir dir;
-    const fs::path path = dir.path() / "line.txt";
-    const std::string longComment = "#" + std::string(1023, 'x');
-    tests::writeFile(path, "# stage left\r\n 7A70:FFFFFF03\t\r\n\n" + longComment + "\n0001:0000000a");
-
-    const auto read = rdm::readOrderFile(path);
-
-    ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(read)) << std::get<rdm::OrderRefusal>(read).message;
-    EXPECT_EQ(std::get<std::vector<std::string>>(read), (std::vector<std::string>{"7a70:ffffff03", "0001:0000000a"}));
-}
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "rdm/rdm_command.h"
+#include "cli/rdm_command.h"
 
 #include "support/olad_fixture.h"
 #include "support/temp_dir.h"
@@ -19,19 +19,18 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun run(const rdm::RdmCommand& command)
+CommandRun run(const cli::RdmCommand& command)
 {
     std::ostringstream out, err;
-    const int status = rdm::runRdmCommand(command, out, err);
+    const int status = cli::runRdmCommand(command, out, err);
     return {status, out.str(), err.str()};
 }
 
-rdm::RdmCommand command(bool discover, bool assign)
+cli::RdmCommand command(cli::RdmAction action)
 {
-    rdm::RdmCommand c;
+    cli::RdmCommand c;
+    c.action = action;
     c.universe = tests::kDummyUniverse;
-    c.discover = discover;
-    c.assign = assign;
     c.timeout = 3s;
     return c;
 }
@@ -40,9 +39,9 @@ using RdmCommandTest = tests::OladTest;
 
 TEST_F(RdmCommandTest, discoveryPrintsOneRowPerDevice)
 {
-    const CommandRun r = run(command(true, false));
+    const CommandRun r = run(command(cli::RdmAction::Discover));
 
-    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.status, cli::kExitSuccess);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
         "UID            Manufacturer           Model               Address  Footprint  Personality\n"
@@ -59,7 +58,7 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
     tests::TempDir dir;
     const auto order = dir.path() / "line.txt";
     tests::writeFile(order, "# from the stage door\n7a70:ffffff03\n\n7a70:ffffff00\n7a70:ffffff02\n");
-    rdm::RdmCommand c = command(false, true);
+    cli::RdmCommand c = command(cli::RdmAction::Assign);
     c.orderFile = order;
     c.start = 1;
     c.channels = 17;
@@ -67,7 +66,7 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.status, cli::kExitSuccess);
     EXPECT_EQ(r.out,
         "UID            Address  Result    Detail\n"
         "7a70:ffffff03  1        Verified\n"
@@ -87,14 +86,14 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
 // they take no place in the plan, are sent nothing and fail nothing.
 TEST_F(RdmCommandTest, assignmentInUidOrderLeavesDevicesWithoutChannelsAlone)
 {
-    rdm::RdmCommand c = command(false, true);
+    cli::RdmCommand c = command(cli::RdmAction::Assign);
     c.start = 1;
     c.channels = 20;
     c.count = 4;
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.status, cli::kExitSuccess);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
         "UID            Address  Result          Detail\n"
@@ -112,14 +111,14 @@ TEST_F(RdmCommandTest, assignmentInUidOrderLeavesDevicesWithoutChannelsAlone)
 // from 510, and the advanced dimmer's 12 channels would end on 521.
 TEST_F(RdmCommandTest, assignmentFailsWhenADeviceRefusesAndWarnsOfTheMissingLabel)
 {
-    rdm::RdmCommand c = command(false, true);
+    cli::RdmCommand c = command(cli::RdmAction::Assign);
     c.start = 470;
     c.channels = 20;
     c.count = 10;
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmFailed);
+    EXPECT_EQ(r.status, cli::kExitFailure);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
         "UID            Address  Result          Detail\n"
@@ -136,12 +135,12 @@ TEST_F(RdmCommandTest, assignmentFailsWhenADeviceRefusesAndWarnsOfTheMissingLabe
 TEST_F(RdmCommandTest, pausedDaemonGivesOneLineAfterTheTimeout)
 {
     ASSERT_EQ(::kill(daemonPid(), SIGSTOP), 0);
-    rdm::RdmCommand c = command(true, false);
+    cli::RdmCommand c = command(cli::RdmAction::Discover);
     c.timeout = 300ms;
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmFailed);
+    EXPECT_EQ(r.status, cli::kExitFailure);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(
         r.err, "No answer from the OLA daemon olad on 127.0.0.1:9010 within 300 ms (RDM discovery on universe 3)\n");
@@ -161,10 +160,10 @@ TEST(RdmCommandWithoutDaemon, saysHowToStartOlad)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.port);
-        rdm::RdmCommand c = command(true, true);
+        cli::RdmCommand c = command(cli::RdmAction::Assign);
         c.port = row.port;
         const CommandRun r = run(c);
-        EXPECT_EQ(r.status, rdm::kRdmFailed);
+        EXPECT_EQ(r.status, cli::kExitFailure);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, row.err);
     }
@@ -192,17 +191,17 @@ TEST_F(RdmCommandOnAnotherPort, reachesTheDaemonOnThatPort)
     ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(other, 4), 0);
 
-    rdm::RdmCommand c = command(true, false);
+    cli::RdmCommand c = command(cli::RdmAction::Discover);
     c.port = kPrivatePort;
     // The dummy device comes up after the daemon's port opens.
     CommandRun r;
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     do {
         r = run(c);
-    } while (r.status != rdm::kRdmOk && std::chrono::steady_clock::now() < deadline);
+    } while (r.status != cli::kExitSuccess && std::chrono::steady_clock::now() < deadline);
     ::close(other);
 
-    EXPECT_EQ(r.status, rdm::kRdmOk) << r.err;
+    EXPECT_EQ(r.status, cli::kExitSuccess) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
         "UID            Manufacturer           Model               Address  Footprint  Personality");
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7);
