@@ -49,13 +49,14 @@ std::optional<long long> wholeNumber(std::string_view text)
     return value;
 }
 
-std::optional<std::string> setInRange(
-    int& target, std::string_view value, long long min, long long max, std::string_view option, std::string_view range)
+template <typename Integer>
+std::optional<std::string> setInRange(Integer& target, std::string_view value, long long min, long long max,
+    std::string_view option, std::string_view range)
 {
     const std::optional<long long> number = wholeNumber(value);
     if (!number || *number < min || *number > max)
         return std::string(option) + " takes a whole number " + std::string(range) + ", not " + types::quoted(value);
-    target = static_cast<int>(*number);
+    target = static_cast<Integer>(*number);
     return std::nullopt;
 }
 
@@ -253,26 +254,17 @@ const Option kOptions[] = {
             return std::nullopt;
         }},
     {"--rdm-universe", true, Group::Rdm,
-        [](Request& r, std::string_view v) -> std::optional<std::string> {
+        [](Request& r, std::string_view v) {
             constexpr long long kLastUniverse = std::numeric_limits<std::uint32_t>::max();
-            const std::optional<long long> universe = wholeNumber(v);
-            if (!universe || *universe < 0 || *universe > kLastUniverse)
-                return "--rdm-universe takes a whole number from 0 to " + std::to_string(kLastUniverse) + ", not "
-                    + types::quoted(v);
-            r.rdm.universe = static_cast<std::uint32_t>(*universe);
-            return std::nullopt;
+            return setInRange(
+                r.rdm.universe, v, 0, kLastUniverse, "--rdm-universe", "from 0 to " + std::to_string(kLastUniverse));
         }},
     {"--rdm-order", true, Group::Rdm,
         [](Request& r, std::string_view v) { return setFileName(r.rdm.orderFile, v, "--rdm-order"); }},
     {"--ola-port", true, Group::Rdm,
-        [](Request& r, std::string_view v) -> std::optional<std::string> {
+        [](Request& r, std::string_view v) {
             constexpr long long kLastPort = std::numeric_limits<std::uint16_t>::max();
-            const std::optional<long long> port = wholeNumber(v);
-            if (!port || *port < 1 || *port > kLastPort)
-                return "--ola-port takes a whole number from 1 to " + std::to_string(kLastPort) + ", not "
-                    + types::quoted(v);
-            r.rdm.olaPort = static_cast<std::uint16_t>(*port);
-            return std::nullopt;
+            return setInRange(r.rdm.olaPort, v, 1, kLastPort, "--ola-port", "from 1 to " + std::to_string(kLastPort));
         }},
 };
 
