@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -16,6 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kNoType = "none";
+
+constexpr std::pair<std::string_view, ExportFormat> kExportExtensions[] = {
+    {".bmp", ExportFormat::Bmp},
+    {".png", ExportFormat::Png},
+    {".pdf", ExportFormat::Pdf},
+};
 
 // Which options go together: each group is allowed only with certain modes.
 enum class Group { General, Mode, Sheet, Stock, Rdm };
@@ -74,6 +81,26 @@ std::optional<std::string> setInRange(
         return std::string(option) + " takes a whole number " + std::string(range) + ", not " + quoted(value);
     target = static_cast<int>(*number);
     return std::nullopt;
+}
+
+// text after lead, wrapped at blanks into lines of up to kHelpWidth
+// characters, the lines after the first indented as far as lead.
+std::string wrapped(const std::string& lead, std::string_view text)
+{
+    constexpr std::size_t kHelpWidth = 80;
+    std::string out;
+    std::string line = lead;
+    while (!text.empty()) {
+        const std::size_t blank = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, blank);
+        if (line.size() > lead.size() && line.size() + 1 + word.size() > kHelpWidth) {
+            out += line + '\n';
+            line = std::string(lead.size(), ' ');
+        }
+        line += (line.size() > lead.size() ? " " : "") + std::string(word);
+        text.remove_prefix(std::min(blank + 1, text.size()));
+    }
+    return out + line + '\n';
 }
 
 std::string rangeText(types::Range range)
@@ -154,18 +181,19 @@ const Option kOptions[] = {
         [](Request& r, std::string_view v) { return setFileName(r.settingsFile, v, "--settings"); }},
     {"--export", true, Group::Mode,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
-            const std::string extension = fs::path(std::string(v)).extension().string();
-            if (equalsIgnoringCase(extension, ".bmp"))
-                r.format = ExportFormat::Bmp;
-            else if (equalsIgnoringCase(extension, ".png"))
-                r.format = ExportFormat::Png;
-            else if (equalsIgnoringCase(extension, ".pdf"))
-                r.format = ExportFormat::Pdf;
-            else
-                return "--export takes a file name ending in .bmp, .png or .pdf, not " + quoted(v);
-            r.mode = Mode::Export;
-            r.exportFile = std::string(v);
-            return std::nullopt;
+            const fs::path file{std::string(v)};
+            for (const auto& [extension, format] : kExportExtensions) {
+                // ".pdf" alone is a hidden file's name without an extension, not a PDF without a name.
+                if (equalsIgnoringCase(file.filename().string(), extension))
+                    return "--export takes a file name before " + std::string(extension) + ", not " + quoted(v);
+                if (equalsIgnoringCase(file.extension().string(), extension)) {
+                    r.mode = Mode::Export;
+                    r.format = format;
+                    r.exportFile = file;
+                    return std::nullopt;
+                }
+            }
+            return "--export takes a file name ending in .bmp, .png or .pdf, not " + quoted(v);
         }},
     {"--list-stock", false, Group::Mode,
         [](Request& r, std::string_view) -> std::optional<std::string> {
@@ -431,7 +459,9 @@ std::string helpText()
           "  --rdm-assign          give the devices the start addresses of the sheet options\n"
           "  --rdm-order FILE      assign in the order of the UIDs listed in FILE\n"
           "\n"
-          "Exit status: 0 success, 1 a file could not be written or no display, 2 bad arguments.\n";
+          "Exit status:\n";
+    for (const ExitCode& exit : kExitCodes)
+        text += wrapped("  " + std::to_string(exit.code) + "  ", exit.meaning);
     return text;
 }
 
