@@ -41,14 +41,21 @@ protected:
     fs::path runtime() const { return dir_.path() / "runtime"; }
     const fs::path& folder() const { return dir_.path(); }
 
-    std::vector<std::string> serverEnvironment() const
+    // A home and a path, with no runtime folder.
+    std::vector<std::string> shellEnvironment() const
     {
-        std::vector<std::string> environment{
-            "PATH=/usr/bin:/bin", "HOME=" + home().string(), "XDG_RUNTIME_DIR=" + runtime().string()};
+        std::vector<std::string> environment{"PATH=/usr/bin:/bin", "HOME=" + home().string()};
         // A sanitizer build reads its options (the leak suppressions) from these.
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 environment.push_back(std::string(name) + "=" + value);
+        return environment;
+    }
+
+    std::vector<std::string> serverEnvironment() const
+    {
+        std::vector<std::string> environment = shellEnvironment();
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime().string());
         return environment;
     }
 
@@ -264,15 +271,12 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
         fs::create_directories(rowFolder);
         fs::permissions(rowFolder, fs::perms(0777));
         const std::vector<std::string> arguments = row.arrange(rowFolder);
-        std::vector<std::string> environment{"PATH=/usr/bin:/bin", "HOME=" + home().string()};
+        std::vector<std::string> environment = shellEnvironment();
         for (std::string entry : row.environment) {
             if (const auto at = entry.find('@'); at != std::string::npos)
                 entry.replace(at, 1, rowFolder.string());
             environment.push_back(entry);
         }
-        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* value = std::getenv(name))
-                environment.push_back(std::string(name) + "=" + value);
 
         const tests::ProgramRun result
             = tests::runProgram(kExecutable, arguments, environment, rowFolder, row.prepareChild);
