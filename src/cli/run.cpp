@@ -25,10 +25,8 @@ int failed(const std::exception& error, std::ostream& err)
 int listStock(std::ostream& out, std::ostream& err)
 {
     const stock::Catalogue catalogue = stock::loadCatalogue();
+    err << catalogueNotes(catalogue);
     out << stockList(catalogue);
-    if (!catalogue.complete)
-        err << "Tessarund: the full label stock catalogue is not installed (Debian package glabels-data); "
-               "these are the built-in stocks\n";
     return kExitSuccess;
 }
 
@@ -40,6 +38,7 @@ int exportFile(const Request& request, std::ostream& err)
             return kExitSuccess;
         }
         const stock::Catalogue catalogue = stock::loadCatalogue();
+        err << catalogueNotes(catalogue);
         const auto chosen = chooseStock(catalogue, request.stock, stock::systemPaperIsLetter());
         if (const auto* refusal = std::get_if<Refusal>(&chosen))
             return refuse(*refusal, err);

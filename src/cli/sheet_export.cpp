@@ -8,6 +8,7 @@
 #include "platform/raster.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
+#include "stock/length.h"
 
 #include <iomanip>
 #include <sstream>
@@ -77,10 +78,10 @@ std::variant<const stock::LabelStock*, Refusal> chooseStock(
     const stock::LabelStock* chosen
         = options.stock ? stock::findStock(catalogue, *options.stock) : &stock::defaultStock(catalogue, letterPaper);
     if (!chosen)
-        return Refusal{"--stock takes a stock that 'Tessarund --list-stock' lists, not \"" + *options.stock + "\""};
+        return Refusal{"--stock takes a stock that 'Tessarund --list-stock' lists, not " + cli::quoted(*options.stock)};
     if (options.startLabel > chosen->labelsPerPage())
-        return Refusal{
-            "--start-label takes 1 to " + std::to_string(chosen->labelsPerPage()) + " for " + chosen->name()};
+        return Refusal{"--start-label takes 1 to " + std::to_string(chosen->labelsPerPage()) + " for "
+            + escapeControls(chosen->name())};
     return chosen;
 }
 
@@ -103,10 +104,26 @@ std::string stockList(const stock::Catalogue& catalogue)
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
     for (const stock::LabelStock& s : catalogue.stocks)
-        out << s.name() << '\t' << s.labelWidth / picture::kPointsPerMm << " x "
-            << s.labelHeight / picture::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t" << s.description
-            << '\n';
+        out << escapeControls(s.name()) << '\t' << s.labelWidth / stock::kPointsPerMm << " x "
+            << s.labelHeight / stock::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t"
+            << escapeControls(s.description) << '\n';
     return out.str();
+}
+
+std::string catalogueNotes(const stock::Catalogue& catalogue)
+{
+    std::string notes;
+    for (const std::string& problem : catalogue.problems)
+        notes += "Tessarund: " + escapeControls(problem) + "\n";
+    if (catalogue.complete)
+        return notes;
+    if (catalogue.installed)
+        return notes
+            + "Tessarund: the label stock catalogue is installed but could not be read; the built-in stocks "
+              "stand in\n";
+    return notes
+        + "Tessarund: the full label stock catalogue is not installed (Debian package glabels-data); the "
+          "built-in stocks stand in\n";
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 // The real executable run from a shell: exit codes, what it prints, and the
 // files it makes or leaves alone.
 #include "cli/sheet_export.h"
+#include "stock/catalogue.h"
 
 #include "support/child_process.h"
 #include "support/program_run.h"
@@ -81,6 +82,8 @@ private:
 
 TEST_F(ProgramTest, answersAndExitCodes)
 {
+    // A .pdf export reads the installed catalogue and names its problems first.
+    const std::string catalogueNotes = cli::catalogueNotes(stock::loadCatalogue());
     const struct {
         const char* name;
         std::vector<std::string> arguments;
@@ -110,11 +113,18 @@ TEST_F(ProgramTest, answersAndExitCodes)
         {"write failure, png", {"--export", (folder() / "gone/labels.png").string()}, 1, "", true,
             "Cannot create file \"" + (folder() / "gone/labels.png").string() + "\". No such file or directory.\n"},
         {"unknown stock", {"--export", "a.pdf", "--stock", "Nobody 1"}, 2, "", true,
-            "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n" + kTryHelp},
+            catalogueNotes + "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n"
+                + kTryHelp},
+        {"unknown stock with a terminal's escape sequence", {"--export", "a.pdf", "--stock", "\x1b[2JNobody\n1"}, 2, "",
+            true,
+            catalogueNotes
+                + "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"\\x1B[2JNobody\\x0A1\"\n"
+                + kTryHelp},
         {"start label past the page", {"--export", "a.pdf", "--stock", "Avery 5160", "--start-label", "31"}, 2, "",
-            true, "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
+            true, catalogueNotes + "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
         {"write failure, pdf", {"--export", "missing/labels.pdf", "--stock", "Avery 5160"}, 1, "", true,
-            "Cannot create file \"" + (folder() / "missing/labels.pdf").string() + "\". No such file or directory.\n"},
+            catalogueNotes + "Cannot create file \"" + (folder() / "missing/labels.pdf").string()
+                + "\". No such file or directory.\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -216,11 +226,11 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
             }},
         {"a file size limit", false,
             [](const fs::path&) {
-                return std::vector<std::string>{"--export", "labels.pdf", "--stock", "Avery 5160"};
+                return std::vector<std::string>{"--export", "labels.bmp"};
             },
             [] { tests::limitFileSize(1024); }, usualRuntime, 1,
             [](const fs::path& folder) {
-                return "Cannot write file \"" + (folder / "labels.pdf").string() + "\". File too large.\n";
+                return "Cannot write file \"" + (folder / "labels.bmp").string() + "\". File too large.\n";
             },
             [](const fs::path& folder) { EXPECT_TRUE(tests::entries(folder).empty()); }},
         {"no file name before the extension", false,
@@ -244,7 +254,7 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
             [](const fs::path& folder) {
                 fs::create_directory(folder / "open");
                 fs::permissions(folder / "open", fs::perms(0755));
-                return std::vector<std::string>{"--list-stock"};
+                return std::vector<std::string>{"--export", "labels.png"};
             },
             {}, {"XDG_RUNTIME_DIR=@/open"}, 0, [](const fs::path&) { return std::string(); },
             [](const fs::path& folder) { EXPECT_TRUE(fs::is_empty(folder / "open")); }},
