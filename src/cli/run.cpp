@@ -56,7 +56,8 @@ RdmCommand rdmCommand(const Request& request)
         .start = request.sheet.params.start,
         .channels = request.sheet.params.length,
         .count = request.sheet.params.count,
-        .orderFile = request.rdm.orderFile};
+        .orderFile = request.rdm.orderFile,
+        .port = request.rdm.olaPort};
 }
 
 }  // namespace

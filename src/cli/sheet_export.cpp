@@ -9,6 +9,7 @@
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
 #include "stock/length.h"
+#include "types/quoted.h"
 
 #include <iomanip>
 #include <sstream>
@@ -78,10 +79,11 @@ std::variant<const stock::LabelStock*, Refusal> chooseStock(
     const stock::LabelStock* chosen
         = options.stock ? stock::findStock(catalogue, *options.stock) : &stock::defaultStock(catalogue, letterPaper);
     if (!chosen)
-        return Refusal{"--stock takes a stock that 'Tessarund --list-stock' lists, not " + cli::quoted(*options.stock)};
+        return Refusal{
+            "--stock takes a stock that 'Tessarund --list-stock' lists, not " + types::quoted(*options.stock)};
     if (options.startLabel > chosen->labelsPerPage())
         return Refusal{"--start-label takes 1 to " + std::to_string(chosen->labelsPerPage()) + " for "
-            + escapeControls(chosen->name())};
+            + types::escapeControls(chosen->name())};
     return chosen;
 }
 
@@ -104,9 +106,9 @@ std::string stockList(const stock::Catalogue& catalogue)
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
     for (const stock::LabelStock& s : catalogue.stocks)
-        out << escapeControls(s.name()) << '\t' << s.labelWidth / stock::kPointsPerMm << " x "
+        out << types::escapeControls(s.name()) << '\t' << s.labelWidth / stock::kPointsPerMm << " x "
             << s.labelHeight / stock::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t"
-            << escapeControls(s.description) << '\n';
+            << types::escapeControls(s.description) << '\n';
     return out.str();
 }
 
@@ -114,7 +116,7 @@ std::string catalogueNotes(const stock::Catalogue& catalogue)
 {
     std::string notes;
     for (const std::string& problem : catalogue.problems)
-        notes += "Tessarund: " + escapeControls(problem) + "\n";
+        notes += "Tessarund: " + types::escapeControls(problem) + "\n";
     if (catalogue.complete)
         return notes;
     if (catalogue.installed)
