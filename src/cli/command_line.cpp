@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -17,6 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kNoType = "none";
+
+constexpr std::pair<std::string_view, ExportFormat> kExportExtensions[] = {
+    {".bmp", ExportFormat::Bmp},
+    {".png", ExportFormat::Png},
+    {".pdf", ExportFormat::Pdf},
+};
 
 // Which options go together: each group is allowed only with certain modes.
 enum class Group { General, Mode, Sheet, Stock, Rdm };
@@ -58,6 +65,26 @@ std::optional<std::string> setInRange(Integer& target, std::string_view value, l
         return std::string(option) + " takes a whole number " + std::string(range) + ", not " + types::quoted(value);
     target = static_cast<Integer>(*number);
     return std::nullopt;
+}
+
+// text after lead, wrapped at blanks into lines of up to kHelpWidth
+// characters, the lines after the first indented as far as lead.
+std::string wrapped(const std::string& lead, std::string_view text)
+{
+    constexpr std::size_t kHelpWidth = 80;
+    std::string out;
+    std::string line = lead;
+    while (!text.empty()) {
+        const std::size_t blank = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, blank);
+        if (line.size() > lead.size() && line.size() + 1 + word.size() > kHelpWidth) {
+            out += line + '\n';
+            line = std::string(lead.size(), ' ');
+        }
+        line += (line.size() > lead.size() ? " " : "") + std::string(word);
+        text.remove_prefix(std::min(blank + 1, text.size()));
+    }
+    return out + line + '\n';
 }
 
 std::string rangeText(types::Range range)
@@ -138,18 +165,19 @@ const Option kOptions[] = {
         [](Request& r, std::string_view v) { return setFileName(r.settingsFile, v, "--settings"); }},
     {"--export", true, Group::Mode,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
-            const std::string extension = fs::path(std::string(v)).extension().string();
-            if (equalsIgnoringCase(extension, ".bmp"))
-                r.format = ExportFormat::Bmp;
-            else if (equalsIgnoringCase(extension, ".png"))
-                r.format = ExportFormat::Png;
-            else if (equalsIgnoringCase(extension, ".pdf"))
-                r.format = ExportFormat::Pdf;
-            else
-                return "--export takes a file name ending in .bmp, .png or .pdf, not " + types::quoted(v);
-            r.mode = Mode::Export;
-            r.exportFile = std::string(v);
-            return std::nullopt;
+            const fs::path file{std::string(v)};
+            for (const auto& [extension, format] : kExportExtensions) {
+                // ".pdf" alone is a hidden file's name without an extension, not a PDF without a name.
+                if (equalsIgnoringCase(file.filename().string(), extension))
+                    return "--export takes a file name before " + std::string(extension) + ", not " + types::quoted(v);
+                if (equalsIgnoringCase(file.extension().string(), extension)) {
+                    r.mode = Mode::Export;
+                    r.format = format;
+                    r.exportFile = file;
+                    return std::nullopt;
+                }
+            }
+            return "--export takes a file name ending in .bmp, .png or .pdf, not " + types::quoted(v);
         }},
     {"--list-stock", false, Group::Mode,
         [](Request& r, std::string_view) -> std::optional<std::string> {
@@ -421,7 +449,9 @@ std::string helpText()
         + std::to_string(rdm::kOlaDefaultPort)
         + ")\n"
           "\n"
-          "Exit status: 0 success, 1 a file could not be written or no display, 2 bad arguments.\n";
+          "Exit status:\n";
+    for (const ExitCode& exit : kExitCodes)
+        text += wrapped("  " + std::to_string(exit.code) + "  ", exit.meaning);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/exit_codes.h"
 #include "rdm/ola_bus.h"
 #include "sheet/sheet_params.h"
 
@@ -79,14 +80,10 @@ inline constexpr double kMaxOffsetMm = 10.0;  // as the print dialog's offset
 // numbers; a value out of range is refused, never clamped.
 std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view> arguments);
 
-// The --help text, every option with its values and default.
+// The --help text, every option with its values and default, and the exit codes.
 std::string helpText();
 // The --version text: the program's name and version.
 std::string versionText();
-
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;       // a file not written, no display
-inline constexpr int kExitBadArguments = 2;  // a Refusal
 
 // Whether the window can open: Qt's platform (QT_QPA_PLATFORM, empty when
 // unset) with the X11 and Wayland display variables. xcb needs DISPLAY,

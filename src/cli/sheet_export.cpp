@@ -4,6 +4,7 @@
 #include "picture/label_pages.h"
 #include "picture/png_writer.h"
 #include "picture/sheet_composer.h"
+#include "platform/atomic_file.h"
 #include "platform/raster.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
@@ -19,6 +20,32 @@ namespace cli {
 static_assert(kMaxOffsetMm == picture::kMaxOffsetMm, "the command line takes the offsets the print dialog takes");
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string quotedPath(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+void writeExportFile(const fs::path& file, std::string_view bytes)
+{
+    try {
+        platform::writeFileAtomically(file, bytes, platform::ReadOnlyFolder::Refuse);
+    } catch (const platform::FileWriteError& error) {
+        const fs::path fullPath = fs::absolute(file).lexically_normal();
+        switch (error.stage()) {
+        case platform::FileWriteError::Stage::Create:
+            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". " + error.code().message());
+        case platform::FileWriteError::Stage::Folder:
+            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". The folder "
+                + quotedPath(fullPath.parent_path()) + " is not writable");
+        case platform::FileWriteError::Stage::Write:
+            break;
+        }
+        throw std::runtime_error("Cannot write file " + quotedPath(fullPath) + ". " + error.code().message());
+    }
+}
 
 types::Rgb typeColor(int typeIndex)
 {
@@ -43,24 +70,35 @@ void exportPicture(const SheetOptions& options, ExportFormat format, const std::
                               .footer = options.footer},
         BmpAdrDMX, BmpFull);
 
-    if (format == ExportFormat::Png)
-        picture::writePng(file, BmpFull);
-    else
-        picture::writeBmp(file, BmpFull);
+    writeExportFile(file, format == ExportFormat::Png ? picture::encodePng(BmpFull) : picture::encodeBmp(BmpFull));
+}
+
+std::variant<const stock::LabelStock*, Refusal> chooseStock(
+    const stock::Catalogue& catalogue, const StockOptions& options, bool letterPaper)
+{
+    const stock::LabelStock* chosen
+        = options.stock ? stock::findStock(catalogue, *options.stock) : &stock::defaultStock(catalogue, letterPaper);
+    if (!chosen)
+        return Refusal{
+            "--stock takes a stock that 'Tessarund --list-stock' lists, not " + types::quoted(*options.stock)};
+    if (options.startLabel > chosen->labelsPerPage())
+        return Refusal{"--start-label takes 1 to " + std::to_string(chosen->labelsPerPage()) + " for "
+            + types::escapeControls(chosen->name())};
+    return chosen;
 }
 
 void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, const stock::LabelStock& stock,
     const std::filesystem::path& file)
 {
-    picture::writeLabelsPdf(file,
-        {.stock = stock,
-            .params = sheet.params,
-            .nameText = sheet.nameText,
-            .typeColor = typeColor(sheet.typeIndex),
-            .options = {.sheets = options.sheets,
-                .startLabel = options.startLabel,
-                .offsetXMm = options.offsetX,
-                .offsetYMm = options.offsetY}});
+    const QByteArray pdf = picture::labelsPdf({.stock = stock,
+        .params = sheet.params,
+        .nameText = sheet.nameText,
+        .typeColor = typeColor(sheet.typeIndex),
+        .options = {.sheets = options.sheets,
+            .startLabel = options.startLabel,
+            .offsetXMm = options.offsetX,
+            .offsetYMm = options.offsetY}});
+    writeExportFile(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 std::string stockList(const stock::Catalogue& catalogue)

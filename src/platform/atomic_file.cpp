@@ -4,12 +4,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,13 +26,24 @@ using Stage = FileWriteError::Stage;
 
 constexpr int kMaxLinkDepth = 40;  // as the kernel's own limit on nested links
 constexpr int kTemporaryNameTries = 100;
-constexpr std::string_view kTemporaryInfix = ".tmp";
-constexpr std::size_t kMaxTemporaryDigits = 8;  // the decimal digits of 0xFFFFFF
+// A temporary file is "." + the target's name + kTemporaryInfix + kTemporaryDigits hex digits.
+constexpr std::string_view kTemporaryInfix = ".tessarund-";
+constexpr std::size_t kTemporaryDigits = 8;
+constexpr std::size_t kTemporaryNameExtra = 1 + kTemporaryInfix.size() + kTemporaryDigits;
 
 class NotARegularFileCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "file type"; }
     std::string message(int) const override { return "Not a regular file"; }
+};
+
+class ForeignLinkCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "link"; }
+    std::string message(int) const override
+    {
+        return "The link belongs to another user in a folder every user may write, so it is not followed";
+    }
 };
 
 [[noreturn]] void fail(Stage stage, std::error_code code, const char* action, const fs::path& path)
@@ -48,14 +62,35 @@ public:
     fail(stage, errno, action, path);
 }
 
+fs::path folderOf(const fs::path& file)
+{
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// The kernel's protected_symlinks rule: a link in a sticky folder that every
+// user may write is followed only when it belongs to the writer or to the
+// folder's owner, so that no user can point another's writes elsewhere.
+bool mayFollow(const struct stat& link, const fs::path& folder)
+{
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0)
+        return false;
+    const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+}
+
 // The file a chain of symbolic links at path ends in; path itself when it is
 // no link. A dangling link gives the path it names, so the file gets created there.
 fs::path resolveLinks(fs::path path)
 {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error)))
+        struct stat link { };
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return path;
+        if (!mayFollow(link, folderOf(path)))
+            fail(Stage::Create, foreignLinkInSharedFolder(), "Cannot follow", path);
+        std::error_code error;
         const fs::path next = fs::read_symlink(path, error);
         if (error)
             fail(Stage::Create, error.value(), "Cannot read the link", path);
@@ -64,29 +99,49 @@ fs::path resolveLinks(fs::path path)
     fail(Stage::Create, ELOOP, "Cannot resolve", path);
 }
 
-fs::path folderOf(const fs::path& file)
+// "." + the target's name + the infix: the target's name is cut where the
+// whole temporary name would pass the longest name a folder holds.
+std::string temporaryPrefix(const std::string& fileName)
 {
-    const fs::path folder = file.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
+    return "." + fileName.substr(0, NAME_MAX - kTemporaryNameExtra) + std::string(kTemporaryInfix);
 }
 
 fs::path temporaryName(const fs::path& file)
 {
     std::random_device seed;
-    std::uniform_int_distribution<unsigned> number(0, 0xFFFFFF);
-    fs::path name = file;
-    name += std::string(kTemporaryInfix) + std::to_string(number(seed));
-    return name;
+    std::uniform_int_distribution<unsigned> number;
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x", number(seed));
+    return folderOf(file) / (temporaryPrefix(file.filename().string()) + digits);
 }
 
-bool isTemporaryNameOf(std::string_view name, std::string_view fileName)
+bool isTemporaryNameOf(std::string_view name, const std::string& fileName)
 {
-    if (!name.starts_with(fileName) || !name.substr(fileName.size()).starts_with(kTemporaryInfix))
+    const std::string prefix = temporaryPrefix(fileName);
+    if (name.size() != prefix.size() + kTemporaryDigits || !name.starts_with(prefix))
         return false;
-    const std::string_view digits = name.substr(fileName.size() + kTemporaryInfix.size());
-    return !digits.empty() && digits.size() <= kMaxTemporaryDigits
-        && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return name.substr(prefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
+
+// Holds back the termination signals for the life of the object; one that
+// comes meanwhile is delivered when it ends.
+class HeldTerminationSignals {
+public:
+    HeldTerminationSignals()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    HeldTerminationSignals(const HeldTerminationSignals&) = delete;
+    HeldTerminationSignals& operator=(const HeldTerminationSignals&) = delete;
+    ~HeldTerminationSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
 
 void writeAll(int fd, std::string_view bytes, const fs::path& path)
 {
@@ -101,10 +156,10 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path)
     }
 }
 
-// Removes the temporary files a killed save left beside file. A writer locks
-// its temporary file before the file has a name (or at once after making it,
-// where the file system has no unnamed files), so a name that can be locked
-// belongs to no living save.
+// Removes the temporary files a killed save of this user left beside file. A
+// writer locks its temporary file before the file has a name (or at once
+// after making it, where the file system has no unnamed files), so a name
+// that can be locked belongs to no living save.
 void removeStaleTemporaries(const fs::path& file)
 {
     const std::string fileName = file.filename().string();
@@ -119,7 +174,7 @@ void removeStaleTemporaries(const fs::path& file)
             ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat opened { };
         if (candidate.get() < 0 || ::flock(candidate.get(), LOCK_EX | LOCK_NB) != 0
-            || ::fstat(candidate.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            || ::fstat(candidate.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid())
             continue;
         // The name must still be the file that was locked, not a new save's.
         struct stat named { };
@@ -186,6 +241,7 @@ public:
     {
         if (::fsync(fd_.get()) != 0)
             failWithErrno(Stage::Write, "Cannot flush", path_);
+        const HeldTerminationSignals held;  // a named file is renamed before the process may end
         if (path_.empty())
             giveName(target);
         if (::rename(path_.c_str(), target.c_str()) != 0)
@@ -271,7 +327,13 @@ std::error_code notARegularFile()
     return {1, category};
 }
 
-void writeFileAtomically(const fs::path& target, std::string_view bytes)
+std::error_code foreignLinkInSharedFolder()
+{
+    static const ForeignLinkCategory category;
+    return {1, category};
+}
+
+void writeFileAtomically(const fs::path& target, std::string_view bytes, ReadOnlyFolder whenReadOnly)
 {
     const fs::path file = resolveLinks(target);
 
@@ -289,8 +351,12 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes)
     removeStaleTemporaries(file);
     TemporaryFile temporary(file);
     if (!temporary.opened()) {
-        if (!exists)
-            fail(Stage::Create, temporary.error(), "Cannot create a file beside", file);
+        const int error = temporary.error();
+        const bool folderReadOnly = error == EACCES || error == EPERM || error == EROFS;
+        if (folderReadOnly && (!exists || whenReadOnly == ReadOnlyFolder::Refuse))
+            fail(Stage::Folder, error, "Cannot create a file in", folderOf(file));
+        if (!exists || whenReadOnly == ReadOnlyFolder::Refuse)
+            fail(Stage::Create, error, "Cannot create a file beside", file);
         writeInPlace(file, bytes);
         return;
     }

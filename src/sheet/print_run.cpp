@@ -9,10 +9,9 @@ std::vector<SheetParams> runSheets(const SheetParams& first, std::optional<int> 
     std::vector<SheetParams> sheets{first};
     while (!maxSheets || static_cast<int>(sheets.size()) < *maxSheets) {
         const SheetParams& last = sheets.back();
-        const FollowStart advance = followStart(last);
         SheetParams next = last;
-        next.start = advance.start;
-        next.firstNumber = advance.firstNumber;
+        next.start = followStart(last).start;
+        next.firstNumber = last.firstNumber + last.count;
         if (next.start == last.start || !hasLabel(next, 0))
             break;
         sheets.push_back(next);

@@ -1,5 +1,6 @@
 #include "window/settings_location.h"
 
+#include "platform/environment.h"
 #include "window/settings_keys.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace window {
@@ -28,15 +28,9 @@ bool insideUsr(const fs::path& folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
-std::string environmentValue(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::string accountHome()
 {
-    std::string home = environmentValue("HOME");
+    std::string home = platform::environmentValue("HOME");
     if (!home.empty())
         return home;
     const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -90,7 +84,7 @@ SettingsFacts gatherSettingsFacts(const fs::path& executablePath, std::optional<
     facts.programFolderWritable = ::access(facts.programFolder.c_str(), W_OK) == 0;
     std::error_code error;
     facts.settingsBesideProgram = fs::exists(facts.programFolder / settings_keys::kFileName, error);
-    facts.xdgConfigHome = environmentValue("XDG_CONFIG_HOME");
+    facts.xdgConfigHome = platform::environmentValue("XDG_CONFIG_HOME");
     facts.home = accountHome();
     facts.picturesFolder = picturesFolder(facts.home);
     if (settingsOverride) {

@@ -266,6 +266,32 @@ TEST(HelpText, namesEveryOptionWithItsRange)
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
+TEST(HelpText, statesEveryExitCodeInLinesOfEightyColumns)
+{
+    const std::string help = cli::helpText();
+    std::string joined;  // the exit codes' lines, blanks collapsed
+    bool exitStatus = false;
+    for (std::size_t start = 0; start < help.size();) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        exitStatus = exitStatus || line == "Exit status:";
+        if (exitStatus) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+        for (const char c : exitStatus ? " " + line : std::string())
+            if (c != ' ' || (!joined.empty() && joined.back() != ' '))
+                joined += c;
+        start = end + 1;
+    }
+    for (const char* meaning : {" 0 success; for --rdm-assign, every address was set and read back",
+             " 1 a file could not be written, no display for the window, the OLA daemon could not be reached or "
+             "stopped answering, or an RDM address was not verified",
+             " 2 bad arguments: an unknown option, a value out of range or malformed, a label stock the catalogue "
+             "does not list, a start label past the page, or an order file that cannot be read; nothing is "
+             "written or sent"})
+        EXPECT_NE(joined.find(meaning), std::string::npos) << meaning << "\nin:" << joined;
+}
+
 TEST(Display, windowOpensOnlyWhereQtFindsADisplay)
 {
     const struct {

@@ -6,17 +6,19 @@
 #include "support/child_process.h"
 #include "support/olad_fixture.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
-
 #include "support/run_command.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,14 +43,21 @@ protected:
     fs::path runtime() const { return dir_.path() / "runtime"; }
     const fs::path& folder() const { return dir_.path(); }
 
-    std::vector<std::string> serverEnvironment() const
+    // A home and a path, with no runtime folder.
+    std::vector<std::string> shellEnvironment() const
     {
-        std::vector<std::string> environment{
-            "PATH=/usr/bin:/bin", "HOME=" + home().string(), "XDG_RUNTIME_DIR=" + runtime().string()};
+        std::vector<std::string> environment{"PATH=/usr/bin:/bin", "HOME=" + home().string()};
         // A sanitizer build reads its options (the leak suppressions) from these.
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 environment.push_back(std::string(name) + "=" + value);
+        return environment;
+    }
+
+    std::vector<std::string> serverEnvironment() const
+    {
+        std::vector<std::string> environment = shellEnvironment();
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime().string());
         return environment;
     }
 
@@ -131,6 +140,162 @@ TEST_F(ProgramTest, answersAndExitCodes)
     EXPECT_TRUE(fs::is_empty(home()));
     const tests::ProgramRun help = run({"--help"});
     EXPECT_TRUE(help.out.starts_with("Usage: Tessarund [--settings FILE]\n")) << help.out;
+}
+
+constexpr uid_t kOtherUser = 65534;  // the unprivileged account tests::becomeUnprivileged uses
+
+// An export under hostile conditions: the file it must not touch, the folder
+// it cannot write, the limits it meets, the environment it starts in. Each
+// row names the file and the cause, and leaves nothing that is not the
+// program's own.
+TEST_F(ProgramTest, exportUnderHostileConditions)
+{
+    struct Row {
+        const char* name;
+        bool needsRoot;  // another user's files, or root's own fallback
+        // Makes the row's files in its folder; returns the arguments.
+        std::function<std::vector<std::string>(const fs::path& folder)> arrange;
+        std::function<void()> prepareChild;
+        std::vector<std::string> environment;  // in place of the usual runtime folder; "@" is the row's folder
+        int exitCode;
+        std::function<std::string(const fs::path& folder)> err;
+        std::function<void(const fs::path& folder)> check;
+    };
+    const std::vector<std::string> usualRuntime{"XDG_RUNTIME_DIR=" + runtime().string()};
+    const bool runtimeRootBefore = fs::exists("/runtime-root");  // Qt's own fallback for root
+    const auto inSharedFolder = [](const fs::path& folder) {
+        const fs::path shared = folder / "shared";
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        return shared;
+    };
+    const auto otherUsersLink = [](const fs::path& target, const fs::path& link) {
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+    };
+    const auto notFollowed = [](const fs::path& folder) {
+        return "Cannot create file \"" + (folder / "shared/labels.bmp").string()
+            + "\". The link belongs to another user in a folder every user may write, so it is not followed.\n";
+    };
+    const Row rows[] = {
+        {"another user's link in a sticky shared folder", true,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "passwd", "root:x:0:0\n");
+                otherUsersLink(folder / "passwd", inSharedFolder(folder) / "labels.bmp");
+                return std::vector<std::string>{"--export", "shared/labels.bmp"};
+            },
+            {}, usualRuntime, 1, notFollowed,
+            [](const fs::path& folder) { EXPECT_EQ(tests::readFile(folder / "passwd"), "root:x:0:0\n"); }},
+        {"another user's dangling link in a sticky shared folder", true,
+            [&](const fs::path& folder) {
+                otherUsersLink(folder / "made.bmp", inSharedFolder(folder) / "labels.bmp");
+                return std::vector<std::string>{"--export", "shared/labels.bmp"};
+            },
+            {}, usualRuntime, 1, notFollowed,
+            [](const fs::path& folder) { EXPECT_FALSE(fs::exists(folder / "made.bmp")); }},
+        {"files named like temporary files are not ours to remove", true,
+            [](const fs::path& folder) {
+                for (const char* name : {"labels.bmp.tmp1", "labels.bmp.tmp20231215", ".labels.bmp.tessarund-0000abcd"})
+                    tests::writeFile(folder / name, "a user's own file");
+                for (const char* name : {"labels.bmp.tmp1", ".labels.bmp.tessarund-0000abcd"})
+                    EXPECT_EQ(::chown((folder / name).c_str(), kOtherUser, kOtherUser), 0);
+                return std::vector<std::string>{"--export", "labels.bmp"};
+            },
+            {}, usualRuntime, 0, [](const fs::path&) { return std::string(); },
+            [](const fs::path& folder) {
+                EXPECT_EQ(tests::entries(folder),
+                    (std::set<std::string>{
+                        "labels.bmp", "labels.bmp.tmp1", "labels.bmp.tmp20231215", ".labels.bmp.tessarund-0000abcd"}));
+            }},
+        {"a folder the user cannot write", false,
+            [](const fs::path& folder) {
+                const fs::path readOnly = folder / "read-only";
+                fs::create_directory(readOnly);
+                tests::writeFile(readOnly / "labels.bmp", "old");
+                fs::permissions(readOnly / "labels.bmp", fs::perms(0666));
+                fs::permissions(readOnly, fs::perms(0555));
+                return std::vector<std::string>{"--export", "read-only/labels.bmp"};
+            },
+            tests::becomeUnprivileged, {}, 1,
+            [](const fs::path& folder) {
+                return "Cannot create file \"" + (folder / "read-only/labels.bmp").string() + "\". The folder \""
+                    + (folder / "read-only").string() + "\" is not writable.\n";
+            },
+            [](const fs::path& folder) {
+                EXPECT_EQ(tests::readFile(folder / "read-only/labels.bmp"), "old");
+                EXPECT_EQ(tests::entries(folder / "read-only"), std::set<std::string>{"labels.bmp"});
+            }},
+        {"a file size limit", false,
+            [](const fs::path&) {
+                return std::vector<std::string>{"--export", "labels.bmp"};
+            },
+            [] { tests::limitFileSize(1024); }, usualRuntime, 1,
+            [](const fs::path& folder) {
+                return "Cannot write file \"" + (folder / "labels.bmp").string() + "\". File too large.\n";
+            },
+            [](const fs::path& folder) { EXPECT_TRUE(tests::entries(folder).empty()); }},
+        {"no file name before the extension", false,
+            [](const fs::path& folder) {
+                fs::create_directory(folder / "out");
+                return std::vector<std::string>{"--export", "out/.pdf"};
+            },
+            {}, usualRuntime, 2,
+            [](const fs::path&) {
+                return "Tessarund: --export takes a file name before .pdf, not \"out/.pdf\"\n" + kTryHelp;
+            },
+            [](const fs::path& folder) { EXPECT_TRUE(fs::is_empty(folder / "out")); }},
+        {"no runtime folder", false,
+            [](const fs::path& folder) {
+                fs::create_directory(folder / "tmp");
+                return std::vector<std::string>{"--export", "labels.png"};
+            },
+            {}, {"TMPDIR=@/tmp"}, 0, [](const fs::path&) { return std::string(); },
+            [](const fs::path& folder) { EXPECT_TRUE(fs::is_empty(folder / "tmp")) << "the private one removed"; }},
+        {"a runtime folder others may read", false,
+            [](const fs::path& folder) {
+                fs::create_directory(folder / "open");
+                fs::permissions(folder / "open", fs::perms(0755));
+                return std::vector<std::string>{"--export", "labels.png"};
+            },
+            {}, {"XDG_RUNTIME_DIR=@/open"}, 0, [](const fs::path&) { return std::string(); },
+            [](const fs::path& folder) { EXPECT_TRUE(fs::is_empty(folder / "open")); }},
+        {"no runtime folder and no temporary folder", true,
+            [](const fs::path&) {
+                return std::vector<std::string>{"--export", "labels.bmp"};
+            },
+            {}, {"TMPDIR=@/missing"}, 0, [](const fs::path&) { return std::string(); },
+            [&](const fs::path&) {
+                if (!runtimeRootBefore) {
+                    EXPECT_FALSE(fs::exists("/runtime-root"));
+                }
+            }},
+    };
+    const bool root = ::geteuid() == 0;
+    fs::permissions(folder(), fs::perms(0755));  // the unprivileged program must reach its folders
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && !root) {
+            std::cout << row.name << ": not tried, needs root\n";
+            continue;
+        }
+        const fs::path rowFolder = folder() / "rows" / row.name;
+        fs::create_directories(rowFolder);
+        fs::permissions(rowFolder, fs::perms(0777));
+        const std::vector<std::string> arguments = row.arrange(rowFolder);
+        std::vector<std::string> environment = shellEnvironment();
+        for (std::string entry : row.environment) {
+            if (const auto at = entry.find('@'); at != std::string::npos)
+                entry.replace(at, 1, rowFolder.string());
+            environment.push_back(entry);
+        }
+
+        const tests::ProgramRun result
+            = tests::runProgram(kExecutable, arguments, environment, rowFolder, row.prepareChild);
+
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(result.err, row.err(rowFolder));
+        row.check(rowFolder);
+    }
 }
 
 TEST_F(ProgramTest, exportNeedsNoDisplayAndMakesTheSameFileAsTheWindow)

@@ -137,9 +137,11 @@ TEST(LabelPages, wholeLineFillsSeventeenLetterPages)
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Creator:\\s+Tessarund\n"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Title:\\s+Labels on Avery 5160\n"))) << rendered.info;
-    // The last sheet starts at 481 with its first number clamped to 250.
-    EXPECT_NE(rendered.text.find("ADR=481 AD 250"), std::string::npos);
-    EXPECT_NE(rendered.text.find("ADR=509 AD 278"), std::string::npos);
+    // The last sheet starts at 481; the running numbers go on, address a carrying 10 + a - 1.
+    EXPECT_NE(rendered.text.find("ADR=481 AD 490"), std::string::npos);
+    EXPECT_NE(rendered.text.find("ADR=509 AD 518"), std::string::npos);
+    EXPECT_NE(rendered.text.find("ADR=241 AD 250"), std::string::npos);
+    EXPECT_EQ(rendered.text.find(" AD 250"), rendered.text.rfind(" AD 250")) << "250 once only";
     EXPECT_EQ(rendered.text.find("ADR=510"), std::string::npos);
 }
 

@@ -10,11 +10,30 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <set>
 #include <string>
+
+namespace {
+
+// Set in a forked child: rename raises this signal first, as if it came
+// between the temporary file's link and its rename.
+volatile int signalBeforeRename = 0;
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (signalBeforeRename != 0)
+        ::raise(signalBeforeRename);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -81,7 +100,8 @@ TEST(WriteFileAtomically, writesThroughSymbolicLinks)
 // The error a write raised in a child process, as "stage: reason".
 std::string describe(Stage stage, std::error_code code)
 {
-    return (stage == Stage::Create ? "create: " : "write: ") + code.message();
+    const char* names[] = {"create: ", "folder: ", "write: "};
+    return names[static_cast<int>(stage)] + code.message();
 }
 
 std::string writeInChild(const std::function<void()>& prepareChild, const fs::path& target, std::string_view bytes)
@@ -176,22 +196,30 @@ TEST(WriteFileAtomically, writesInPlaceWhereNoFileCanBeMadeBesideIt)
     }
 }
 
-TEST(WriteFileAtomically, removesTemporaryFilesOfKilledSavesButNoneInUse)
+TEST(WriteFileAtomically, removesOnlyItsOwnTemporaryFilesOfKilledSaves)
 {
     tests::TempDir dir;
     const fs::path target = dir.path() / "Tessarund.ini";
     tests::writeFile(target, "old");
-    const std::set<std::string> stale = {"Tessarund.ini.tmp0", "Tessarund.ini.tmp4711", "Tessarund.ini.tmp16777215"};
-    const std::set<std::string> kept = {
-        "Tessarund.ini.tmp",           // no number
-        "Tessarund.ini.tmp123456789",  // more digits than a temporary name has
-        "Tessarund.ini.tmp12a", "Tessarund.ini.bak", "Other.ini.tmp12",
-        "Tessarund.ini.tmp77",  // locked below: a save in progress
+    const std::set<std::string> stale = {
+        ".Tessarund.ini.tessarund-00000000", ".Tessarund.ini.tessarund-0a1b2c3d", ".Tessarund.ini.tessarund-ffffffff"};
+    std::set<std::string> kept = {
+        ".Tessarund.ini.tessarund-",           // no digits
+        ".Tessarund.ini.tessarund-123456789",  // more digits than a temporary name has
+        ".Tessarund.ini.tessarund-0A1B2C3D",   // not as the writer spells them
+        "Tessarund.ini.tmp1", "Tessarund.ini.tmp20231215", "Tessarund.ini.bak", ".Other.ini.tessarund-00000000",
+        ".Tessarund.ini.tessarund-00000077",  // locked below: a save in progress
     };
     for (const auto& names : {stale, kept})
         for (const std::string& name : names)
             tests::writeFile(dir.path() / name, "left behind");
-    const platform::FileDescriptor inUse(::open((dir.path() / "Tessarund.ini.tmp77").c_str(), O_RDONLY));
+    if (::geteuid() == 0) {
+        const std::string othersOwn = ".Tessarund.ini.tessarund-00000001";
+        tests::writeFile(dir.path() / othersOwn, "another user's");
+        ASSERT_EQ(::chown((dir.path() / othersOwn).c_str(), 65534, 65534), 0);
+        kept.insert(othersOwn);
+    }
+    const platform::FileDescriptor inUse(::open((dir.path() / ".Tessarund.ini.tessarund-00000077").c_str(), O_RDONLY));
     ASSERT_EQ(::flock(inUse.get(), LOCK_EX), 0);
 
     platform::writeFileAtomically(target, "new");
@@ -200,7 +228,32 @@ TEST(WriteFileAtomically, removesTemporaryFilesOfKilledSavesButNoneInUse)
     expected.insert("Tessarund.ini");
     EXPECT_EQ(tests::entries(dir.path()), expected);
     EXPECT_EQ(tests::readFile(target), "new");
-    EXPECT_EQ(tests::readFile(dir.path() / "Tessarund.ini.tmp77"), "left behind");
+    EXPECT_EQ(tests::readFile(dir.path() / ".Tessarund.ini.tessarund-00000077"), "left behind");
+}
+
+// A termination signal that comes between the temporary file's name and its
+// rename ends the process only once the file is in place.
+TEST(WriteFileAtomically, aTerminationSignalWaitsUntilTheFileIsInPlace)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        tests::TempDir dir;
+        const fs::path target = dir.path() / "labels.pdf";
+        tests::writeFile(target, "old");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(tests::kChildTimeLimitSeconds);
+            std::signal(signal, SIG_DFL);
+            signalBeforeRename = signal;
+            platform::writeFileAtomically(target, "new");
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(tests::readFile(target), "new");
+        EXPECT_EQ(tests::entries(dir.path()), std::set<std::string>{"labels.pdf"});
+    }
 }
 
 TEST(WriteFileAtomically, onlyRegularFilesAreReplaced)

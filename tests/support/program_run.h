@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,12 @@ struct ProgramRun {
 };
 
 // Runs program with arguments (argv[0] is the program's path) and exactly the
-// given environment ("NAME=value" each), in folder workDir.
+// given environment ("NAME=value" each), in folder workDir. prepareChild, when
+// given, runs in the program's process before it starts (to give up root or
+// lower a limit, as tests/support/child_process.h does).
 inline ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-    const std::vector<std::string>& environment, const std::filesystem::path& workDir)
+    const std::vector<std::string>& environment, const std::filesystem::path& workDir,
+    const std::function<void()>& prepareChild = {})
 {
     TempDir capture;
     const std::filesystem::path outPath = capture.path() / "out";
@@ -51,6 +55,8 @@ inline ProgramRun runProgram(const std::filesystem::path& program, const std::ve
         if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0
             || ::chdir(workDir.c_str()) != 0)
             ::_exit(126);
+        if (prepareChild)
+            prepareChild();
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+// The command line's exit codes, the same for every mode.
+
+namespace cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitBadArguments = 2;  // a Refusal: nothing was written or sent
+
+struct ExitCode {
+    int code;
+    std::string_view meaning;  // one sentence, as --help and the manual page state it
+};
+
+inline constexpr ExitCode kExitCodes[] = {
+    {kExitSuccess, "success; for --rdm-assign, every address was set and read back"},
+    {kExitFailure,
+        "a file could not be written, no display for the window, the OLA daemon could not be reached or "
+        "stopped answering, or an RDM address was not verified"},
+    {kExitBadArguments,
+        "bad arguments: an unknown option, a value out of range or malformed, a label stock the catalogue "
+        "does not list, a start label past the page, or an order file that cannot be read; nothing is "
+        "written or sent"},
+};
+
+}  // namespace cli

@@ -1,0 +1,93 @@
+#include "cli/run.h"
+
+#include "cli/offscreen_session.h"
+#include "cli/rdm_command.h"
+#include "cli/sheet_export.h"
+#include "platform/application.h"
+#include "stock/catalogue.h"
+#include "stock/system_paper.h"
+
+#include <ostream>
+#include <stdexcept>
+#include <variant>
+
+namespace cli {
+
+namespace {
+
+// A file that could not be written, in the window's words.
+int failed(const std::exception& error, std::ostream& err)
+{
+    err << platform::errorBoxText(error.what()) << '\n';
+    return kExitFailure;
+}
+
+int listStock(std::ostream& out, std::ostream& err)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    err << catalogueNotes(catalogue);
+    out << stockList(catalogue);
+    return kExitSuccess;
+}
+
+int exportFile(const Request& request, std::ostream& err)
+{
+    try {
+        if (request.format != ExportFormat::Pdf) {
+            exportPicture(request.sheet, request.format, request.exportFile);
+            return kExitSuccess;
+        }
+        const stock::Catalogue catalogue = stock::loadCatalogue();
+        err << catalogueNotes(catalogue);
+        const auto chosen = chooseStock(catalogue, request.stock, stock::systemPaperIsLetter());
+        if (const auto* refusal = std::get_if<Refusal>(&chosen))
+            return refuse(*refusal, err);
+        exportLabelsPdf(request.sheet, request.stock, *std::get<const stock::LabelStock*>(chosen), request.exportFile);
+        return kExitSuccess;
+    } catch (const std::exception& error) {
+        return failed(error, err);
+    }
+}
+
+RdmCommand rdmCommand(const Request& request)
+{
+    return {.action = request.mode == Mode::RdmAssign ? RdmAction::Assign : RdmAction::Discover,
+        .universe = request.rdm.universe,
+        .start = request.sheet.params.start,
+        .channels = request.sheet.params.length,
+        .count = request.sheet.params.count,
+        .orderFile = request.rdm.orderFile,
+        .port = request.rdm.olaPort};
+}
+
+}  // namespace
+
+int run(const Request& request, std::ostream& out, std::ostream& err)
+{
+    switch (request.mode) {
+    case Mode::Window:
+        throw std::invalid_argument("the window is no mode of the command line");
+    case Mode::Help:
+        out << helpText();
+        return kExitSuccess;
+    case Mode::Version:
+        out << versionText() << '\n';
+        return kExitSuccess;
+    case Mode::RdmDiscover:
+    case Mode::RdmAssign:
+        return runRdmCommand(rdmCommand(request), out, err);
+    case Mode::ListStock:
+    case Mode::Export:
+        break;
+    }
+    const OffscreenSession session;
+    return request.mode == Mode::ListStock ? listStock(out, err) : exportFile(request, err);
+}
+
+int refuse(const Refusal& refusal, std::ostream& err)
+{
+    err << "Tessarund: " << refusal.message << "\nTry 'Tessarund --help' for more information.\n";
+    return kExitBadArguments;
+}
+
+}  // namespace cli
