@@ -49,6 +49,36 @@ struct LabelPage {
 // no page.
 std::vector<LabelPage> layoutPages(const LabelJob& job);
 
+// A label given whole: what its DIP switches show, its caption and its colour.
+struct TileLabel {
+    int address;          // 0 .. 1023
+    std::string caption;  // UTF-8
+    types::Rgb colour;
+    friend bool operator==(const TileLabel&, const TileLabel&) = default;
+};
+
+// Labels given whole on label stock; options.sheets plays no part.
+struct TileJob {
+    stock::LabelStock stock;
+    std::vector<TileLabel> labels;
+    PrintOptions options;
+};
+
+struct PlacedTile {
+    QRectF cell;        // as PlacedLabel's
+    std::size_t label;  // index into the job's labels
+};
+
+struct TilePage {
+    std::vector<PlacedTile> tiles;
+};
+
+// The job's labels in the stock's cells as layoutPages places a run's.
+std::vector<TilePage> layoutTiles(const TileJob& job);
+
+// The run's labels of a job as tiles with their captions, on the same stock and options.
+TileJob tileJob(const LabelJob& job);
+
 // Cell index (zero based, column by column) of the stock, in points, offset included.
 QRectF cellRect(const stock::LabelStock& stock, const PrintOptions& options, int cell);
 

@@ -34,4 +34,11 @@ QByteArray labelsPdf(const LabelJob& job);
 // Writes labelsPdf(job) to path, replacing the file as a whole. Errors as writeBmp's.
 void writeLabelsPdf(const std::filesystem::path& path, const LabelJob& job);
 
+// The same for labels given whole: a run's labels drawn through tileJob are
+// the pages above.
+void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page);
+void paintTilePages(QPagedPaintDevice& device, const TileJob& job);
+QByteArray tilesPdf(const TileJob& job);
+void writeTilesPdf(const std::filesystem::path& path, const TileJob& job);
+
 }  // namespace picture
