@@ -411,7 +411,11 @@ ReadRig readRigFile(const std::filesystem::path& path)
 
 void writeRigFile(const std::filesystem::path& path, const Rig& rig)
 {
-    platform::writeFileAtomically(path, formatRigFile(rig));
+    try {
+        platform::writeFileAtomically(path, formatRigFile(rig));
+    } catch (const platform::FileWriteError& error) {
+        throw RigFileError("Cannot save the rig file \"" + path.string() + "\". " + error.code().message());
+    }
 }
 
 std::string rowProblemText(const RowProblem& problem)

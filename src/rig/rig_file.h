@@ -55,7 +55,8 @@ std::string formatRigFile(const Rig& rig);
 ReadRig readRigFile(const std::filesystem::path& path);
 
 // Writes formatRigFile(rig) to path, replacing the file as a whole and
-// atomically. Throws platform::FileWriteError as writeFileAtomically does.
+// atomically (platform::writeFileAtomically): a failure leaves the file as it
+// was. Throws RigFileError "Cannot save the rig file "<path>". <reason>".
 void writeRigFile(const std::filesystem::path& path, const Rig& rig);
 
 // "Line 7: why", the way a row problem is shown.

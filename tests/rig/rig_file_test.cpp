@@ -220,6 +220,20 @@ TEST(RigFileDisk, unreadableFileNamesItAndWhy)
     EXPECT_THROW(rig::readRigFile(dir.path()), rig::RigFileError);
 }
 
+TEST(RigFileDisk, failedSaveNamesTheFileAndLeavesNothing)
+{
+    tests::TempDir dir;
+    const std::filesystem::path target = dir.path() / "missing" / "show.csv";
+    try {
+        rig::writeRigFile(target, rig::Rig{});
+        FAIL() << "no error";
+    } catch (const rig::RigFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Cannot save the rig file \"" + target.string() + "\". No such file or directory");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST(RigFileText, rowProblemNamesItsLine)
 {
     EXPECT_EQ(rig::rowProblemText({7, "no address"}), "Line 7: no address");
