@@ -37,18 +37,6 @@ void placeInCells(const stock::LabelStock& stock, const PrintOptions& options, s
 
 }  // namespace
 
-std::vector<LabelPage> layoutPages(const LabelJob& job)
-{
-    const std::vector<sheet::LabelEntry> labels = sheet::runLabels(job.params, job.options.sheets);
-    std::vector<LabelPage> pages;
-    placeInCells(job.stock, job.options, labels.size(), [&](std::size_t page, const QRectF& cell, std::size_t i) {
-        if (page == pages.size())
-            pages.emplace_back();
-        pages.back().labels.push_back({.cell = cell, .label = labels[i]});
-    });
-    return pages;
-}
-
 std::vector<TilePage> layoutTiles(const TileJob& job)
 {
     std::vector<TilePage> pages;

@@ -34,21 +34,6 @@ struct LabelJob {
     PrintOptions options;
 };
 
-struct PlacedLabel {
-    QRectF cell;  // the label on the paper, in points from its top-left corner, offset included
-    sheet::LabelEntry label;
-};
-
-struct LabelPage {
-    std::vector<PlacedLabel> labels;
-};
-
-// The labels of the run fill the stock's cells in order, down each column and
-// then the next, page after page; the first page starts at its cell
-// startLabel (clamped into 1 .. labels per page). A run without labels gives
-// no page.
-std::vector<LabelPage> layoutPages(const LabelJob& job);
-
 // A label given whole: what its DIP switches show, its caption and its colour.
 struct TileLabel {
     int address;          // 0 .. 1023
@@ -65,7 +50,7 @@ struct TileJob {
 };
 
 struct PlacedTile {
-    QRectF cell;        // as PlacedLabel's
+    QRectF cell;        // the label on the paper, in points from its top-left corner, offset included
     std::size_t label;  // index into the job's labels
 };
 
@@ -73,7 +58,9 @@ struct TilePage {
     std::vector<PlacedTile> tiles;
 };
 
-// The job's labels in the stock's cells as layoutPages places a run's.
+// The labels fill the stock's cells in order, down each column and then the
+// next, page after page; the first page starts at its cell startLabel
+// (clamped into 1 .. labels per page). A job without labels gives no page.
 std::vector<TilePage> layoutTiles(const TileJob& job);
 
 // The run's labels of a job as tiles with their captions, on the same stock and options.

@@ -35,22 +35,6 @@ void paintOutlines(QPainter& painter, const stock::LabelStock& stock, const Prin
 
 }  // namespace
 
-void paintLabelPage(QPainter& painter, const LabelJob& job, const LabelPage& page)
-{
-    paintOutlines(painter, job.stock, job.options);
-    for (const PlacedLabel& placed : page.labels)
-        paintVectorLabel(painter, placed.cell, job.stock.markupMargin,
-            {.address = placed.label.address,
-                .number = placed.label.number,
-                .nameText = job.nameText,
-                .typeColor = job.typeColor});
-}
-
-void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job)
-{
-    paintTilePages(device, tileJob(job));
-}
-
 void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page)
 {
     paintOutlines(painter, job.stock, job.options);

@@ -1,5 +1,6 @@
 #include "rig/palette.h"
 #include "rig/rig_labels.h"
+#include "rig/run_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,21 @@ TEST(RigPalette, typesTakeThePaletteInTurnAndOwnColoursWin)
     for (int i = 0; i < 13; ++i)
         rig.fixtures.push_back(fixture("", "", "T" + std::to_string(i), 1, 5));
     EXPECT_EQ(rig::fixtureColours(rig).back(), rig::kPalette[(3 + 12) % 12]);
+}
+
+TEST(RunFixtures, theWindowsRunAsFixturesUpToTheLastAddress)
+{
+    const std::vector<rig::Fixture> fixtures = rig::runFixtures(
+        {.start = 500, .length = 4, .count = 5, .rows = 10, .firstNumber = 30}, "Spot", "AD", types::Rgb{96, 0, 0}, 7);
+    ASSERT_EQ(fixtures.size(), 4u);  // 500, 504, 508, 512; 516 has no place
+    EXPECT_EQ(fixtures[0].address, 500);
+    EXPECT_EQ(fixtures[3].address, 512);
+    EXPECT_EQ(fixtures[3].number, "33");
+    EXPECT_EQ(fixtures[3].footprint, 4);
+    EXPECT_EQ(fixtures[3].universe, 7);
+    EXPECT_EQ(fixtures[3].type, "Spot");
+    EXPECT_EQ(fixtures[3].name, "AD");
+    EXPECT_EQ(fixtures[3].colour, (types::Rgb{96, 0, 0}));
 }
 
 }  // namespace
