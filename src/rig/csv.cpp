@@ -89,15 +89,27 @@ char detectSeparator(std::string_view firstLine)
     std::size_t commas = 0;
     std::size_t semicolons = 0;
     bool inQuotes = false;
-    for (const char c : firstLine) {
-        if (c == '"')
-            inQuotes = !inQuotes;
-        else if (!inQuotes && c == ',')
-            ++commas;
-        else if (!inQuotes && c == ';')
-            ++semicolons;
-        else if (!inQuotes && (c == '\r' || c == '\n'))
-            break;
+    bool atFieldStart = true;
+    for (std::size_t i = 0; i < firstLine.size(); ++i) {
+        const char c = firstLine[i];
+        if (c == '\r' || c == '\n')
+            break;  // the first line only, so that rows written later never change the choice
+        if (inQuotes) {
+            if (c == '"' && i + 1 < firstLine.size() && firstLine[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                inQuotes = false;
+            continue;
+        }
+        if (c == '"' && atFieldStart) {
+            inQuotes = true;
+        } else if (c == ',' || c == ';') {
+            ++(c == ',' ? commas : semicolons);
+            atFieldStart = true;
+            continue;
+        }
+        if (!isBlankChar(c))
+            atFieldStart = false;
     }
     return semicolons > commas ? ';' : ',';
 }

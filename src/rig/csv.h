@@ -24,8 +24,9 @@ struct Record {
 // Splits bytes (after any byte order mark) into records.
 std::vector<Record> splitRecords(std::string_view bytes, char separator);
 
-// The separator of a file whose first line is given: ';' when the line holds
-// more semicolons than commas outside quotes, ',' otherwise.
+// The separator of a file whose first line is given: ';' when the line (up
+// to its first CR or LF) holds more semicolons than commas outside quoted
+// fields, ',' otherwise. A quote opens a quoted field only at a field's start.
 char detectSeparator(std::string_view firstLine);
 
 // A field's value: without its enclosing quotes and with doubled quotes

@@ -225,6 +225,10 @@ public:
     {
         if (open_)
             out_ += lineEnd_;
+        // A lone CR before a row that starts with LF would read as one line
+        // end: the CR becomes CRLF, which ends the row before as it did.
+        if (!out_.empty() && out_.back() == '\r' && row.starts_with('\n'))
+            out_ += '\n';
         out_ += row;
         open_ = !endsLine;
     }

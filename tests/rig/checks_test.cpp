@@ -18,6 +18,7 @@ struct CheckCase {
     const char* name;
     std::vector<rig::Fixture> fixtures;
     std::vector<rig::Problem> problems;
+    friend void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 };
 
 using K = rig::ProblemKind;

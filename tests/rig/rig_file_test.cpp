@@ -42,6 +42,7 @@ struct ReadCase {
     std::string bytes;
     std::vector<Expected> fixtures;
     std::vector<rig::RowProblem> problems;
+    friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -63,6 +64,7 @@ const ReadCase kReadCases[] = {
         {{"", "", "", 2, 557, std::nullopt}, {"", "", "", 1, 7, std::nullopt}}, {}},
     {"semicolonsAndByteOrderMark", kBom + "Name;Universe;Address\n\"Spot; left\";1;5\n",
         {{"", "Spot; left", "", 1, 5, std::nullopt}}, {}},
+    {"quoteInsideAFieldIsText", "Size 12\";Address\n1\";5\n", {{"", "", "", 1, 5, std::nullopt}}, {}},
     {"byteOrderMarkWithCommas", kBom + "Address,Name\n7,X\n", {{"", "X", "", 1, 7, std::nullopt}}, {}},
     {"quotedFieldsWithBreaksAndQuotes", "Name,Address\n\"Two\nlines\",1\n\"Say \"\"hi\"\"\",2\n",
         {{"", "Two\nlines", "", 1, 1, std::nullopt}, {"", "Say \"hi\"", "", 1, 2, std::nullopt}}, {}},
@@ -163,6 +165,18 @@ TEST(RigFileWrite, reorderedRemovedAndAddedRowsKeepUnknownColumns)
     rig.fixtures.push_back(added);
     // The added fixture's name needs a column the file lacks: it goes at the end.
     EXPECT_EQ(rig::formatRigFile(rig), "Gel;Address;Notes;Name\nL203;3;side;\nL201;1;front;\n;1.009;;\"New; one\"\n");
+}
+
+TEST(RigFileWrite, rowAfterALoneCarriageReturnKeepsItsBlankLine)
+{
+    // Removing 2 puts the lone CR after 1 before the blank line's LF.
+    rig::Rig rig = rig::parseRigFile("Address\r1\r2\n\n").rig;
+    ASSERT_EQ(rig.fixtures.size(), 2u);
+    rig.fixtures.erase(rig.fixtures.begin() + 1);
+    const std::string written = rig::formatRigFile(rig);
+    const rig::ReadRig again = rig::parseRigFile(written);
+    EXPECT_EQ(again.rig.fixtures.size(), 1u);
+    EXPECT_EQ(again.rig.file.keptRows.size(), rig.file.keptRows.size()) << written;
 }
 
 TEST(RigFileWrite, rigFromElsewhereHasTheFixedColumns)
