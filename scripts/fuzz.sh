@@ -2,8 +2,10 @@
 # Builds the fuzz targets with clang into build-fuzz/ (or
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time, 45 s unless
 # TESSARUND_FUZZ_SECONDS says otherwise: the settings file reader, the label
-# template reader, then the rig file reader and writer. Fails on any crash,
-# hang, leak or sanitizer report; the failing input is kept in the build directory.
+# template reader with the catalogue loader (a folder with a FIFO in it, chains
+# of equivs, deep nesting), then the rig file reader and writer. Fails on any
+# crash, hang, leak or sanitizer report; the failing input is kept in the build
+# directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -18,6 +20,7 @@ cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer r
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TMPDIR="$scratch"  # the folders the targets make go with the scratch
 
 # fuzz <target> <seed corpus> <dictionary>
 fuzz() {

@@ -15,6 +15,9 @@ class QPainter;
 
 namespace picture {
 
+// Dots per inch of the drawing units of every PDF the program writes.
+inline constexpr int kPdfResolution = 1200;
+
 // Paints one page. The painter's coordinates are points from the paper's
 // top-left corner. With outlines, every cell of the page gets a thin grey
 // outline of the label's shape first.

@@ -1,11 +1,13 @@
 #include "picture/patch_sheet.h"
 
+#include "picture/label_pages.h"
 #include "picture/picture_file.h"
 #include "rig/address_text.h"
 #include "rig/checks.h"
 #include "rig/palette.h"
 #include "rig/patch_plan.h"
 #include "sheet/texts.h"
+#include "stock/length.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -22,8 +24,6 @@ namespace picture {
 
 namespace {
 
-constexpr int kPdfResolution = 1200;
-constexpr double kPointsPerInch = 72.0;
 constexpr double kMargin = 36;  // points on every side
 constexpr int kCellsPerBarRow = 64;
 constexpr double kCellHeight = 9;
@@ -57,7 +57,7 @@ QFont sheetFont(const QPaintDevice& device, double points, bool bold = false)
 {
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPointSizeF(points * kPointsPerInch / device.logicalDpiY());
+    font.setPointSizeF(points * stock::kPointsPerInch / device.logicalDpiY());
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -85,7 +85,7 @@ public:
           heading_(sheetFont(device, 14, true)),
           problem_(sheetFont(device, 7))
     {
-        painter_.scale(device.logicalDpiX() / kPointsPerInch, device.logicalDpiY() / kPointsPerInch);
+        painter_.scale(device.logicalDpiX() / stock::kPointsPerInch, device.logicalDpiY() / stock::kPointsPerInch);
         const QRectF paper = device.pageLayout().fullRectPoints();
         area_ = paper.adjusted(kMargin, kMargin, -kMargin, -kMargin);
         double left = area_.left();
