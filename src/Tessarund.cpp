@@ -2,6 +2,7 @@
 // window or the application with its one window.
 #include "cli/command_line.h"
 #include "cli/rdm_command.h"
+#include "cli/rig_command.h"
 #include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "platform/termination_signals.h"
@@ -52,6 +53,55 @@ int runExport(char* programName, const cli::Request& request)
     return EXIT_SUCCESS;
 }
 
+// The stock the options name, or the locale's default; nullptr after the
+// refusal is printed when there is no such stock or its page has fewer labels
+// than the start label.
+const stock::LabelStock* chosenStock(const stock::Catalogue& catalogue, const cli::StockOptions& options)
+{
+    const stock::LabelStock* chosen = options.stock ? stock::findStock(catalogue, *options.stock)
+                                                    : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
+    if (!chosen) {
+        std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not "
+                  << cli::quoted(*options.stock) << "\nTry 'Tessarund --help' for more information.\n";
+        return nullptr;
+    }
+    if (options.startLabel > chosen->labelsPerPage()) {
+        std::cerr << "Tessarund: --start-label takes 1 to " << chosen->labelsPerPage() << " for "
+                  << cli::escapeControls(chosen->name()) << "\nTry 'Tessarund --help' for more information.\n";
+        return nullptr;
+    }
+    return chosen;
+}
+
+// A rig file and what is asked of it: no window, no settings file.
+int runRig(char* programName, const cli::Request& request)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QtArguments arguments(programName);
+    const QGuiApplication app(arguments.argc, arguments.argv);
+    cli::RigCommand command{.rigFile = request.rig.file,
+        .check = request.rig.check,
+        .labelsPdf = request.rig.labelsPdf,
+        .patchSheet = request.rig.patchSheet,
+        .savedRig = request.rig.savedRig,
+        .order = request.rig.order,
+        .stock = {},
+        .print = {.sheets = 1,
+            .startLabel = request.stock.startLabel,
+            .offsetXMm = request.stock.offsetX,
+            .offsetYMm = request.stock.offsetY},
+        .paper = stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4};
+    if (command.labelsPdf) {
+        const stock::Catalogue catalogue = stock::loadCatalogue();
+        std::cerr << cli::catalogueNotes(catalogue);
+        const stock::LabelStock* chosen = chosenStock(catalogue, request.stock);
+        if (!chosen)
+            return cli::kExitBadArguments;
+        command.stock = *chosen;
+    }
+    return cli::runRigCommand(command, std::cout, std::cerr);
+}
+
 // The label stock's PDF, the stock list and the RDM line: no window, no settings file.
 int runStockOrRdm(char* programName, const cli::Request& request)
 {
@@ -74,20 +124,10 @@ int runStockOrRdm(char* programName, const cli::Request& request)
         std::cout << cli::stockList(catalogue);
         return EXIT_SUCCESS;
     }
-    const stock::LabelStock* chosen = request.stock.stock
-        ? stock::findStock(catalogue, *request.stock.stock)
-        : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
-    if (!chosen) {
-        std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not "
-                  << cli::quoted(*request.stock.stock) << "\nTry 'Tessarund --help' for more information.\n";
+    const stock::LabelStock* chosen = chosenStock(catalogue, request.stock);
+    if (!chosen)
         return cli::kExitBadArguments;
-    }
     const stock::LabelStock& stock = *chosen;
-    if (request.stock.startLabel > stock.labelsPerPage()) {
-        std::cerr << "Tessarund: --start-label takes 1 to " << stock.labelsPerPage() << " for "
-                  << cli::escapeControls(stock.name()) << "\nTry 'Tessarund --help' for more information.\n";
-        return cli::kExitBadArguments;
-    }
     try {
         cli::exportLabelsPdf(request.sheet, request.stock, stock, request.exportFile);
     } catch (const std::exception& error) {
@@ -151,6 +191,8 @@ int main(int argc, char* argv[])
         if (request.format != cli::ExportFormat::Pdf)
             return runExport(argv[0], request);
         break;
+    case cli::Mode::Rig:
+        return runRig(argv[0], request);
     case cli::Mode::ListStock:
     case cli::Mode::RdmDiscover:
     case cli::Mode::RdmAssign:

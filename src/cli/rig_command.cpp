@@ -7,7 +7,6 @@
 #include "rig/checks.h"
 #include "rig/rig_file.h"
 
-#include <cstdlib>
 #include <exception>
 
 namespace cli {
@@ -46,7 +45,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         err << platform::errorBoxText(error.what()) << '\n';
         return kExitFailure;
     }
-    return command.check && problems > 0 ? kExitFailure : EXIT_SUCCESS;
+    return command.check && problems > 0 ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace cli
