@@ -83,7 +83,8 @@ public:
           body_(sheetFont(device, 7.5)),
           bold_(sheetFont(device, 7.5, true)),
           heading_(sheetFont(device, 14, true)),
-          problem_(sheetFont(device, 7))
+          problem_(sheetFont(device, 7)),
+          bodyMetrics_(body_, &device)
     {
         painter_.scale(device.logicalDpiX() / stock::kPointsPerInch, device.logicalDpiY() / stock::kPointsPerInch);
         const QRectF paper = device.pageLayout().fullRectPoints();
@@ -93,7 +94,7 @@ public:
             columnLeft_[c] = left;
             left += kColumns[c].share * area_.width();
         }
-        bodyAscent_ = QFontMetricsF(body_, &device).ascent();
+        bodyAscent_ = bodyMetrics_.ascent();
     }
 
     void paint()
@@ -190,8 +191,8 @@ private:
     {
         const double right = column + 1 < kColumns.size() ? columnLeft_[column + 1] - 3 : area_.right();
         const double left = columnLeft_[column] + (column == 0 ? kSwatch + 2 : 0);
-        const QFontMetricsF metrics(body_, &device_);
-        painter_.drawText(QPointF(left, y_ + bodyAscent_), metrics.elidedText(value, Qt::ElideRight, right - left));
+        painter_.drawText(
+            QPointF(left, y_ + bodyAscent_), bodyMetrics_.elidedText(value, Qt::ElideRight, right - left));
     }
 
     // Each ON switch's number in a place of its own, 1 on the left to 10 on
@@ -238,6 +239,7 @@ private:
     QFont bold_;
     QFont heading_;
     QFont problem_;
+    QFontMetricsF bodyMetrics_;
     QRectF area_;
     std::array<double, kColumns.size()> columnLeft_{};
     double bodyAscent_ = 0;
