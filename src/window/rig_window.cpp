@@ -129,11 +129,10 @@ void RigWindow::buildControls()
     buttons->addStretch();
 
     bars = new UniverseBars;
-    auto* barsArea = new QScrollArea(this);
-    barsArea->setWidget(bars);
-    barsArea->setWidgetResizable(true);
-    barsArea->setMaximumHeight(kBarsMaxHeight);
-    barsArea->setFrameShape(QFrame::NoFrame);
+    barsArea_ = new QScrollArea(this);
+    barsArea_->setWidget(bars);
+    barsArea_->setWidgetResizable(true);
+    barsArea_->setFrameShape(QFrame::NoFrame);
 
     table = new QTableView(this);
     table->setModel(model_);
@@ -157,7 +156,7 @@ void RigWindow::buildControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(barsArea);
+    layout->addWidget(barsArea_);
     layout->addWidget(table, 1);
     layout->addWidget(status);
     resize(1100, 700);
@@ -167,6 +166,7 @@ void RigWindow::refreshViews()
 {
     const rig::Rig& rig = model_->rig();
     bars->showPlan(rig::patchPlan(rig, model_->problems()));
+    barsArea_->setFixedHeight(std::min(kBarsMaxHeight, bars->sizeHint().height()));
     std::set<int> universes;
     for (const rig::Fixture& fixture : rig.fixtures)
         universes.insert(fixture.universe);

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 // The rig window: the whole rig as a table of fixtures with their problems,
@@ -97,6 +98,7 @@ private:
 
     RigWindowEnvironment environment_;
     RigModel* model_;
+    QScrollArea* barsArea_ = nullptr;
     std::optional<std::filesystem::path> file_;
     QString readProblems_;  // rows the last open could not read
 };
