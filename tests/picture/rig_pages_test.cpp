@@ -6,7 +6,9 @@
 #include "support/label_pdf.h"
 #include "support/temp_dir.h"
 
+#include "support/rig_fixture.h"
 #include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -20,14 +22,7 @@ using tests::kPixelsPerPoint;
 
 rig::Fixture fixture(std::string number, std::string name, std::string type, int universe, int address, int footprint)
 {
-    rig::Fixture f;
-    f.number = std::move(number);
-    f.name = std::move(name);
-    f.type = std::move(type);
-    f.universe = universe;
-    f.address = address;
-    f.footprint = footprint;
-    return f;
+    return tests::makeFixture(std::move(number), universe, address, footprint, std::move(name), std::move(type));
 }
 
 // Types in order of appearance: Mac, Aura, Dimmer, Sensor.

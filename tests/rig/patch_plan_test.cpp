@@ -2,19 +2,15 @@
 
 #include "rig/palette.h"
 
+#include "support/rig_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-rig::Fixture fixture(std::string number, int universe, int address, std::optional<int> footprint)
+rig::Fixture fixture(const std::string& number, int universe, int address, std::optional<int> footprint)
 {
-    rig::Fixture f;
-    f.number = std::move(number);
-    f.type = "T" + f.number;
-    f.universe = universe;
-    f.address = address;
-    f.footprint = footprint;
-    return f;
+    return tests::makeFixture(number, universe, address, footprint, {}, "T" + number);
 }
 
 TEST(PatchPlan, universesAscendingRowsByAddressAndChannelsTaken)

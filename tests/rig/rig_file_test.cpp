@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -213,10 +212,7 @@ TEST(RigFileDisk, writesAtomicallyAndReadsBack)
     const std::filesystem::path path = dir.path() / "show.csv";
     const std::string bytes = "Name,Address,Gel\nA,1,L201\n";
     rig::writeRigFile(path, rig::parseRigFile(bytes).rig);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream back;
-    back << in.rdbuf();
-    EXPECT_EQ(back.str(), bytes);
+    EXPECT_EQ(tests::readFile(path), bytes);
     EXPECT_EQ(rig::readRigFile(path).rig.fixtures.size(), 1u);
 }
 

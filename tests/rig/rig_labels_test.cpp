@@ -2,20 +2,15 @@
 #include "rig/rig_labels.h"
 #include "rig/run_fixtures.h"
 
+#include "support/rig_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 rig::Fixture fixture(std::string number, std::string name, std::string type, int universe, int address)
 {
-    rig::Fixture f;
-    f.number = std::move(number);
-    f.name = std::move(name);
-    f.type = std::move(type);
-    f.universe = universe;
-    f.address = address;
-    f.footprint = 1;
-    return f;
+    return tests::makeFixture(std::move(number), universe, address, 1, std::move(name), std::move(type));
 }
 
 std::vector<std::string> captions(const std::vector<rig::FixtureLabel>& labels)
