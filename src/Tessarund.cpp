@@ -8,6 +8,7 @@
 #include "platform/termination_signals.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
+#include "types/quoted.h"
 #include "window/form_main.h"
 #include "window/program_style.h"
 #include "window/settings_location.h"
@@ -62,12 +63,12 @@ const stock::LabelStock* chosenStock(const stock::Catalogue& catalogue, const cl
                                                     : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
     if (!chosen) {
         std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not "
-                  << cli::quoted(*options.stock) << "\nTry 'Tessarund --help' for more information.\n";
+                  << types::quoted(*options.stock) << "\nTry 'Tessarund --help' for more information.\n";
         return nullptr;
     }
     if (options.startLabel > chosen->labelsPerPage()) {
         std::cerr << "Tessarund: --start-label takes 1 to " << chosen->labelsPerPage() << " for "
-                  << cli::escapeControls(chosen->name()) << "\nTry 'Tessarund --help' for more information.\n";
+                  << types::escapeControls(chosen->name()) << "\nTry 'Tessarund --help' for more information.\n";
         return nullptr;
     }
     return chosen;
@@ -112,7 +113,8 @@ int runStockOrRdm(char* programName, const cli::Request& request)
             .start = request.sheet.params.start,
             .channels = request.sheet.params.length,
             .count = request.sheet.params.count,
-            .orderFile = request.rdm.orderFile};
+            .orderFile = request.rdm.orderFile,
+            .port = request.rdm.olaPort};
         return cli::runRdmCommand(command, std::cout, std::cerr);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
