@@ -1,5 +1,7 @@
 #include "rig/run_fixtures.h"
 
+#include "sheet/address_plan.h"
+
 namespace rig {
 
 std::vector<Fixture> runFixtures(
@@ -7,8 +9,8 @@ std::vector<Fixture> runFixtures(
 {
     std::vector<Fixture> fixtures;
     for (int i = 0; i < params.count; ++i) {
-        const int address = params.start + i * params.length;
-        if (address > kLastAddress)
+        const int address = sheet::deviceAddress(params, i);
+        if (address > sheet::kLastChannel)
             break;  // addresses only grow with i
         Fixture fixture;
         fixture.number = std::to_string(params.firstNumber + i);
