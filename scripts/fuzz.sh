@@ -3,9 +3,9 @@
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time, 45 s unless
 # TESSARUND_FUZZ_SECONDS says otherwise: the settings file reader, the label
 # template reader with the catalogue loader (a folder with a FIFO in it,
-# chains of equivs, deep nesting), then the RDM order file reader (endless
-# lines, FIFOs). Fails on any crash, hang, leak or sanitizer report; the
-# failing input is kept in the build directory.
+# chains of equivs, deep nesting), the RDM order file reader (endless lines,
+# FIFOs), then the rig file reader and writer. Fails on any crash, hang, leak
+# or sanitizer report; the failing input is kept in the build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -14,7 +14,7 @@ seconds=${TESSARUND_FUZZ_SECONDS:-45}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer order_file_fuzzer
+cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer order_file_fuzzer rig_file_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
 scratch=$(mktemp -d)
@@ -35,3 +35,4 @@ fuzz() {
 fuzz settings_file_fuzzer "$root/tests/fuzz/corpus" "$root/tests/fuzz/settings.dict"
 fuzz stock_template_fuzzer "$root/tests/fuzz/stock_corpus" "$root/tests/fuzz/stock_template.dict"
 fuzz order_file_fuzzer "$root/tests/fuzz/order_corpus" "$root/tests/fuzz/order_file.dict"
+fuzz rig_file_fuzzer "$root/tests/fuzz/rig_corpus" "$root/tests/fuzz/rig_file.dict"

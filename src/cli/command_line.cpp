@@ -26,7 +26,7 @@ constexpr std::pair<std::string_view, ExportFormat> kExportExtensions[] = {
 };
 
 // Which options go together: each group is allowed only with certain modes.
-enum class Group { General, Mode, Sheet, Stock, Rdm };
+enum class Group { General, Mode, Sheet, Stock, Rdm, Rig };
 
 using Setter = std::optional<std::string> (*)(Request&, std::string_view value);
 
@@ -294,6 +294,37 @@ const Option kOptions[] = {
             constexpr long long kLastPort = std::numeric_limits<std::uint16_t>::max();
             return setInRange(r.rdm.olaPort, v, 1, kLastPort, "--ola-port", "from 1 to " + std::to_string(kLastPort));
         }},
+    {"--rig", true, Group::Mode,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            std::optional<fs::path> file;
+            if (auto refused = setFileName(file, v, "--rig"))
+                return refused;
+            r.mode = Mode::Rig;
+            r.rig.file = *file;
+            return std::nullopt;
+        }},
+    {"--check", false, Group::Rig,
+        [](Request& r, std::string_view) -> std::optional<std::string> {
+            r.rig.check = true;
+            return std::nullopt;
+        }},
+    {"--patch-sheet", true, Group::Rig,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            if (!equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".pdf"))
+                return "--patch-sheet takes a file name ending in .pdf, not " + types::quoted(v);
+            r.rig.patchSheet = std::string(v);
+            return std::nullopt;
+        }},
+    {"--save-rig", true, Group::Rig,
+        [](Request& r, std::string_view v) { return setFileName(r.rig.savedRig, v, "--save-rig"); }},
+    {"--sort", true, Group::Rig,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            const std::optional<rig::LabelOrder> order = rig::labelOrderNamed(v);
+            if (!order)
+                return "--sort takes rig, address or fixture, not " + types::quoted(v);
+            r.rig.order = *order;
+            return std::nullopt;
+        }},
 };
 
 const Option* findOption(std::string_view name)
@@ -311,14 +342,22 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         return std::any_of(given.begin(), given.end(), [&](const Option* o) { return o->name == name; });
     };
     std::string modeOption;
+    const bool rig = named("--rig");
     for (const Option* option : given) {
-        if (option->group != Group::Mode)
+        // With --rig, --export writes the rig's labels.
+        if (option->group != Group::Mode || (rig && option->name == "--export"))
             continue;
         if (!modeOption.empty())
             return modeOption + " and " + std::string(option->name) + " cannot be used together";
         modeOption = option->name;
     }
 
+    if (rig) {
+        if (named("--export") && request.format != ExportFormat::Pdf)
+            return "--export with --rig takes a file name ending in .pdf";
+        if (!named("--check") && !named("--export") && !named("--patch-sheet") && !named("--save-rig"))
+            return "--rig needs --check, --export, --patch-sheet or --save-rig";
+    }
     const bool rdmAction = request.mode == Mode::RdmDiscover || request.mode == Mode::RdmAssign;
     if (rdmAction && !named("--rdm-universe"))
         return modeOption + " needs --rdm-universe U";
@@ -332,12 +371,21 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         case Group::Mode:
             break;
         case Group::Sheet:
+            if (rig)
+                return name + " is not used with --rig: the rig file gives every fixture's values";
             if (request.mode != Mode::Export && request.mode != Mode::RdmAssign)
                 return name + " is used only with --export or --rdm-assign";
             break;
         case Group::Stock:
-            if (request.mode != Mode::Export || request.format != ExportFormat::Pdf)
+            if (rig && (!named("--export") || option->name == "--sheets"))
+                return name == "--sheets" ? "--sheets is not used with --rig: a rig has one label per fixture"
+                                          : name + " is used with --rig only together with --export";
+            if (!rig && (request.mode != Mode::Export || request.format != ExportFormat::Pdf))
                 return name + " is used only with --export to a .pdf file";
+            break;
+        case Group::Rig:
+            if (!rig)
+                return name + " is used only with --rig";
             break;
         case Group::Rdm:
             if (option->name == "--rdm-order" && request.mode != Mode::RdmAssign)
@@ -388,30 +436,39 @@ std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view
         if (std::optional<std::string> refused = option->set(request, value))
             return Refusal{*refused};
     }
+    if (std::any_of(given.begin(), given.end(), [](const Option* o) { return o->name == "--rig"; }))
+        request.mode = Mode::Rig;  // whatever --export set
     if (std::optional<std::string> refused = checkCombination(request, given))
         return Refusal{*refused};
+    if (request.mode == Mode::Rig && !request.exportFile.empty()) {
+        request.rig.labelsPdf = request.exportFile;
+        request.exportFile.clear();
+    }
     return request;
 }
 
 std::string helpText()
 {
-    std::string text = "Usage: Tessarund [--settings FILE]\n"
-                       "       Tessarund --export FILE [sheet options] [label stock options]\n"
-                       "       Tessarund --list-stock\n"
-                       "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
-                       "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
-                       "                 [sheet options]\n"
-                       "       Tessarund --help | --version\n"
-                       "\n"
-                       "Without arguments Tessarund opens its window, which needs a desktop session.\n"
-                       "\n"
-                       "  --help                print this help and exit\n"
-                       "  --version             print the version and exit\n"
-                       "  --settings FILE       keep the window's settings in FILE\n"
-                       "\n"
-                       "Making a sheet without a window (no display needed, no settings read or written):\n"
-                       "  --export FILE         write the sheet to FILE: .bmp or .png is the exact sheet,\n"
-                       "                        .pdf the labels on label stock\n";
+    std::string text
+        = "Usage: Tessarund [--settings FILE]\n"
+          "       Tessarund --export FILE [sheet options] [label stock options]\n"
+          "       Tessarund --list-stock\n"
+          "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
+          "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv]\n"
+          "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
+          "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
+          "                 [sheet options]\n"
+          "       Tessarund --help | --version\n"
+          "\n"
+          "Without arguments Tessarund opens its window, which needs a desktop session.\n"
+          "\n"
+          "  --help                print this help and exit\n"
+          "  --version             print the version and exit\n"
+          "  --settings FILE       keep the window's settings in FILE\n"
+          "\n"
+          "Making a sheet without a window (no display needed, no settings read or written):\n"
+          "  --export FILE         write the sheet to FILE: .bmp or .png is the exact sheet,\n"
+          "                        .pdf the labels on label stock\n";
     const SheetOptions defaults;
     const auto bar = [&](const char* option, const char* what, types::Range range, int value) {
         char line[160];
@@ -438,6 +495,17 @@ std::string helpText()
           "  --offset X,Y          move everything on the page by X and Y millimetres,\n"
           "                        each from -10 to 10\n"
           "  --list-stock          print the label stock catalogue and exit\n"
+          "\n"
+          "A whole rig from its rig file (CSV), without a window:\n"
+          "  --rig FILE            read the rig file FILE\n"
+          "  --check               print every problem of the rig, one a line; exit 1 when\n"
+          "                        there is one\n"
+          "  --export FILE.pdf     write one label per fixture on label stock (--stock,\n"
+          "                        --start-label, --offset as above)\n"
+          "  --sort ORDER          the labels' order: rig, address (universe and address) or\n"
+          "                        fixture (fixture number) (default rig)\n"
+          "  --patch-sheet FILE.pdf  write the patch sheet, on the locale's A4 or Letter\n"
+          "  --save-rig FILE.csv   write the rig file again\n"
           "\n"
           "Addressing devices by RDM through OLA:\n"
           "  --rdm-universe U      the OLA universe, from 0 to 4294967295\n"

@@ -2,6 +2,7 @@
 
 #include "cli/exit_codes.h"
 #include "rdm/ola_bus.h"
+#include "rig/rig_labels.h"
 #include "sheet/sheet_params.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ enum class Mode {
     ListStock,    // --list-stock
     RdmDiscover,  // --rdm-universe U --rdm-discover
     RdmAssign,    // --rdm-universe U --rdm-assign
+    Rig,          // --rig FILE with --check, --export, --patch-sheet or --save-rig
 };
 
 enum class ExportFormat { Bmp, Png, Pdf };
@@ -56,6 +58,17 @@ struct RdmOptions {
     bool operator==(const RdmOptions&) const = default;
 };
 
+// What to do with a rig file.
+struct RigOptions {
+    std::filesystem::path file;                       // --rig
+    bool check = false;                               // --check
+    std::optional<std::filesystem::path> labelsPdf;   // --export, a .pdf
+    std::optional<std::filesystem::path> patchSheet;  // --patch-sheet, a .pdf
+    std::optional<std::filesystem::path> savedRig;    // --save-rig
+    rig::LabelOrder order = rig::LabelOrder::Rig;     // --sort rig|address|fixture
+    bool operator==(const RigOptions&) const = default;
+};
+
 struct Request {
     Mode mode = Mode::Window;
     std::optional<std::filesystem::path> settingsFile;  // Window only
@@ -64,6 +77,7 @@ struct Request {
     SheetOptions sheet;                                 // Export and RdmAssign
     StockOptions stock;                                 // Export to .pdf only
     RdmOptions rdm;                                     // RdmDiscover and RdmAssign
+    RigOptions rig;                                     // Rig; its labels take stock (not --sheets)
 };
 
 // Why the arguments were refused, as one sentence naming the option and the

@@ -2,6 +2,7 @@
 
 #include "cli/offscreen_session.h"
 #include "cli/rdm_command.h"
+#include "cli/rig_command.h"
 #include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "stock/catalogue.h"
@@ -60,6 +61,33 @@ RdmCommand rdmCommand(const Request& request)
         .port = request.rdm.olaPort};
 }
 
+// A rig file and what is asked of it.
+int runRig(const Request& request, std::ostream& out, std::ostream& err)
+{
+    const bool letterPaper = stock::systemPaperIsLetter();
+    RigCommand command{.rigFile = request.rig.file,
+        .check = request.rig.check,
+        .labelsPdf = request.rig.labelsPdf,
+        .patchSheet = request.rig.patchSheet,
+        .savedRig = request.rig.savedRig,
+        .order = request.rig.order,
+        .stock = {},
+        .print = {.sheets = 1,
+            .startLabel = request.stock.startLabel,
+            .offsetXMm = request.stock.offsetX,
+            .offsetYMm = request.stock.offsetY},
+        .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4};
+    if (command.labelsPdf) {
+        const stock::Catalogue catalogue = stock::loadCatalogue();
+        err << catalogueNotes(catalogue);
+        const auto chosen = chooseStock(catalogue, request.stock, letterPaper);
+        if (const auto* refusal = std::get_if<Refusal>(&chosen))
+            return refuse(*refusal, err);
+        command.stock = *std::get<const stock::LabelStock*>(chosen);
+    }
+    return runRigCommand(command, out, err);
+}
+
 }  // namespace
 
 int run(const Request& request, std::ostream& out, std::ostream& err)
@@ -78,10 +106,18 @@ int run(const Request& request, std::ostream& out, std::ostream& err)
         return runRdmCommand(rdmCommand(request), out, err);
     case Mode::ListStock:
     case Mode::Export:
+    case Mode::Rig:
         break;
     }
     const OffscreenSession session;
-    return request.mode == Mode::ListStock ? listStock(out, err) : exportFile(request, err);
+    switch (request.mode) {
+    case Mode::ListStock:
+        return listStock(out, err);
+    case Mode::Rig:
+        return runRig(request, out, err);
+    default:
+        return exportFile(request, err);
+    }
 }
 
 int refuse(const Refusal& refusal, std::ostream& err)

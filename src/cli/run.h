@@ -8,7 +8,7 @@
 
 namespace cli {
 
-// Runs request: Help, Version, Export, ListStock, RdmDiscover or RdmAssign
+// Runs request: Help, Version, Export, ListStock, RdmDiscover, RdmAssign or Rig
 // (Window throws std::invalid_argument). What the mode makes goes to out;
 // errors, refusals and notes go to err. Returns one of kExitCodes.
 int run(const Request& request, std::ostream& out, std::ostream& err);

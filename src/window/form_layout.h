@@ -52,6 +52,10 @@ inline constexpr Button kButtons[] = {
         "Ctrl+P", &TFormMain::SpeedButtonPrintLabelsClick},
     {"rdm", &TFormMain::SpeedButtonRdm, {84, 8, 23, 23}, &plugAndWaveIcon, 16, nullptr, "Address by RDM", nullptr,
         &TFormMain::SpeedButtonRdmClick},
+    // The row at the top is full up to the sheet: the rig's button starts a
+    // second row in the gap above "Follow Start".
+    {"rig", &TFormMain::SpeedButtonRig, {6, 87, 23, 23}, &rigIcon, 16, nullptr, "Rig", nullptr,
+        &TFormMain::SpeedButtonRigClick},
     {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr, nullptr,
         &TFormMain::SpeedButtonPage1Click},
 };

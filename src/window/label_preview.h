@@ -14,7 +14,7 @@ public:
     explicit LabelPreview(QWidget* parent = nullptr);
 
     // Shows the first page of job (a blank page when the run has no label).
-    void showJob(const picture::LabelJob& job);
+    void showJob(const picture::TileJob& job);
     // Shows no paper at all.
     void showNothing();
 
@@ -22,8 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    picture::LabelJob job_;
-    picture::LabelPage firstPage_;
+    picture::TileJob job_;
+    picture::TilePage firstPage_;
 };
 
 }  // namespace window

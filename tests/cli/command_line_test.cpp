@@ -107,6 +107,36 @@ const AcceptedCase kAccepted[] = {
             r.mode = Mode::RdmDiscover;
             r.rdm.olaPort = 9110;
         }},
+    {"rigWithEveryOutput",
+        {"--rig", "show.csv", "--check", "--export", "labels.PDF", "--stock", "Avery 5160", "--start-label", "4",
+            "--offset", "1,-1", "--sort", "fixture", "--patch-sheet", "patch.pdf", "--save-rig", "again.csv"},
+        [](Request& r) {
+            r.mode = Mode::Rig;
+            r.format = ExportFormat::Pdf;
+            r.stock.stock = "Avery 5160";
+            r.stock.startLabel = 4;
+            r.stock.offsetX = 1;
+            r.stock.offsetY = -1;
+            r.rig = {.file = "show.csv",
+                .check = true,
+                .labelsPdf = "labels.PDF",
+                .patchSheet = "patch.pdf",
+                .savedRig = "again.csv",
+                .order = rig::LabelOrder::FixtureNumber};
+        }},
+    {"rigExportBeforeRig", {"--export", "l.pdf", "--rig", "r.csv"},
+        [](Request& r) {
+            r.mode = Mode::Rig;
+            r.format = ExportFormat::Pdf;
+            r.rig.file = "r.csv";
+            r.rig.labelsPdf = "l.pdf";
+        }},
+    {"rigCheckOnly", {"--rig=r.csv", "--check"},
+        [](Request& r) {
+            r.mode = Mode::Rig;
+            r.rig.file = "r.csv";
+            r.rig.check = true;
+        }},
     {"rdmAssignWithOrderAndSheet",
         {"--rdm-assign", "--rdm-universe", "4294967295", "--rdm-order", "uids.txt", "--start", "100", "--channels",
             "4"},
@@ -136,6 +166,7 @@ TEST_P(AcceptedTest, givesTheRequest)
     EXPECT_EQ(got.sheet, expected.sheet);
     EXPECT_EQ(got.stock, expected.stock);
     EXPECT_EQ(got.rdm, expected.rdm);
+    EXPECT_EQ(got.rig, expected.rig);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,6 +267,21 @@ const RefusedCase kRefused[] = {
         "--ola-port is used only with --rdm-discover or --rdm-assign"},
     {"orderWithDiscover", {"--rdm-universe", "1", "--rdm-discover", "--rdm-order", "u.txt"},
         "--rdm-order is used only with --rdm-assign"},
+    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet or --save-rig"},
+    {"rigExportNotPdf", {"--rig", "r.csv", "--export", "l.png"},
+        "--export with --rig takes a file name ending in .pdf"},
+    {"rigWithSheets", {"--rig", "r.csv", "--export", "l.pdf", "--sheets", "2"},
+        "--sheets is not used with --rig: a rig has one label per fixture"},
+    {"rigStockWithoutExport", {"--rig", "r.csv", "--check", "--stock", "Avery 5160"},
+        "--stock is used with --rig only together with --export"},
+    {"rigWithSheetOption", {"--rig", "r.csv", "--check", "--start", "5"},
+        "--start is not used with --rig: the rig file gives every fixture's values"},
+    {"rigSortUnknown", {"--rig", "r.csv", "--export", "l.pdf", "--sort", "name"},
+        "--sort takes rig, address or fixture, not \"name\""},
+    {"rigPatchSheetNotPdf", {"--rig", "r.csv", "--patch-sheet", "p.csv"},
+        "--patch-sheet takes a file name ending in .pdf, not \"p.csv\""},
+    {"checkWithoutRig", {"--check"}, "--check is used only with --rig"},
+    {"rigWithListStock", {"--rig", "r.csv", "--list-stock"}, "--rig and --list-stock cannot be used together"},
     {"stockWithListStock", {"--list-stock", "--stock", "Avery 5160"},
         "--stock is used only with --export to a .pdf file"},
 };
@@ -262,7 +308,8 @@ TEST(HelpText, namesEveryOptionWithItsRange)
              "from 1 to 10 (default 10)", "--type TYPE", "spot, pump, valve or none", "--name TEXT",
              "up to 8 characters (default AD)", "--no-footer", "--stock \"BRAND PART\"", "--sheets N|all",
              "--start-label K", "--offset X,Y", "each from -10 to 10", "--list-stock", "--rdm-universe U",
-             "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT", "65535 (default 9010)"})
+             "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT", "65535 (default 9010)",
+             "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf", "--save-rig FILE.csv"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 

@@ -389,6 +389,41 @@ TEST_F(ProgramTest, runsFromFoldersWithAwkwardNames)
     }
 }
 
+TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
+{
+    tests::writeFile(folder() / "show.csv", "Fixture,Name,Universe,Address,Channels\n1,Spot,1,1,16\n2,Wash,2,1,16\n");
+    tests::writeFile(folder() / "clash.csv", "Fixture,Address,Channels\n1,1,4\n2,4,4\n");
+
+    const auto clean = run({"--rig", "show.csv", "--check", "--export", "labels.pdf", "--sort", "address",
+        "--patch-sheet", "patch.pdf", "--save-rig", "again.csv"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
+    EXPECT_NE(tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output.find("ADR=2.001"),
+        std::string::npos);
+    EXPECT_TRUE(fs::exists(folder() / "patch.pdf"));
+    EXPECT_EQ(tests::readFile(folder() / "again.csv"), tests::readFile(folder() / "show.csv"));
+
+    const auto clash = run({"--rig", "clash.csv", "--check"});
+    EXPECT_EQ(clash.exitCode, 1);
+    EXPECT_EQ(clash.out, "Fixtures 1 and 2 share channel 1.004\n");
+
+    const auto missing = run({"--rig", "missing.csv", "--check"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "Tessarund: Cannot read the rig file \"missing.csv\". No such file or directory\n");
+
+    const auto bad = run({"--rig", "show.csv"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err, "Tessarund: --rig needs --check, --export, --patch-sheet or --save-rig\n" + kTryHelp);
+
+    const auto unknownStock = run({"--rig", "show.csv", "--export", "l.pdf", "--stock", "No Such"});
+    EXPECT_EQ(unknownStock.exitCode, 2);
+    EXPECT_FALSE(fs::exists(folder() / "l.pdf"));
+
+    const auto unwritable = run({"--rig", "show.csv", "--save-rig", "no/such/folder.csv"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("Cannot save the rig file"), std::string::npos) << unwritable.err;
+}
+
 // The OLA module is loaded on the first RDM request, from beside the program
 // or from where it is installed. In the test's private network no daemon
 // answers, so a program that loaded its module says how to start one.

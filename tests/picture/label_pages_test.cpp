@@ -24,6 +24,7 @@ using tests::kAvery5160;
 using tests::kJac7029;
 using tests::kPixelsPerPoint;
 using tests::kPointsPerMm;
+using tests::pdfPageCount;
 using tests::StockTemplate;
 
 constexpr double kToleranceMm = 0.25;
@@ -45,30 +46,12 @@ picture::LabelJob job(const char* stockName, sheet::SheetParams params, picture:
         .options = options};
 }
 
-struct Rendered {
-    std::string info;  // pdfinfo's report
-    std::string text;  // pdftotext's, blanks collapsed
-    std::vector<QImage> pages;
-};
-
-Rendered render(const picture::LabelJob& job, bool rasterise = true)
+tests::RenderedPdf render(const picture::LabelJob& job, bool rasterise = true)
 {
     tests::TempDir dir;
-    const std::string pdf = (dir.path() / "labels.pdf").string();
+    const std::filesystem::path pdf = dir.path() / "labels.pdf";
     picture::writeLabelsPdf(pdf, job);
-    Rendered rendered;
-    rendered.info = tests::runCommand("pdfinfo '" + pdf + "'").output;
-    rendered.text
-        = std::regex_replace(tests::runCommand("pdftotext -layout '" + pdf + "' -").output, std::regex("[ \t]+"), " ");
-    if (rasterise)
-        rendered.pages = tests::rasterisePdf(pdf);
-    return rendered;
-}
-
-int pageCount(const std::string& info)
-{
-    std::smatch match;
-    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+    return tests::readPdf(pdf, rasterise);
 }
 
 struct PlacementCase {
@@ -100,10 +83,10 @@ TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
 {
     for (const PlacementCase& c : kPlacements) {
         SCOPED_TRACE(c.name);
-        const Rendered rendered
+        const tests::RenderedPdf rendered
             = render(job(c.stock->name, {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
                 {.sheets = 1, .startLabel = c.startLabel, .offsetXMm = c.offsetXMm, .offsetYMm = c.offsetYMm}));
-        ASSERT_EQ(pageCount(rendered.info), static_cast<int>(c.cellsPerPage.size()));
+        ASSERT_EQ(pdfPageCount(rendered.info), static_cast<int>(c.cellsPerPage.size()));
         ASSERT_EQ(rendered.pages.size(), c.cellsPerPage.size());
         int address = 1;
         for (std::size_t pageIndex = 0; pageIndex < rendered.pages.size(); ++pageIndex) {
@@ -129,11 +112,11 @@ TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
 
 TEST(LabelPages, wholeLineFillsSeventeenLetterPages)
 {
-    const Rendered rendered
+    const tests::RenderedPdf rendered
         = render(job("Avery 5160", {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
                      {.sheets = std::nullopt}),
             false);
-    EXPECT_EQ(pageCount(rendered.info), 17);
+    EXPECT_EQ(pdfPageCount(rendered.info), 17);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Creator:\\s+Tessarund\n"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Title:\\s+Labels on Avery 5160\n"))) << rendered.info;
@@ -151,7 +134,7 @@ TEST(LabelPages, outlinesMarkEveryCellForTrialPrints)
     const QRectF freeCell(kAvery5160.x0, kAvery5160.y0, kAvery5160.labelWidth, kAvery5160.labelHeight);
     for (const bool outlines : {false, true}) {
         SCOPED_TRACE(outlines ? "with outlines" : "without outlines");
-        const Rendered rendered
+        const tests::RenderedPdf rendered
             = render(job("Avery 5160", {.start = 1, .length = 1, .count = 3, .rows = 10, .firstNumber = 10},
                 {.sheets = 1, .startLabel = 2, .outlines = outlines}));
         ASSERT_EQ(rendered.pages.size(), 1u);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,32 @@ inline std::vector<QImage> rasterisePdf(const std::filesystem::path& pdf)
     for (const QString& name : folder.entryList({"page-*.png"}, QDir::Files, QDir::Name))
         pages.push_back(QImage(folder.filePath(name)).convertToFormat(QImage::Format_RGB32));
     return pages;
+}
+
+// A PDF read back through poppler's tools.
+struct RenderedPdf {
+    std::string info;           // pdfinfo's report
+    std::string text;           // pdftotext -layout's, blanks collapsed; pages end in a form feed
+    std::vector<QImage> pages;  // at kPageDpi, when rasterised
+};
+
+inline RenderedPdf readPdf(const std::filesystem::path& pdf, bool rasterise = false)
+{
+    RenderedPdf rendered;
+    const std::string quoted = "'" + pdf.string() + "'";
+    rendered.info = runCommand("pdfinfo " + quoted).output;
+    rendered.text
+        = std::regex_replace(runCommand("pdftotext -layout " + quoted + " -").output, std::regex("[ \t]+"), " ");
+    if (rasterise)
+        rendered.pages = rasterisePdf(pdf);
+    return rendered;
+}
+
+// The page count in pdfinfo's report, or -1.
+inline int pdfPageCount(const std::string& info)
+{
+    std::smatch match;
+    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
 }
 
 // Where the tile of cell `cell` must stand, in points: the label less its

@@ -1,0 +1,85 @@
+// A rig of 10,000 fixtures on 40 universes (250 a universe, 2 channels each,
+// four types): reading its rig file, all checks, its labels on 334 US Letter
+// pages (Avery 5160, 30 a page) and its patch sheet, each as PDF in memory.
+#include "picture/label_pages.h"
+#include "picture/patch_sheet.h"
+#include "picture/rig_label_job.h"
+#include "rig/checks.h"
+#include "rig/rig_file.h"
+#include "stock/catalogue.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kUniverses = 40;
+constexpr int kPerUniverse = 250;
+
+const rig::Rig& bigRig()
+{
+    static const rig::Rig rig = [] {
+        static const char* const kTypes[] = {"Mac Aura", "Viper Profile", "Dimmer", "Fogger"};
+        rig::Rig made;
+        for (int u = 1; u <= kUniverses; ++u)
+            for (int i = 0; i < kPerUniverse; ++i) {
+                rig::Fixture f;
+                const int n = (u - 1) * kPerUniverse + i;
+                f.number = std::to_string(n + 1);
+                f.name = "Unit " + std::to_string(n + 1);
+                f.type = kTypes[n % 4];
+                f.universe = u;
+                f.address = 1 + 2 * i;
+                f.footprint = 2;
+                f.mode = "Standard";
+                f.position = "Truss " + std::to_string(u);
+                made.fixtures.push_back(std::move(f));
+            }
+        return made;
+    }();
+    return rig;
+}
+
+void BM_ReadRigFile(benchmark::State& state)
+{
+    const std::string bytes = rig::formatRigFile(bigRig());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::parseRigFile(bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadRigFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRigFile(benchmark::State& state)
+{
+    const rig::Rig read = rig::parseRigFile(rig::formatRigFile(bigRig())).rig;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::formatRigFile(read));
+}
+BENCHMARK(BM_WriteRigFile)->Unit(benchmark::kMillisecond);
+
+void BM_CheckRig(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::checkRig(bigRig()));
+}
+BENCHMARK(BM_CheckRig)->Unit(benchmark::kMillisecond);
+
+void BM_RigLabelsPdf(benchmark::State& state)
+{
+    static const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    const picture::TileJob job = picture::rigLabelJob(
+        bigRig(), rig::LabelOrder::Address, avery ? *avery : stock::defaultStock(catalogue, true), {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::tilesPdf(job));
+    state.counters["pages"] = static_cast<double>(picture::layoutTiles(job).size());
+}
+BENCHMARK(BM_RigLabelsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PatchSheetPdf(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::patchSheetPdf(bigRig(), picture::PatchPaper::Letter));
+}
+BENCHMARK(BM_PatchSheetPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace

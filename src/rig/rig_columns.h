@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// The columns of a rig file and the header names each is found by. Header
+// names are compared without regard to case, blanks around them dropped.
+// The first name of each column is the one written. Add a console's or a
+// spreadsheet's own names for a column to its list here.
+
+namespace rig {
+
+enum class Column {
+    Number,     // fixture number: text as written
+    Name,       // text
+    Type,       // text
+    Universe,   // 1 .. 63999; empty: 1
+    Address,    // "45", "2.045", "2/45"; "557" (absolute) where there is no universe column
+    Footprint,  // channels 0 .. 512; empty: not known
+    Mode,       // text
+    Position,   // text
+    Colour,     // "#RRGGBB"; empty: the colour of its type
+    RdmUid,     // text
+};
+
+inline constexpr std::size_t kColumnCount = 10;
+
+struct ColumnNames {
+    Column column;
+    std::array<std::string_view, 8> names;  // the written name first; empty entries end the list
+};
+
+// In the order the columns are written.
+inline constexpr std::array<ColumnNames, kColumnCount> kColumnNames{{
+    {Column::Number, {"Fixture", "FID", "Unit", "Fixture ID", "Fixture number", "Unit number", "Number"}},
+    {Column::Name, {"Name", "Label"}},
+    {Column::Type, {"Type", "Model", "Fixture type", "Device type"}},
+    {Column::Universe, {"Universe", "Univ"}},
+    {Column::Address, {"Address", "DMX", "DMX address", "Start address"}},
+    {Column::Footprint, {"Channels", "Footprint"}},
+    {Column::Mode, {"Mode", "Personality"}},
+    {Column::Position, {"Position", "Location"}},
+    {Column::Colour, {"Colour", "Color"}},
+    {Column::RdmUid, {"RDM UID", "UID"}},
+}};
+
+// The column a header field names, or nullopt for a column the program does not know.
+std::optional<Column> columnNamed(std::string_view headerName);
+
+// The name a column is written with.
+std::string_view columnName(Column column);
+
+}  // namespace rig
