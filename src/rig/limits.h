@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// What an import reads at most, so that a hostile file costs bounded memory
+// and time.
+
+namespace rig {
+
+inline constexpr std::int64_t kMaxPatchFileBytes = 64 << 20;  // a patch file read whole: XML or CSV
+inline constexpr std::size_t kMaxImportedFixtures = 100'000;
+
+}  // namespace rig

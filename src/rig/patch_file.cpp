@@ -1,0 +1,91 @@
+#include "rig/patch_file.h"
+
+#include "rig/limits.h"
+#include "rig/mvr_scene.h"
+#include "rig/qlc_workspace.h"
+#include "rig/vectorworks_xml.h"
+#include "rig/xml_scan.h"
+#include "rig/zip_archive.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace rig {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+PatchImport refused(std::string why)
+{
+    PatchImport import;
+    import.refusal = std::move(why);
+    return import;
+}
+
+// The first bytes say whether the file is a zip archive.
+constexpr std::size_t kSniffBytes = 4;
+
+// XML starts with a '<', after a byte order mark and blanks.
+bool looksLikeXml(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
+}  // namespace
+
+PatchImport readPatchBytes(std::string_view bytes)
+{
+    if (looksLikeZip(bytes))
+        return readMvrBytes(bytes);
+    QString root;
+    try {
+        XmlScan xml(bytes);
+        if (xml.nextChild())
+            root = xml.name().toString();
+    } catch (const ImportRefused& refusal) {
+        if (looksLikeXml(bytes))
+            return refused(refusal.why);
+    }
+    if (root == "Workspace"_L1)
+        return readQlcWorkspace(bytes);
+    if (root == "SLData"_L1)
+        return readVectorworksXml(bytes);
+    if (root == "GeneralSceneDescription"_L1)
+        return refused("this is the scene description of an MVR file; open the .mvr archive that holds it");
+    if (!root.isEmpty())
+        return refused("XML with a <" + utf8(root) + "> root is not a known patch format");
+    return refused("not a known patch format (a QLC+ workspace, an MVR file or a Vectorworks data exchange file)");
+}
+
+PatchImport readPatchFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return refused("cannot open " + path + ": " + std::strerror(errno));
+    std::string start(kSniffBytes, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    if (looksLikeZip(start))
+        return readMvrFile(path);
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return refused("cannot read " + path);
+    if (size > kMaxPatchFileBytes) {
+        return refused(path + " is " + std::to_string(size >> 20) + " MB; a patch file of more than "
+            + std::to_string(kMaxPatchFileBytes >> 20) + " MB is not read");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(bytes.data(), size))
+        return refused("cannot read " + path + ": " + std::strerror(errno));
+    return readPatchBytes(bytes);
+}
+
+}  // namespace rig
