@@ -188,8 +188,7 @@ std::map<int, long long> footprintsOf(const Mode& mode, const Description& descr
 GdtfType readGdtfDescription(std::string_view bytes)
 {
     XmlScan xml(bytes);
-    if (!xml.nextChild())
-        xml.refuse("the description holds no XML element");
+    xml.root();
     if (xml.name() != "GDTF"_L1)
         xml.refuse("the root is <" + utf8(xml.name()) + ">, not <GDTF>");
     Description description;

@@ -16,7 +16,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr const char* kSceneEntry = "GeneralSceneDescription.xml";
-constexpr const char* kFormat = "MVR scene";
 
 struct Address {
     QString dmxBreak;  // as written; empty for break 0
@@ -130,8 +129,7 @@ void readAuxData(XmlScan& xml, Scene& scene)
 Scene readScene(std::string_view bytes)
 {
     XmlScan xml(bytes);
-    if (!xml.nextChild())
-        xml.refuse("the scene holds no XML element");
+    xml.root();
     if (xml.name() != "GeneralSceneDescription"_L1)
         xml.refuse("the root is <" + utf8(xml.name()) + ">, not <GeneralSceneDescription>");
     Scene scene;
@@ -241,7 +239,8 @@ std::string numberOf(const FixtureElement& element)
 void addFixture(const FixtureElement& element, const std::map<QString, QString>& positionNames, GdtfFiles& gdtfFiles,
     PatchImport& import)
 {
-    const std::string who = "line " + std::to_string(element.line) + ": fixture \"" + utf8(element.name) + "\"";
+    const auto who
+        = [&] { return "line " + std::to_string(element.line) + ": fixture \"" + utf8(element.name) + "\""; };
     GdtfFile* gdtf = element.spec.isEmpty() ? nullptr : &gdtfFiles[specFileName(element.spec)];
     const std::map<int, long long>* footprints = nullptr;
     if (gdtf && gdtf->type) {
@@ -256,7 +255,7 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         const auto mvrBreak = address.dmxBreak.isEmpty() ? std::optional<int>(0) : parsePatchInteger(address.dmxBreak);
         const auto at = parseAddress(address.text);
         if (!mvrBreak || *mvrBreak < 0 || !at) {
-            import.skipped.push_back(who + ": address \"" + utf8(address.text) + "\" of break \""
+            import.skipped.push_back(who() + ": address \"" + utf8(address.text) + "\" of break \""
                 + utf8(address.dmxBreak) + "\" is not a DMX address");
             continue;
         }
@@ -280,12 +279,12 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
             if (footprint <= kMaxFootprint)
                 fixture.footprint = static_cast<int>(footprint);
             else
-                import.notes.push_back(who + ": the mode's footprint " + std::to_string(footprint) + " is above "
+                import.notes.push_back(who() + ": the mode's footprint " + std::to_string(footprint) + " is above "
                     + std::to_string(kMaxFootprint) + ": footprint unknown");
         } else if (!gdtf) {
-            import.notes.push_back(who + ": no GDTF file named: footprint unknown");
+            import.notes.push_back(who() + ": no GDTF file named: footprint unknown");
         } else if (gdtf->type) {
-            import.notes.push_back(who + ": mode \"" + fixture.mode + "\" is not in " + specFileName(element.spec)
+            import.notes.push_back(who() + ": mode \"" + fixture.mode + "\" is not in " + specFileName(element.spec)
                 + ": footprint unknown");
         } else {
             ++gdtf->fixturesWithoutFootprint;
@@ -293,10 +292,10 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         import.rig.fixtures.push_back(std::move(fixture));
     }
     if (!patched)
-        import.skipped.push_back(who + ": not patched");
+        import.skipped.push_back(who() + ": not patched");
 }
 
-PatchImport readMvr(ZipArchive& archive, UnpackBudget& budget)
+void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
 {
     if (!archive.contains(kSceneEntry))
         throw ImportRefused{std::string("the archive holds no ") + kSceneEntry};
@@ -307,8 +306,6 @@ PatchImport readMvr(ZipArchive& archive, UnpackBudget& budget)
     } catch (const ImportRefused& refused) {
         throw ImportRefused{std::string(kSceneEntry) + ", " + refused.why};
     }
-    PatchImport import;
-    import.format = kFormat;
     import.skipped = scene.skipped;
     GdtfFiles gdtfFiles(archive, budget);
     for (const FixtureElement& element : scene.fixtures)
@@ -320,31 +317,26 @@ PatchImport readMvr(ZipArchive& archive, UnpackBudget& budget)
                 + (file.fixturesWithoutFootprint == 1 ? " fixture" : " fixtures"));
         }
     }
-    return import;
 }
 
 }  // namespace
 
 PatchImport readMvrFile(const std::string& path, const UnpackLimits& limits)
 {
-    try {
+    return readGuarded(kMvrSceneFormat, [&](PatchImport& import) {
         UnpackBudget budget{limits};
         ZipArchive archive = ZipArchive::openFile(path, "the MVR file", budget);
-        return readMvr(archive, budget);
-    } catch (const ImportRefused& refused) {
-        return {kFormat, {}, {}, {}, refused.why};
-    }
+        readMvr(archive, budget, import);
+    });
 }
 
 PatchImport readMvrBytes(std::string_view bytes, const UnpackLimits& limits)
 {
-    try {
+    return readGuarded(kMvrSceneFormat, [&](PatchImport& import) {
         UnpackBudget budget{limits};
         ZipArchive archive = ZipArchive::openBytes(bytes, "the MVR file", budget);
-        return readMvr(archive, budget);
-    } catch (const ImportRefused& refused) {
-        return {kFormat, {}, {}, {}, refused.why};
-    }
+        readMvr(archive, budget, import);
+    });
 }
 
 }  // namespace rig

@@ -18,6 +18,8 @@
 
 namespace rig {
 
+inline constexpr const char* kMvrSceneFormat = "MVR scene";
+
 PatchImport readMvrFile(const std::string& path, const UnpackLimits& limits = {});
 // The bytes of an .mvr archive.
 PatchImport readMvrBytes(std::string_view bytes, const UnpackLimits& limits = {});

@@ -24,6 +24,9 @@ PatchImport refused(std::string why)
     return import;
 }
 
+constexpr const char* kUnknownFormat
+    = "not a known patch format (a QLC+ workspace, an MVR file or a Vectorworks data exchange file)";
+
 // The first bytes say whether the file is a zip archive.
 constexpr std::size_t kSniffBytes = 4;
 
@@ -42,24 +45,24 @@ PatchImport readPatchBytes(std::string_view bytes)
 {
     if (looksLikeZip(bytes))
         return readMvrBytes(bytes);
-    QString root;
-    try {
+    if (!looksLikeXml(bytes))
+        return refused(kUnknownFormat);
+    // One scan: the root says the format, whose reader goes on from there.
+    return readGuarded({}, [&](PatchImport& import) {
         XmlScan xml(bytes);
-        if (xml.nextChild())
-            root = xml.name().toString();
-    } catch (const ImportRefused& refusal) {
-        if (looksLikeXml(bytes))
-            return refused(refusal.why);
-    }
-    if (root == "Workspace"_L1)
-        return readQlcWorkspace(bytes);
-    if (root == "SLData"_L1)
-        return readVectorworksXml(bytes);
-    if (root == "GeneralSceneDescription"_L1)
-        return refused("this is the scene description of an MVR file; open the .mvr archive that holds it");
-    if (!root.isEmpty())
-        return refused("XML with a <" + utf8(root) + "> root is not a known patch format");
-    return refused("not a known patch format (a QLC+ workspace, an MVR file or a Vectorworks data exchange file)");
+        xml.root();
+        if (xml.name() == "Workspace"_L1) {
+            import.format = kQlcWorkspaceFormat;
+            readQlcWorkspace(xml, import);
+        } else if (xml.name() == "SLData"_L1) {
+            import.format = kVectorworksXmlFormat;
+            readVectorworksXml(xml, import);
+        } else if (xml.name() == "GeneralSceneDescription"_L1) {
+            throw ImportRefused{"this is the scene description of an MVR file; open the .mvr archive that holds it"};
+        } else {
+            throw ImportRefused{"XML with a <" + utf8(xml.name()) + "> root is not a known patch format"};
+        }
+    });
 }
 
 PatchImport readPatchFile(const std::string& path)

@@ -33,4 +33,19 @@ struct ImportRefused {
     std::string why;
 };
 
+// Runs read(import) on an import of the format; a refusal it throws becomes
+// the import's refusal, with nothing else read.
+template <typename Read>
+PatchImport readGuarded(std::string format, Read read)
+{
+    PatchImport import;
+    import.format = std::move(format);
+    try {
+        read(import);
+    } catch (const ImportRefused& refused) {
+        return {std::move(import.format), {}, {}, {}, refused.why};
+    }
+    return import;
+}
+
 }  // namespace rig

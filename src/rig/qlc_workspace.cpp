@@ -49,15 +49,14 @@ std::string describe(const FixtureElement& element)
 // The fixture, or why it is skipped.
 void addFixture(const FixtureElement& element, PatchImport& import)
 {
-    const std::string who = describe(element);
     if (!element.universe || !element.address) {
-        import.skipped.push_back(who + ": no universe or address");
+        import.skipped.push_back(describe(element) + ": no universe or address");
         return;
     }
     const auto universe = parsePatchInteger(*element.universe);
     const auto address = parsePatchInteger(*element.address);
     if (!universe || !address) {
-        import.skipped.push_back(who + ": universe \"" + utf8(*element.universe) + "\" or address \""
+        import.skipped.push_back(describe(element) + ": universe \"" + utf8(*element.universe) + "\" or address \""
             + utf8(*element.address) + "\" is not a number");
         return;
     }
@@ -73,8 +72,8 @@ void addFixture(const FixtureElement& element, PatchImport& import)
         if (channels && *channels >= 0 && *channels <= kMaxFootprint)
             fixture.footprint = *channels;
         else
-            import.notes.push_back(who + ": channel count \"" + utf8(*element.channels) + "\" is not 0 to "
-                + std::to_string(kMaxFootprint) + ": footprint unknown");
+            import.notes.push_back(describe(element) + ": channel count \"" + utf8(*element.channels)
+                + "\" is not 0 to " + std::to_string(kMaxFootprint) + ": footprint unknown");
     }
     import.rig.fixtures.push_back(std::move(fixture));
 }
@@ -98,29 +97,28 @@ void readEngine(XmlScan& xml, PatchImport& import)
 
 }  // namespace
 
+void readQlcWorkspace(XmlScan& xml, PatchImport& import)
+{
+    if (xml.name() != "Workspace"_L1)
+        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <Workspace>");
+    while (xml.nextChild()) {
+        if (xml.name() == "Engine"_L1)
+            readEngine(xml, import);
+        else if (xml.name() == "Fixture"_L1)
+            readFixture(xml, import);
+        else
+            xml.skip();
+    }
+    xml.finish();
+}
+
 PatchImport readQlcWorkspace(std::string_view bytes)
 {
-    PatchImport import;
-    import.format = "QLC+ workspace";
-    try {
+    return readGuarded(kQlcWorkspaceFormat, [&](PatchImport& import) {
         XmlScan xml(bytes);
-        if (!xml.nextChild())
-            xml.refuse("the file holds no XML element");
-        if (xml.name() != "Workspace"_L1)
-            xml.refuse("the root is <" + utf8(xml.name()) + ">, not <Workspace>");
-        while (xml.nextChild()) {
-            if (xml.name() == "Engine"_L1)
-                readEngine(xml, import);
-            else if (xml.name() == "Fixture"_L1)
-                readFixture(xml, import);
-            else
-                xml.skip();
-        }
-        xml.finish();
-    } catch (const ImportRefused& refused) {
-        return {import.format, {}, {}, {}, refused.why};
-    }
-    return import;
+        xml.root();
+        readQlcWorkspace(xml, import);
+    });
 }
 
 }  // namespace rig

@@ -12,6 +12,13 @@
 
 namespace rig {
 
+class XmlScan;
+
+inline constexpr const char* kQlcWorkspaceFormat = "QLC+ workspace";
+
 PatchImport readQlcWorkspace(std::string_view bytes);
+// The same from a scan that stands on the root element, into an import of
+// the format. Throws ImportRefused.
+void readQlcWorkspace(XmlScan& xml, PatchImport& import);
 
 }  // namespace rig

@@ -131,18 +131,17 @@ Patch patchOf(const ObjectElement& object)
 
 void addFixture(const ObjectElement& object, PatchImport& import)
 {
-    const std::string who = describe(object);
     if (object[kAction] == "Delete"_L1) {
-        import.skipped.push_back(who + ": deleted from the drawing");
+        import.skipped.push_back(describe(object) + ": deleted from the drawing");
         return;
     }
     const Patch patch = patchOf(object);
     if (!patch.at) {
-        import.skipped.push_back(who + ": " + patch.problem);
+        import.skipped.push_back(describe(object) + ": " + patch.problem);
         return;
     }
     if (patch.at->address == 0) {
-        import.skipped.push_back(who + ": not patched");
+        import.skipped.push_back(describe(object) + ": not patched");
         return;
     }
     if (import.rig.fixtures.size() >= kMaxImportedFixtures)
@@ -160,7 +159,7 @@ void addFixture(const ObjectElement& object, PatchImport& import)
         if (count && *count >= 0 && *count <= kMaxFootprint)
             fixture.footprint = *count;
         else
-            import.notes.push_back(who + ": number of channels \"" + utf8(channels) + "\" is not 0 to "
+            import.notes.push_back(describe(object) + ": number of channels \"" + utf8(channels) + "\" is not 0 to "
                 + std::to_string(kMaxFootprint) + ": footprint unknown");
     }
     import.rig.fixtures.push_back(std::move(fixture));
@@ -168,37 +167,36 @@ void addFixture(const ObjectElement& object, PatchImport& import)
 
 }  // namespace
 
+void readVectorworksXml(XmlScan& xml, PatchImport& import)
+{
+    if (xml.name() != "SLData"_L1)
+        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <SLData>");
+    std::vector<ObjectElement> objects;
+    while (xml.nextChild()) {
+        if (xml.name() != "InstrumentData"_L1) {
+            xml.skip();
+            continue;
+        }
+        while (xml.nextChild()) {
+            if (isObject(xml.name()))
+                readObject(xml, objects);
+            else
+                xml.skip();
+            for (const ObjectElement& object : objects)
+                addFixture(object, import);
+            objects.clear();
+        }
+    }
+    xml.finish();
+}
+
 PatchImport readVectorworksXml(std::string_view bytes)
 {
-    PatchImport import;
-    import.format = "Vectorworks data exchange file";
-    try {
+    return readGuarded(kVectorworksXmlFormat, [&](PatchImport& import) {
         XmlScan xml(bytes);
-        if (!xml.nextChild())
-            xml.refuse("the file holds no XML element");
-        if (xml.name() != "SLData"_L1)
-            xml.refuse("the root is <" + utf8(xml.name()) + ">, not <SLData>");
-        std::vector<ObjectElement> objects;
-        while (xml.nextChild()) {
-            if (xml.name() != "InstrumentData"_L1) {
-                xml.skip();
-                continue;
-            }
-            while (xml.nextChild()) {
-                if (isObject(xml.name()))
-                    readObject(xml, objects);
-                else
-                    xml.skip();
-                for (const ObjectElement& object : objects)
-                    addFixture(object, import);
-                objects.clear();
-            }
-        }
-        xml.finish();
-    } catch (const ImportRefused& refused) {
-        return {import.format, {}, {}, {}, refused.why};
-    }
-    return import;
+        xml.root();
+        readVectorworksXml(xml, import);
+    });
 }
 
 }  // namespace rig

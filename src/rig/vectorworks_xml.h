@@ -15,6 +15,13 @@
 
 namespace rig {
 
+class XmlScan;
+
+inline constexpr const char* kVectorworksXmlFormat = "Vectorworks data exchange file";
+
 PatchImport readVectorworksXml(std::string_view bytes);
+// The same from a scan that stands on the root element, into an import of
+// the format. Throws ImportRefused.
+void readVectorworksXml(XmlScan& xml, PatchImport& import);
 
 }  // namespace rig

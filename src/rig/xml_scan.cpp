@@ -3,6 +3,8 @@
 #include "rig/patch_import.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace rig {
 
@@ -23,6 +25,15 @@ std::size_t firstNonUtf8Byte(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Eight bytes at a time while they are ASCII.
+        std::uint64_t eight = 0;
+        if (i + sizeof eight <= bytes.size()) {
+            std::memcpy(&eight, bytes.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         std::size_t length = 0;
         unsigned min = 0;
@@ -58,14 +69,22 @@ std::size_t firstNonUtf8Byte(std::string_view bytes)
 
 std::string utf8(QStringView text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            const QByteArray encoded = text.toUtf8();
+            return {encoded.constData(), static_cast<std::size_t>(encoded.size())};
+        }
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
+    }
+    return bytes;
 }
 
 XmlScan::XmlScan(std::string_view bytes)
     : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), reader_(bytes_)
 {
-    reader_.setNamespaceProcessing(true);
+    reader_.setNamespaceProcessing(false);
     reader_.setEntityExpansionLimit(kEntityExpansionLimit);
     if (hasUtf16ByteOrderMark(bytes))
         return;
@@ -107,6 +126,12 @@ QXmlStreamReader::TokenType XmlScan::next()
         break;
     }
     return token;
+}
+
+void XmlScan::root()
+{
+    if (!nextChild())
+        refuse("the file holds no XML element");
 }
 
 bool XmlScan::nextChild()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
@@ -20,7 +21,11 @@ class XmlScan {
 public:
     // The bytes are read in place and must outlive the scan.
     explicit XmlScan(std::string_view bytes);
+    XmlScan(const XmlScan&) = delete;
+    XmlScan& operator=(const XmlScan&) = delete;
 
+    // Moves to the root element; refused when there is none.
+    void root();
     // Moves to the next child element of the current element (the root, the
     // first time): true on its start, false at the end of the current one.
     bool nextChild();
@@ -44,6 +49,7 @@ private:
     QXmlStreamReader::TokenType next();
 
     QByteArray bytes_;
+    QBuffer buffer_;  // read through a device, Qt decodes the text piece by piece
     QXmlStreamReader reader_;
     int depth_ = 0;
 };
