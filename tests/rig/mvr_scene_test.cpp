@@ -177,6 +177,40 @@ TEST(MvrScene, readsAFileNotAtTheArchivesRootAsMissing)
     }
 }
 
+TEST(MvrScene, keepsTheFixturesOfAnUnreadableGdtfFileWithTheirFootprintUnknown)
+{
+    struct Case {
+        const char* name;
+        std::string gdtf;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no archive", "<GDTF/>", "the GDTF file is not a readable zip archive: Not a zip archive"},
+        {"no description", zipArchive({{"thumbnail.png", "x"}}), "\"description.xml\" in the GDTF file is missing"},
+        {"broken XML", zipArchive({{"description.xml", "<GDTF><FixtureType>"}}), "line 1: Premature end of document."},
+        {"another root", zipArchive({{"description.xml", "<FixtureType/>"}}),
+            "line 1: the root is <FixtureType>, not <GDTF>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string scene = "<GeneralSceneDescription><Scene><Layers><Layer><ChildList>"
+                                  "<Fixture name=\"A\"><GDTFSpec>Spot.gdtf</GDTFSpec><GDTFMode>Standard</GDTFMode>"
+                                  "<Addresses><Address>1.1</Address></Addresses></Fixture>"
+                                  "<Fixture name=\"B\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Standard</GDTFMode>"
+                                  "<Addresses><Address>1.20</Address></Addresses></Fixture>"
+                                  "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>";
+        const rig::PatchImport import
+            = rig::readMvrBytes(zipArchive({{"GeneralSceneDescription.xml", scene}, {"Spot.gdtf", c.gdtf}}));
+        ASSERT_FALSE(import.refusal) << *import.refusal;
+        ASSERT_EQ(import.rig.fixtures.size(), 2u);
+        EXPECT_EQ(import.rig.fixtures[1].address, 20);
+        EXPECT_EQ(import.rig.fixtures[1].footprint, std::nullopt);
+        EXPECT_EQ(import.notes,
+            (std::vector<std::string>{std::string("GDTF file \"Spot.gdtf\" cannot be read: ") + c.why
+                + ": footprint unknown for 2 fixtures"}));
+    }
+}
+
 TEST(MvrScene, limitsWhatTheArchiveUnpacksPerEntryAndInAll)
 {
     const std::string padding(1'500'000, ' ');
