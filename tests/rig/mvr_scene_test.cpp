@@ -2,6 +2,8 @@
 
 #include "support/zip_writer.h"
 
+#include "support/patch_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 namespace {
 
 using rig::Fixture;
+using tests::patchFixture;
 using tests::zipArchive;
 
 // Fixtures on a layer, on a truss in a group, and on another fixture; each
@@ -119,21 +122,6 @@ std::string gdtf(const char* description)
     return zipArchive({{"description.xml", description}, {"thumbnail.png", "not looked at"}});
 }
 
-Fixture fixture(std::string number, std::string name, std::string type, std::string mode, std::string position,
-    int universe, int address, std::optional<int> footprint)
-{
-    Fixture f;
-    f.number = std::move(number);
-    f.name = std::move(name);
-    f.type = std::move(type);
-    f.mode = std::move(mode);
-    f.position = std::move(position);
-    f.universe = universe;
-    f.address = address;
-    f.footprint = footprint;
-    return f;
-}
-
 TEST(MvrScene, readsEveryFixtureAtAnyDepthWithItsFootprintFromItsGdtfFile)
 {
     const std::string mvr = zipArchive({{"GeneralSceneDescription.xml", kScene}, {"Maker@Spot.gdtf", gdtf(kSpot), true},
@@ -141,12 +129,12 @@ TEST(MvrScene, readsEveryFixtureAtAnyDepthWithItsFootprintFromItsGdtfFile)
     const rig::PatchImport import = rig::readMvrBytes(mvr);
     ASSERT_FALSE(import.refusal) << *import.refusal;
     const std::vector<Fixture> expected = {
-        fixture("101", "Spot 1", "Spot 700", "Standard", "Truss 1", 3, 1, 18),  // 1025 = 2 × 512 + 1
-        fixture("7", "Spot 2", "Spot 700", "Standard", "", 2, 10, 18),
-        fixture("300", "Par", "Par", "Dimmer and scroller", "", 1, 10, 1),
-        fixture("300", "Par (DMX break 2)", "Par", "Dimmer and scroller", "", 3, 1, 2),
-        fixture("5", "Missing type", "Gone.gdtf", "Mode 1", "", 4, 1, std::nullopt),
-        fixture("", "Unknown mode", "Spot 700", "Compact", "", 4, 100, std::nullopt),
+        patchFixture("101", "Spot 1", "Spot 700", "Standard", "Truss 1", 3, 1, 18),  // 1025 = 2 × 512 + 1
+        patchFixture("7", "Spot 2", "Spot 700", "Standard", "", 2, 10, 18),
+        patchFixture("300", "Par", "Par", "Dimmer and scroller", "", 1, 10, 1),
+        patchFixture("300", "Par (DMX break 2)", "Par", "Dimmer and scroller", "", 3, 1, 2),
+        patchFixture("5", "Missing type", "Gone.gdtf", "Mode 1", "", 4, 1, std::nullopt),
+        patchFixture("", "Unknown mode", "Spot 700", "Compact", "", 4, 100, std::nullopt),
     };
     EXPECT_EQ(import.rig.fixtures, expected);
     EXPECT_EQ(import.skipped,

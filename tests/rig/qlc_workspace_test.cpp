@@ -1,5 +1,7 @@
 #include "rig/qlc_workspace.h"
 
+#include "support/patch_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 namespace {
 
 using rig::Fixture;
+using tests::patchFixture;
 
 // A workspace as QLC+ writes it: universes and addresses from 0, a function
 // and a fixture group that refer to fixtures by ID and are no fixtures
@@ -78,29 +81,15 @@ constexpr const char* kWorkspace = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Workspace>
 )";
 
-Fixture fixture(std::string number, std::string name, std::string type, std::string mode, int universe, int address,
-    std::optional<int> footprint)
-{
-    Fixture f;
-    f.number = std::move(number);
-    f.name = std::move(name);
-    f.type = std::move(type);
-    f.mode = std::move(mode);
-    f.universe = universe;
-    f.address = address;
-    f.footprint = footprint;
-    return f;
-}
-
 TEST(QlcWorkspace, readsEveryEngineFixtureCountingUniverseAndAddressFromOne)
 {
     const rig::PatchImport import = rig::readQlcWorkspace(kWorkspace);
     ASSERT_FALSE(import.refusal) << *import.refusal;
     const std::vector<Fixture> expected = {
-        fixture("0", "Dimmers", "Generic", "6 Channel", 1, 1, 6),
-        fixture("7", "Sharpy SR", "Sharpy", "Vector", 2, 512, 20),
-        fixture("8", "Panel", "RGBPanel", "RGB", 5, 101, 48),
-        fixture("10", "Wide", "Odd", "", 1, 301, std::nullopt),
+        patchFixture("0", "Dimmers", "Generic", "6 Channel", "", 1, 1, 6),
+        patchFixture("7", "Sharpy SR", "Sharpy", "Vector", "", 2, 512, 20),
+        patchFixture("8", "Panel", "RGBPanel", "RGB", "", 5, 101, 48),
+        patchFixture("10", "Wide", "Odd", "", "", 1, 301, std::nullopt),
     };
     EXPECT_EQ(import.rig.fixtures, expected);
     EXPECT_EQ(import.skipped, (std::vector<std::string>{"line 45: fixture 9 \"No address\": no universe or address"}));
@@ -116,7 +105,7 @@ TEST(QlcWorkspace, readsFixturesThatOldFilesKeepUnderTheWorkspace)
         "<!DOCTYPE Workspace><Workspace><Fixture><ID>3</ID><Name>Old</Name><Model>PAR</Model>"
         "<Universe>2</Universe><Address>9</Address><Channels>1</Channels></Fixture></Workspace>");
     ASSERT_FALSE(import.refusal) << *import.refusal;
-    EXPECT_EQ(import.rig.fixtures, (std::vector<Fixture>{fixture("3", "Old", "PAR", "", 3, 10, 1)}));
+    EXPECT_EQ(import.rig.fixtures, (std::vector<Fixture>{patchFixture("3", "Old", "PAR", "", "", 3, 10, 1)}));
 }
 
 TEST(QlcWorkspace, skipsAFixtureWhoseNumbersAreNoNumbers)

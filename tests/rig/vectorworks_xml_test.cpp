@@ -1,5 +1,7 @@
 #include "rig/vectorworks_xml.h"
 
+#include "support/patch_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 namespace {
 
 using rig::Fixture;
+using tests::patchFixture;
 
 // A transfer file as Spotlight writes it beside a drawing, with the four ways
 // of writing an address, unpatched and deleted objects, and an accessory
@@ -94,32 +97,17 @@ constexpr const char* kDataExchange = R"(<?xml version="1.0" encoding="UTF-8" st
 </SLData>
 )";
 
-Fixture fixture(std::string number, std::string name, std::string type, std::string position, std::string mode,
-    int universe, int address, std::optional<int> footprint)
-{
-    Fixture f;
-    f.number = std::move(number);
-    f.name = std::move(name);
-    f.type = std::move(type);
-    f.position = std::move(position);
-    f.mode = std::move(mode);
-    f.universe = universe;
-    f.address = address;
-    f.footprint = footprint;
-    return f;
-}
-
 TEST(VectorworksXml, readsEveryPatchedObjectWithEachWayOfWritingItsAddress)
 {
     const rig::PatchImport import = rig::readVectorworksXml(kDataExchange);
     ASSERT_FALSE(import.refusal) << *import.refusal;
     const std::vector<Fixture> expected = {
-        fixture("101", "Front wash", "Source Four 26deg", "1st Electric", "", 2, 7, 1),
-        fixture("2", "Specials", "Spot 700", "1st Electric", "Extended", 11, 80, 24),
+        patchFixture("101", "Front wash", "Source Four 26deg", "", "1st Electric", 2, 7, 1),
+        patchFixture("2", "Specials", "Spot 700", "Extended", "1st Electric", 11, 80, 24),
         // 5200 = 10 × 512 + 80
-        fixture("", "", "Scroller", "", "", 11, 80, 2),
+        patchFixture("", "", "Scroller", "", "", 11, 80, 2),
         // An address beyond 512 without a universe: absolute, 1025 = 2 × 512 + 1
-        fixture("103", "", "LED Bar", "", "Pixel", 3, 1, std::nullopt),
+        patchFixture("103", "", "LED Bar", "Pixel", "", 3, 1, std::nullopt),
     };
     EXPECT_EQ(import.rig.fixtures, expected);
     EXPECT_EQ(import.skipped,
