@@ -7,7 +7,8 @@
 
 namespace rig {
 
-inline constexpr std::int64_t kMaxPatchFileBytes = 64 << 20;  // a patch file read whole: XML or CSV
+// A patch file read whole (XML or CSV), and an XML file unpacked from an archive.
+inline constexpr std::int64_t kMaxPatchFileBytes = 64 << 20;
 inline constexpr std::size_t kMaxImportedFixtures = 100'000;
 
 }  // namespace rig

@@ -192,7 +192,7 @@ private:
         try {
             const std::string bytes = archive_.read(name);
             ZipArchive gdtf = ZipArchive::openBytes(bytes, "the GDTF file", budget_);
-            file.type = readGdtfDescription(gdtf.read("description.xml"));
+            file.type = readGdtfDescription(gdtf.read("description.xml", kMaxPatchFileBytes));
         } catch (const ImportRefused& refused) {
             file.problem = "cannot be read: " + refused.why;
         }
@@ -299,7 +299,7 @@ void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
 {
     if (!archive.contains(kSceneEntry))
         throw ImportRefused{std::string("the archive holds no ") + kSceneEntry};
-    const std::string sceneBytes = archive.read(kSceneEntry);
+    const std::string sceneBytes = archive.read(kSceneEntry, kMaxPatchFileBytes);
     Scene scene;
     try {
         scene = readScene(sceneBytes);

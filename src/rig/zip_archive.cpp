@@ -74,7 +74,7 @@ bool ZipArchive::contains(const std::string& name) const
     return zip_name_locate(archive_.get(), name.c_str(), 0) >= 0;
 }
 
-std::string ZipArchive::read(const std::string& name)
+std::string ZipArchive::read(const std::string& name, std::int64_t maxBytes)
 {
     const std::string entry = "\"" + name + "\" in " + what_;
     const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), 0);
@@ -86,11 +86,12 @@ std::string ZipArchive::read(const std::string& name)
     const UnpackLimits& limits = budget_->limits;
     // The sizes written in the archive are checked first and, as they may
     // lie, what is unpacked is counted as well.
-    const std::int64_t allowed = std::min(limits.entryBytes, limits.totalBytes - budget_->unpacked);
+    const std::int64_t entryBytes = std::min(limits.entryBytes, maxBytes);
+    const std::int64_t allowed = std::min(entryBytes, limits.totalBytes - budget_->unpacked);
     const auto refuseSize = [&] {
-        if (limits.totalBytes - budget_->unpacked < limits.entryBytes)
+        if (limits.totalBytes - budget_->unpacked < entryBytes)
             throw ImportRefused{"the archive unpacks to more than " + megabytes(limits.totalBytes) + " in all"};
-        throw ImportRefused{entry + " unpacks to more than " + megabytes(limits.entryBytes)};
+        throw ImportRefused{entry + " unpacks to more than " + megabytes(entryBytes)};
     };
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(allowed))
         refuseSize();
@@ -99,8 +100,17 @@ std::string ZipArchive::read(const std::string& name)
     if (!file)
         throw ImportRefused{entry + " cannot be unpacked: " + zip_strerror(archive_.get())};
     std::string bytes;
+    if (stat.valid & ZIP_STAT_SIZE)
+        bytes.reserve(static_cast<std::size_t>(stat.size) + 1);
     for (;;) {
         const std::size_t at = bytes.size();
+        if (at + kReadChunk > bytes.capacity()) {
+            // Grows as std::string would, but never past what is allowed.
+            const std::int64_t cap
+                = std::min<std::int64_t>(2 * static_cast<std::int64_t>(bytes.capacity()), allowed + 1);
+            bytes.reserve(
+                static_cast<std::size_t>(std::max<std::int64_t>(cap, static_cast<std::int64_t>(at) + kReadChunk)));
+        }
         bytes.resize(at + kReadChunk);
         const zip_int64_t count = zip_fread(file.get(), bytes.data() + at, kReadChunk);
         if (count < 0)

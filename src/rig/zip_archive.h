@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ public:
 
     bool contains(const std::string& name) const;
     // The entry's unpacked bytes; refused when it is missing, encrypted,
-    // broken, or unpacks to more than the limits allow.
-    std::string read(const std::string& name);
+    // broken, or unpacks to more than the limits or maxBytes allow. Memory
+    // stays within what is allowed, whatever sizes the archive claims.
+    std::string read(const std::string& name, std::int64_t maxBytes = std::numeric_limits<std::int64_t>::max());
 
 private:
     struct Close {
