@@ -229,6 +229,20 @@ TEST(MvrScene, limitsWhatTheArchiveUnpacksPerEntryAndInAll)
     EXPECT_EQ(enough.rig.fixtures[0].footprint, 18);
 }
 
+TEST(MvrScene, countsWhatAnEntryUnpacksToWhateverSizeTheArchiveClaims)
+{
+    std::string mvr = zipArchive({{"GeneralSceneDescription.xml", std::string(3 << 20, ' ')}});
+    // The first entry's size as its local header and the central directory write it: 100 bytes.
+    const auto claim100 = [&](std::size_t at) {
+        ASSERT_EQ(mvr.substr(at, 4), std::string("\0\0\x30\0", 4));  // 3 << 20, least significant byte first
+        mvr.replace(at, 4, std::string("\x64\0\0\0", 4));
+    };
+    claim100(22);
+    claim100(mvr.find("PK\x01\x02") + 24);
+    const rig::PatchImport import = rig::readMvrBytes(mvr, {1 << 20, 100 << 20, 100});
+    EXPECT_EQ(import.refusal, "\"GeneralSceneDescription.xml\" in the MVR file unpacks to more than 1 MB");
+}
+
 TEST(MvrScene, refusesAnArchiveOfThousandsOfEntries)
 {
     std::vector<tests::ZipEntry> entries = {{"GeneralSceneDescription.xml", "<GeneralSceneDescription/>"}};
