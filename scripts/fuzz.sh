@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ (or
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time: the settings
-# file reader and the label template reader for 45 s unless
-# TESSARUND_FUZZ_SECONDS says otherwise, then the three patch readers (QLC+,
+# file reader, then the label template reader with the catalogue loader (a
+# folder with a FIFO in it, chains of equivs, deep nesting), for 45 s unless
+# TESSARUND_FUZZ_SECONDS says otherwise; then the three patch readers (QLC+,
 # Vectorworks, MVR) for 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says
 # otherwise. Fails on any crash, hang, leak or sanitizer report; the failing
 # input is kept in the build directory.
@@ -22,6 +23,7 @@ cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer \
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TMPDIR="$scratch"  # the folders the targets make go with the scratch
 
 # fuzz <target> <seed corpus> <dictionary> [seconds]
 fuzz() {
