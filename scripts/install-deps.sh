@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   ola libola-dev
+  libzip-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
   glabels-data poppler-utils locales

@@ -331,8 +331,9 @@ TEST(HelpText, statesEveryExitCodeInLinesOfEightyColumns)
         start = end + 1;
     }
     for (const char* meaning : {" 0 success; for --rdm-assign, every address was set and read back",
-             " 1 a file could not be written, no display for the window, the OLA daemon could not be reached or "
-             "stopped answering, or an RDM address was not verified",
+             " 1 a file could not be read or written, no display for the window, a rig that --check found a "
+             "problem in, the OLA daemon could not be reached or stopped answering, or an RDM address was not "
+             "verified",
              " 2 bad arguments: an unknown option, a value out of range or malformed, a label stock the catalogue "
              "does not list, a start label past the page, or an order file that cannot be read; nothing is "
              "written or sent"})

@@ -1,0 +1,94 @@
+#include "rig/patch_file.h"
+
+#include "rig/limits.h"
+#include "rig/mvr_scene.h"
+#include "rig/qlc_workspace.h"
+#include "rig/vectorworks_xml.h"
+#include "rig/xml_scan.h"
+#include "rig/zip_archive.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace rig {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+PatchImport refused(std::string why)
+{
+    PatchImport import;
+    import.refusal = std::move(why);
+    return import;
+}
+
+constexpr const char* kUnknownFormat
+    = "not a known patch format (a QLC+ workspace, an MVR file or a Vectorworks data exchange file)";
+
+// The first bytes say whether the file is a zip archive.
+constexpr std::size_t kSniffBytes = 4;
+
+// XML starts with a '<', after a byte order mark and blanks.
+bool looksLikeXml(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
+}  // namespace
+
+PatchImport readPatchBytes(std::string_view bytes)
+{
+    if (looksLikeZip(bytes))
+        return readMvrBytes(bytes);
+    if (!looksLikeXml(bytes))
+        return refused(kUnknownFormat);
+    // One scan: the root says the format, whose reader goes on from there.
+    return readGuarded({}, [&](PatchImport& import) {
+        XmlScan xml(bytes);
+        xml.root();
+        if (xml.name() == "Workspace"_L1) {
+            import.format = kQlcWorkspaceFormat;
+            readQlcWorkspace(xml, import);
+        } else if (xml.name() == "SLData"_L1) {
+            import.format = kVectorworksXmlFormat;
+            readVectorworksXml(xml, import);
+        } else if (xml.name() == "GeneralSceneDescription"_L1) {
+            throw ImportRefused{"this is the scene description of an MVR file; open the .mvr archive that holds it"};
+        } else {
+            throw ImportRefused{"XML with a <" + utf8(xml.name()) + "> root is not a known patch format"};
+        }
+    });
+}
+
+PatchImport readPatchFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return refused("cannot open " + path + ": " + std::strerror(errno));
+    std::string start(kSniffBytes, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    if (looksLikeZip(start))
+        return readMvrFile(path);
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return refused("cannot read " + path);
+    if (size > kMaxPatchFileBytes) {
+        return refused(path + " is " + std::to_string(size >> 20) + " MB; a patch file of more than "
+            + std::to_string(kMaxPatchFileBytes >> 20) + " MB is not read");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(bytes.data(), size))
+        return refused("cannot read " + path + ": " + std::strerror(errno));
+    return readPatchBytes(bytes);
+}
+
+}  // namespace rig

@@ -1,0 +1,50 @@
+// libFuzzer target for the QLC+ workspace reader: arbitrary bytes, checked
+// for what every import must satisfy, and a workspace of one fixture built
+// from fuzzed universe, address and channel texts, checked against a plain
+// reference of the numbers.
+#include "patch_import_checks.h"
+
+#include "rig/patch_file.h"
+#include "rig/qlc_workspace.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+void checkBuiltWorkspace(FuzzedDataProvider& input)
+{
+    const std::string universe = fuzz::fuzzedNumberText(input);
+    const std::string address = fuzz::fuzzedNumberText(input);
+    const std::string channels = fuzz::fuzzedNumberText(input);
+    const rig::PatchImport import = rig::readQlcWorkspace("<!DOCTYPE Workspace><Workspace><Engine><Fixture><ID>1</ID>"
+                                                          "<Universe>"
+        + universe + "</Universe><Address>" + address + "</Address><Channels>" + channels
+        + "</Channels></Fixture></Engine></Workspace>");
+    fuzz::check(!import.refusal, "a well-formed workspace is read");
+    const auto u = fuzz::referenceInteger(universe);
+    const auto a = fuzz::referenceInteger(address);
+    if (!u || !a) {
+        fuzz::check(import.rig.fixtures.empty() && import.skipped.size() == 1, "a fixture without numbers is skipped");
+        return;
+    }
+    fuzz::check(import.rig.fixtures.size() == 1, "a fixture with numbers is read");
+    const rig::Fixture& fixture = import.rig.fixtures[0];
+    fuzz::check(fixture.universe == *u + 1 && fixture.address == *a + 1, "universe and address count from 1");
+    const auto c = fuzz::referenceInteger(channels);
+    const bool footprint = c && *c >= 0 && *c <= rig::kMaxFootprint;
+    fuzz::check(fixture.footprint == (footprint ? c : std::nullopt), "the channel count is the footprint");
+    fuzz::check(import.notes.size() == (footprint ? 0u : 1u), "a note for a footprint not read");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    fuzz::checkImport(rig::readQlcWorkspace(bytes));
+    fuzz::checkImport(rig::readPatchBytes(bytes));
+    FuzzedDataProvider input(data, size);
+    checkBuiltWorkspace(input);
+    return 0;
+}
