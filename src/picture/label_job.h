@@ -33,20 +33,37 @@ struct LabelJob {
     PrintOptions options;
 };
 
-struct PlacedLabel {
-    QRectF cell;  // the label on the paper, in points from its top-left corner, offset included
-    sheet::LabelEntry label;
+// A label given whole: what its DIP switches show, its caption and its colour.
+struct TileLabel {
+    int address;          // 0 .. 1023
+    std::string caption;  // UTF-8
+    types::Rgb colour;
+    friend bool operator==(const TileLabel&, const TileLabel&) = default;
 };
 
-struct LabelPage {
-    std::vector<PlacedLabel> labels;
+// Labels given whole on label stock; options.sheets plays no part.
+struct TileJob {
+    stock::LabelStock stock;
+    std::vector<TileLabel> labels;
+    PrintOptions options;
 };
 
-// The labels of the run fill the stock's cells in order, down each column and
-// then the next, page after page; the first page starts at its cell
-// startLabel (clamped into 1 .. labels per page). A run without labels gives
-// no page.
-std::vector<LabelPage> layoutPages(const LabelJob& job);
+struct PlacedTile {
+    QRectF cell;        // the label on the paper, in points from its top-left corner, offset included
+    std::size_t label;  // index into the job's labels
+};
+
+struct TilePage {
+    std::vector<PlacedTile> tiles;
+};
+
+// The labels fill the stock's cells in order, down each column and then the
+// next, page after page; the first page starts at its cell startLabel
+// (clamped into 1 .. labels per page). A job without labels gives no page.
+std::vector<TilePage> layoutTiles(const TileJob& job);
+
+// The run's labels of a job as tiles with their captions, on the same stock and options.
+TileJob tileJob(const LabelJob& job);
 
 // Cell index (zero based, column by column) of the stock, in points, offset included.
 QRectF cellRect(const stock::LabelStock& stock, const PrintOptions& options, int cell);

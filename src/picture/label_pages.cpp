@@ -20,40 +20,43 @@ constexpr int kPdfResolution = 1200;    // dots per inch of the PDF's drawing un
 constexpr double kOutlineWidth = 0.25;  // points
 const QColor kOutlineColor(160, 160, 160);
 
-}  // namespace
-
-void paintLabelPage(QPainter& painter, const LabelJob& job, const LabelPage& page)
+void paintOutlines(QPainter& painter, const stock::LabelStock& stock, const PrintOptions& options)
 {
-    if (job.options.outlines) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kOutlineColor, kOutlineWidth));
-        painter.setBrush(Qt::NoBrush);
-        for (int cell = 0; cell < job.stock.labelsPerPage(); ++cell)
-            painter.drawRoundedRect(
-                cellRect(job.stock, job.options, cell), job.stock.cornerRadius, job.stock.cornerRadius);
-        painter.restore();
-    }
-    for (const PlacedLabel& placed : page.labels)
-        paintVectorLabel(painter, placed.cell, job.stock.markupMargin,
-            {.address = placed.label.address,
-                .number = placed.label.number,
-                .nameText = job.nameText,
-                .typeColor = job.typeColor});
+    if (!options.outlines)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kOutlineColor, kOutlineWidth));
+    painter.setBrush(Qt::NoBrush);
+    for (int cell = 0; cell < stock.labelsPerPage(); ++cell)
+        painter.drawRoundedRect(cellRect(stock, options, cell), stock.cornerRadius, stock.cornerRadius);
+    painter.restore();
 }
 
-void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job)
+}  // namespace
+
+void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page)
+{
+    paintOutlines(painter, job.stock, job.options);
+    for (const PlacedTile& placed : page.tiles) {
+        const TileLabel& label = job.labels.at(placed.label);
+        paintTileFace(painter, placed.cell, job.stock.markupMargin,
+            {.address = label.address, .caption = label.caption, .colour = label.colour});
+    }
+}
+
+void paintTilePages(QPagedPaintDevice& device, const TileJob& job)
 {
     QPainter painter(&device);
     painter.scale(device.logicalDpiX() / stock::kPointsPerInch, device.logicalDpiY() / stock::kPointsPerInch);
-    const std::vector<LabelPage> pages = layoutPages(job);
+    const std::vector<TilePage> pages = layoutTiles(job);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             device.newPage();
-        paintLabelPage(painter, job, pages[i]);
+        paintTilePage(painter, job, pages[i]);
     }
     if (pages.empty())
-        paintLabelPage(painter, job, {});
+        paintTilePage(painter, job, {});
 }
 
 QPageSize stockPageSize(const stock::LabelStock& stock)
@@ -63,6 +66,11 @@ QPageSize stockPageSize(const stock::LabelStock& stock)
 }
 
 QByteArray labelsPdf(const LabelJob& job)
+{
+    return tilesPdf(tileJob(job));
+}
+
+QByteArray tilesPdf(const TileJob& job)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -74,14 +82,19 @@ QByteArray labelsPdf(const LabelJob& job)
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QString::fromUtf8("Labels on " + job.stock.name()));
         writer.setCreator(QStringLiteral("Tessarund"));
-        paintLabelPages(writer, job);
+        paintTilePages(writer, job);
     }
     return bytes;
 }
 
 void writeLabelsPdf(const std::filesystem::path& path, const LabelJob& job)
 {
-    const QByteArray bytes = labelsPdf(job);
+    writeTilesPdf(path, tileJob(job));
+}
+
+void writeTilesPdf(const std::filesystem::path& path, const TileJob& job)
+{
+    const QByteArray bytes = tilesPdf(job);
     writePictureFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

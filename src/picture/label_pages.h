@@ -18,20 +18,24 @@ namespace picture {
 // Paints one page. The painter's coordinates are points from the paper's
 // top-left corner. With outlines, every cell of the page gets a thin grey
 // outline of the label's shape first.
-void paintLabelPage(QPainter& painter, const LabelJob& job, const LabelPage& page);
+void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page);
 
-// Paints every page of layoutPages(job) on a printer or PDF writer already
+// Paints every page of layoutTiles(job) on a printer or PDF writer already
 // set to the stock's paper with no margins; one blank page when there is none.
-void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job);
+void paintTilePages(QPagedPaintDevice& device, const TileJob& job);
 
 // The stock's paper as a page size, in whole points as PDF pages are.
 QPageSize stockPageSize(const stock::LabelStock& stock);
 
 // The whole job as a PDF document: the stock's paper size, one page per page
-// of layoutPages (one blank page when there is none), title and creator set.
-QByteArray labelsPdf(const LabelJob& job);
+// of layoutTiles (one blank page when there is none), title and creator set.
+QByteArray tilesPdf(const TileJob& job);
 
-// Writes labelsPdf(job) to path, replacing the file as a whole. Errors as writeBmp's.
+// Writes tilesPdf(job) to path, replacing the file as a whole. Errors as writeBmp's.
+void writeTilesPdf(const std::filesystem::path& path, const TileJob& job);
+
+// The same for the run of a sheet: its labels through tileJob.
+QByteArray labelsPdf(const LabelJob& job);
 void writeLabelsPdf(const std::filesystem::path& path, const LabelJob& job);
 
 }  // namespace picture

@@ -48,6 +48,12 @@ QRectF fitTile(const QRectF& area, double margin)
 
 void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, const VectorLabel& label)
 {
+    const std::string caption = sheet::tileCaption(label.address, label.nameText, label.number);
+    paintTileFace(painter, area, margin, {.address = label.address, .caption = caption, .colour = label.typeColor});
+}
+
+void paintTileFace(QPainter& painter, const QRectF& area, double margin, const TileFace& face)
+{
     const QRectF placed = fitTile(area, margin);
     if (placed.isEmpty())
         return;
@@ -56,7 +62,7 @@ void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, cons
     painter.scale(placed.width() / tile::kWidth, placed.height() / tile::kHeight);
     painter.setPen(Qt::NoPen);
 
-    painter.fillRect(toQRectF(tile::kBackground), toQColor(label.typeColor));
+    painter.fillRect(toQRectF(tile::kBackground), toQColor(face.colour));
     for (int j = 1; j <= tile::kSwitches; ++j)
         painter.fillRect(toQRectF(tile::slot(j)), toQColor(types::kWhite));
 
@@ -78,11 +84,11 @@ void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, cons
     // The caption keeps to the label: a long name is cut off at its right edge.
     painter.setClipRect(toQRectF(tile::kBackground), Qt::IntersectClip);
     drawAt(tile::kCaptionAt.x, tile::kCaptionAt.y,
-        QString::fromUtf8(sheet::tileCaption(label.address, label.nameText, label.number)));
+        QString::fromUtf8(face.caption.data(), static_cast<qsizetype>(face.caption.size())));
 
     painter.setPen(Qt::NoPen);
     for (int j = 1; j <= tile::kSwitches; ++j)
-        painter.fillRect(toQRectF(tile::knob(j, tile::switchOn(label.address, j))), toQColor(types::kBlack));
+        painter.fillRect(toQRectF(tile::knob(j, tile::switchOn(face.address, j))), toQColor(types::kBlack));
     painter.restore();
 }
 

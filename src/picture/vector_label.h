@@ -21,6 +21,13 @@ struct VectorLabel {
     types::Rgb typeColor;
 };
 
+// A tile with its caption given whole, as a rig fixture's label has it.
+struct TileFace {
+    int address;               // what the DIP switches show, 0 .. 1023 (bit 9 is switch 10)
+    std::string_view caption;  // UTF-8
+    types::Rgb colour;
+};
+
 // The tile's 150 x 55 units placed inside area less margin on every side,
 // scaled uniformly and centred. A margin that leaves no room gives an empty rectangle.
 QRectF fitTile(const QRectF& area, double margin);
@@ -28,5 +35,8 @@ QRectF fitTile(const QRectF& area, double margin);
 // Paints the label into area (in the painter's current coordinates) less
 // margin, as fitTile places it. Leaves the painter's state as it was.
 void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, const VectorLabel& label);
+
+// Paints a tile as paintVectorLabel does, with the caption given.
+void paintTileFace(QPainter& painter, const QRectF& area, double margin, const TileFace& face);
 
 }  // namespace picture

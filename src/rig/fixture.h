@@ -2,6 +2,7 @@
 
 #include "types/rgb.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +31,39 @@ struct Fixture {
     std::optional<types::Rgb> colour;  // empty: the colour of its type
     std::string rdmUid;                // "MMMM:DDDDDDDD" where known, empty otherwise
 
+    // Where the fixture was read from a rig file: that row's fields as written
+    // (quotes included) and the row itself with its line end. Saving writes
+    // back every field the program does not know, and the row byte for byte
+    // while the fixture is as read. Empty for a fixture from anywhere else.
+    std::vector<std::string> fileFields;
+    std::string fileRow;
+
     friend bool operator==(const Fixture&, const Fixture&) = default;
+};
+
+// A row of a rig file that holds no fixture (a blank line or a row that could
+// not be read), kept so that saving writes it back where it stood.
+struct KeptRow {
+    std::size_t beforeFixture;  // written before this fixture of the rig; at the end when past the last
+    std::string text;           // the row as read, line end included
+    friend bool operator==(const KeptRow&, const KeptRow&) = default;
+};
+
+// The shape of the rig file a rig was read from, so that saving keeps it.
+// A rig not read from a file has no header and is written with the fixed columns.
+struct RigFileForm {
+    std::vector<std::string> header;  // the header's fields as written, quotes included
+    std::string headerRow;            // the bytes before the first row: byte order mark, header, line end
+    char separator = ',';
+    std::string lineEnd = "\r\n";  // for rows written anew
+    std::vector<KeptRow> keptRows;
+    friend bool operator==(const RigFileForm&, const RigFileForm&) = default;
 };
 
 // Fixtures in the order of the rig.
 struct Rig {
     std::vector<Fixture> fixtures;
+    RigFileForm file;
 
     friend bool operator==(const Rig&, const Rig&) = default;
 };

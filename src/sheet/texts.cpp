@@ -35,7 +35,12 @@ std::string firstNumberCaption(int firstNumber)
 
 std::string tileCaption(int address, std::string_view nameText, int number)
 {
-    return "ADR=" + intToThreeCifra(address) + "  " + std::string(nameText) + " " + intToThreeCifra(number);
+    return captionText(intToThreeCifra(address), nameText, intToThreeCifra(number));
+}
+
+std::string captionText(std::string_view addressText, std::string_view nameText, std::string_view numberText)
+{
+    return "ADR=" + std::string(addressText) + "  " + std::string(nameText) + " " + std::string(numberText);
 }
 
 std::string followCaption(int finish)

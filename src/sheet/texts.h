@@ -30,6 +30,10 @@ std::string firstNumberCaption(int firstNumber);
 // The caption inside a tile, for address A and running number K.
 std::string tileCaption(int address, std::string_view nameText, int number);
 
+// The caption's form with its pieces as texts: "ADR=", the address text, two
+// spaces, the name text, one space, the number text.
+std::string captionText(std::string_view addressText, std::string_view nameText, std::string_view numberText);
+
 // The caption of the "Follow Start" button, for finish address F.
 std::string followCaption(int finish);
 

@@ -3,8 +3,8 @@
 #include "picture/sheet_composer.h"
 #include "sheet/sheet_params.h"
 #include "sheet/texts.h"
-#include "window/icons.h"
 #include "window/form_main.h"
+#include "window/icons.h"
 
 #include <QIcon>
 #include <QPoint>
@@ -51,6 +51,9 @@ inline constexpr Button kButtons[] = {
         &TFormMain::SpeedButtonPrintLabelsClick},
     {"rdm", &TFormMain::SpeedButtonRdm, {84, 8, 23, 23}, &plugAndWaveIcon, 16, nullptr, "Address by RDM",
         &TFormMain::SpeedButtonRdmClick},
+    // The row at the top is full up to the sheet: the rig's button starts a
+    // second row in the gap above "Follow Start".
+    {"rig", &TFormMain::SpeedButtonRig, {6, 87, 23, 23}, &rigIcon, 16, nullptr, "Rig", &TFormMain::SpeedButtonRigClick},
     {"follow", &TFormMain::SpeedButtonPage1, {5, 112, 110, 22}, nullptr, 0, "F", nullptr,
         &TFormMain::SpeedButtonPage1Click},
 };

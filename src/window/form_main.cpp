@@ -18,10 +18,12 @@
 #include "window/icons.h"
 #include "window/print_dialog.h"
 #include "window/rdm_dialog.h"
+#include "window/rig_window.h"
 #include "window/settings_keys.h"
 #include "window/settings_location.h"
 #include "window/sheet_view.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -332,6 +334,44 @@ void TFormMain::SpeedButtonRdmClick()
     auto* dialog = new RdmDialog({.makeBus = std::move(makeBus)}, sheetParams(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+void TFormMain::SpeedButtonRigClick()
+{
+    if (!rigWindow) {
+        rigWindow = new RigWindow(
+            {.settingsFile = settingsFilePath(),
+                .catalogue = [this]() -> const stock::Catalogue& {
+                    if (!catalogue_)
+                        catalogue_ = stock::loadCatalogue();
+                    return *catalogue_;
+                },
+                .currentRun =
+                    [this] {
+                        const int type = rgTypeDMX->itemIndex();
+                        const bool typed = type >= 0 && type < static_cast<int>(sheet::kDeviceTypes.size());
+                        return RunToAdd{.params = sheetParams(),
+                            .typeText = typed
+                                ? std::string(sheet::kDeviceTypes[static_cast<std::size_t>(type)].itemText)
+                                : std::string(),
+                            .nameText = EditNameBox->text().toStdString(),
+                            .typeColor = TypeColor};
+                    },
+                .printChoices = printChoices},
+            this);
+    }
+    rigWindow->show();
+    rigWindow->raise();
+    rigWindow->activateWindow();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    if (rigWindow && rigWindow->isVisible() && !rigWindow->close()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFormMain::ScrollBarStartDmxChange()

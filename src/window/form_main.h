@@ -33,6 +33,7 @@ class ScrollBar;
 
 namespace window {
 
+class RigWindow;
 class SheetView;
 
 // What the window takes from its surroundings. Tests put a scripted save
@@ -78,6 +79,8 @@ public:
     // Opens the "Address by RDM" dialog, window modal, with the plan S, L, N
     // the bars hold now.
     void SpeedButtonRdmClick();
+    // Shows the rig window, made on the first click and kept while the window lives.
+    void SpeedButtonRigClick();
     void ScrollBarStartDmxChange();
     void ScrollBarLengDMXChange();
     void ScrollBarNombersChange();
@@ -104,6 +107,8 @@ public:
     QToolButton* SpeedButtonRepaint;
     QToolButton* SpeedButtonPrintLabels;
     QToolButton* SpeedButtonRdm;
+    QToolButton* SpeedButtonRig;
+    RigWindow* rigWindow = nullptr;  // made on the first click of SpeedButtonRig
     platform::CheckBox* CheckBoxNameAvto;
     platform::Edit* EditNameAvto;
     QToolButton* SpeedButtonPage1;
@@ -136,6 +141,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Closes the rig window first; its question about unsaved changes may keep both open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

@@ -161,7 +161,30 @@ void drawGearChecklist(QPainter& p)
     drawGear(p, QPointF(11, 20), 10, 7.5, 8);
 }
 
+// Three fixtures in the type colours hanging from a bar.
+void drawRigFixtures(QPainter& p)
+{
+    p.setPen(QPen(QColor(70, 70, 70), 1.5));
+    p.drawLine(QPointF(1, 2.5), QPointF(15, 2.5));
+    const QColor colours[] = {QColor(96, 0, 0), QColor(0, 0, 128), QColor(0, 96, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const qreal x = 3 + i * 5;
+        p.setPen(QPen(QColor(70, 70, 70), 1));
+        p.drawLine(QPointF(x, 3), QPointF(x, 6));
+        p.setBrush(colours[i]);
+        p.drawRoundedRect(QRectF(x - 2, 6, 4, 6), 1, 1);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 220, 80));
+        p.drawEllipse(QRectF(x - 1.5, 12, 3, 2.5));
+    }
+}
+
 }  // namespace
+
+QIcon rigIcon()
+{
+    return paintIcon({16, 16}, drawRigFixtures);
+}
 
 QIcon floppyDiskIcon()
 {

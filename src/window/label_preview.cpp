@@ -20,11 +20,11 @@ LabelPreview::LabelPreview(QWidget* parent) : QWidget(parent)
     setMinimumSize(260, 330);
 }
 
-void LabelPreview::showJob(const picture::LabelJob& job)
+void LabelPreview::showJob(const picture::TileJob& job)
 {
     job_ = job;
-    const std::vector<picture::LabelPage> pages = picture::layoutPages(job_);
-    firstPage_ = pages.empty() ? picture::LabelPage{} : pages.front();
+    const std::vector<picture::TilePage> pages = picture::layoutTiles(job_);
+    firstPage_ = pages.empty() ? picture::TilePage{} : pages.front();
     update();
 }
 
@@ -43,7 +43,7 @@ void LabelPreview::paintEvent(QPaintEvent*)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setClipRect(QRectF(QPointF(0, 0), paper));
     painter.scale(scale, scale);
-    picture::paintLabelPage(painter, job_, firstPage_);
+    picture::paintTilePage(painter, job_, firstPage_);
 }
 
 }  // namespace window

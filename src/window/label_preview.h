@@ -14,14 +14,14 @@ public:
     explicit LabelPreview(QWidget* parent = nullptr);
 
     // Shows the first page of job (a blank page when the run has no label).
-    void showJob(const picture::LabelJob& job);
+    void showJob(const picture::TileJob& job);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    picture::LabelJob job_;
-    picture::LabelPage firstPage_;
+    picture::TileJob job_;
+    picture::TilePage firstPage_;
 };
 
 }  // namespace window

@@ -1,6 +1,7 @@
 #include "window/print_dialog.h"
 
 #include "picture/label_pages.h"
+#include "picture/rig_label_job.h"
 #include "platform/application.h"
 #include "platform/byte_text.h"
 #include "stock/length.h"
@@ -94,6 +95,7 @@ PrintLabelsDialog::PrintLabelsDialog(
     offsetX->setValue(choices.offsetXTenthsMm / 10.0);
     offsetY->setValue(choices.offsetYTenthsMm / 10.0);
     outlines->setChecked(choices.outlines);
+    rigOrderButton->setChecked(true);
     refresh();
 
     // Every change shows at once in the preview; nothing here throws.
@@ -106,6 +108,8 @@ PrintLabelsDialog::PrintLabelsDialog(
     for (QDoubleSpinBox* box : {offsetX, offsetY})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { refresh(); });
     connect(outlines, &QCheckBox::toggled, this, [this] { refresh(); });
+    for (QRadioButton* order : {rigOrderButton, addressOrderButton, fixtureOrderButton})
+        connect(order, &QRadioButton::toggled, this, [this] { refresh(); });
     connect(printButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { print(); }); });
     connect(savePdfButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { savePdf(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -153,6 +157,17 @@ void PrintLabelsDialog::buildControls()
     sheetsLayout->addLayout(nextRow);
     sheetsLayout->addWidget(toTheEnd);
 
+    auto* orderGroup = new QGroupBox(QStringLiteral("Order"), this);
+    rigOrderButton = new QRadioButton(QStringLiteral("As in the rig"), orderGroup);
+    addressOrderButton = new QRadioButton(QStringLiteral("By universe and address"), orderGroup);
+    fixtureOrderButton = new QRadioButton(QStringLiteral("By fixture number"), orderGroup);
+    auto* orderLayout = new QVBoxLayout(orderGroup);
+    for (QRadioButton* order : {rigOrderButton, addressOrderButton, fixtureOrderButton})
+        orderLayout->addWidget(order);
+    // A rig's labels are one per fixture: the order takes the place of the sheets.
+    sheetsGroup->setVisible(!request_.rig);
+    orderGroup->setVisible(request_.rig.has_value());
+
     auto* placeGroup = new QGroupBox(QStringLiteral("On the page"), this);
     startLabel = new QSpinBox(placeGroup);
     startLabel->setMinimum(1);
@@ -188,6 +203,7 @@ void PrintLabelsDialog::buildControls()
     choicesColumn->addWidget(stockGroup, 1);
     auto* lowerRow = new QHBoxLayout;
     lowerRow->addWidget(sheetsGroup);
+    lowerRow->addWidget(orderGroup);
     lowerRow->addWidget(placeGroup);
     choicesColumn->addLayout(lowerRow);
     auto* previewColumn = new QVBoxLayout;
@@ -271,15 +287,27 @@ picture::LabelJob PrintLabelsDialog::job() const
         .options = printOptions(choices())};
 }
 
+rig::LabelOrder PrintLabelsDialog::rigOrder() const
+{
+    return addressOrderButton->isChecked() ? rig::LabelOrder::Address
+        : fixtureOrderButton->isChecked()  ? rig::LabelOrder::FixtureNumber
+                                           : rig::LabelOrder::Rig;
+}
+
+picture::TileJob PrintLabelsDialog::tileJob() const
+{
+    if (request_.rig)
+        return picture::rigLabelJob(*request_.rig, rigOrder(), selectedStock(), printOptions(choices()));
+    return picture::tileJob(job());
+}
+
 void PrintLabelsDialog::refresh()
 {
     startLabel->setMaximum(std::max(selectedStock().labelsPerPage(), 1));
-    const picture::LabelJob current = job();
+    const picture::TileJob current = tileJob();
     preview->showJob(current);
-    const std::vector<picture::LabelPage> pages = picture::layoutPages(current);
-    std::size_t labels = 0;
-    for (const picture::LabelPage& page : pages)
-        labels += page.labels.size();
+    const std::vector<picture::TilePage> pages = picture::layoutTiles(current);
+    const std::size_t labels = current.labels.size();
     summary->setText(
         countText(labels, "label", "labels") + QStringLiteral(" on ") + countText(pages.size(), "page", "pages"));
     printButton->setEnabled(labels > 0);
@@ -291,12 +319,12 @@ void PrintLabelsDialog::savePdf()
     const std::optional<std::string> path = choosePdfPath(this, request_.proposedPdfPath);
     if (!path)
         return;
-    picture::writeLabelsPdf(*path, job());
+    picture::writeTilesPdf(*path, tileJob());
 }
 
 void PrintLabelsDialog::print()
 {
-    const picture::LabelJob printed = job();
+    const picture::TileJob printed = tileJob();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(picture::stockPageSize(printed.stock));
     printer.setFullPage(true);
@@ -305,7 +333,7 @@ void PrintLabelsDialog::print()
     QPrintPreviewDialog previewDialog(&printer, this);
     previewDialog.setWindowTitle(QStringLiteral("Print labels"));
     connect(&previewDialog, &QPrintPreviewDialog::paintRequested, this,
-        [&printed](QPrinter* target) { picture::paintLabelPages(*target, printed); });
+        [&printed](QPrinter* target) { picture::paintTilePages(*target, printed); });
     previewDialog.exec();
 }
 

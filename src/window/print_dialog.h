@@ -1,6 +1,8 @@
 #pragma once
 
 #include "picture/label_job.h"
+#include "rig/fixture.h"
+#include "rig/rig_labels.h"
 #include "stock/catalogue.h"
 #include "window/print_choices.h"
 
@@ -27,12 +29,14 @@ namespace window {
 
 class LabelPreview;
 
-// What the labels show, taken from the window when the dialog opens.
+// What the labels show, taken from the window when the dialog opens: the
+// run of the sheet, or a rig's fixtures where rig is given.
 struct PrintRequest {
     sheet::SheetParams params;
     std::string nameText;  // UTF-8
     types::Rgb typeColor;
     std::string proposedPdfPath;
+    std::optional<rig::Rig> rig = {};  // one label per fixture, in the order the dialog picks
 };
 
 class PrintLabelsDialog : public QDialog {
@@ -45,7 +49,11 @@ public:
         QWidget* parent = nullptr);
 
     PrintChoices choices() const;
+    // The sheet's run as the dialog's choices place it (the sheet's request only).
     picture::LabelJob job() const;
+    // The labels as they print: the run's, or the rig's in the order picked.
+    picture::TileJob tileJob() const;
+    rig::LabelOrder rigOrder() const;
 
     // Writes the PDF where choosePdfPath says; cancel writes nothing. Errors
     // end in the error box.
@@ -66,6 +74,9 @@ public:
     QDoubleSpinBox* offsetX;
     QDoubleSpinBox* offsetY;
     QCheckBox* outlines;
+    QRadioButton* rigOrderButton;      // rig labels only: in rig order
+    QRadioButton* addressOrderButton;  // by universe and address
+    QRadioButton* fixtureOrderButton;  // by fixture number
     LabelPreview* preview;
     QLabel* summary;
     QPushButton* printButton;

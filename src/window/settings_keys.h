@@ -29,4 +29,8 @@ inline constexpr const char* kPrintOffsetX = "OffsetX";  // tenths of a millimet
 inline constexpr const char* kPrintOffsetY = "OffsetY";
 inline constexpr const char* kPrintOutlines = "Outlines";  // 0 or 1
 
+// The rig window's last rig file, in a section of its own.
+inline constexpr const char* kRigSection = "Rig";
+inline constexpr const char* kRigLastFile = "LastFile";  // the path's bytes
+
 }  // namespace window::settings_keys

@@ -1,7 +1,7 @@
 #include "picture/label_pages.h"
 
 #include "stock/catalogue.h"
-#include "support/run_command.h"
+#include "support/label_pdf.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -19,32 +19,17 @@
 
 namespace {
 
-constexpr double kDpi = 300;
-constexpr double kPixelsPerPoint = kDpi / 72;
-constexpr double kPointsPerMm = 72 / 25.4;
+using tests::expectedTile;
+using tests::kAvery5160;
+using tests::kPixelsPerPoint;
+using tests::kPointsPerMm;
+using tests::pdfPageCount;
+using tests::readKnobs;
+using Template = tests::StockTemplate;
+
 constexpr double kToleranceMm = 0.25;
 constexpr types::Rgb kSpot{96, 0, 0};
 
-// The stock's geometry as its template file gives it, in points.
-struct Template {
-    const char* name;
-    double paperWidth, paperHeight;
-    double labelWidth, labelHeight, markupMargin;
-    int rows;
-    double x0, y0, dx, dy;
-};
-
-const Template kAvery5160{.name = "Avery 5160",
-    .paperWidth = 612,
-    .paperHeight = 792,
-    .labelWidth = 2.625 * 72,
-    .labelHeight = 1 * 72,
-    .markupMargin = 0.0625 * 72,
-    .rows = 10,
-    .x0 = 0.15625 * 72,
-    .y0 = 0.5 * 72,
-    .dx = 2.78125 * 72,
-    .dy = 1 * 72};
 const Template kJac7029{.name = "JAC 7029",
     .paperWidth = 210 * kPointsPerMm,
     .paperHeight = 297 * kPointsPerMm,
@@ -74,48 +59,12 @@ picture::LabelJob job(const char* stockName, sheet::SheetParams params, picture:
         .options = options};
 }
 
-struct Rendered {
-    std::string info;  // pdfinfo's report
-    std::string text;  // pdftotext's, blanks collapsed
-    std::vector<QImage> pages;
-};
-
-Rendered render(const picture::LabelJob& job, bool rasterise = true)
+tests::RenderedPdf render(const picture::LabelJob& job, bool rasterise = true)
 {
     tests::TempDir dir;
-    const std::string pdf = (dir.path() / "labels.pdf").string();
+    const std::filesystem::path pdf = dir.path() / "labels.pdf";
     picture::writeLabelsPdf(pdf, job);
-    Rendered rendered;
-    rendered.info = tests::runCommand("pdfinfo '" + pdf + "'").output;
-    rendered.text
-        = std::regex_replace(tests::runCommand("pdftotext -layout '" + pdf + "' -").output, std::regex("[ \t]+"), " ");
-    if (rasterise) {
-        const auto ppm
-            = tests::runCommand("pdftoppm -r 300 -png '" + pdf + "' '" + (dir.path() / "page").string() + "'");
-        EXPECT_EQ(ppm.exitCode, 0);
-        const QDir folder(QString::fromStdString(dir.path().string()));
-        for (const QString& name : folder.entryList({"page-*.png"}, QDir::Files, QDir::Name))
-            rendered.pages.push_back(QImage(folder.filePath(name)).convertToFormat(QImage::Format_RGB32));
-    }
-    return rendered;
-}
-
-int pageCount(const std::string& info)
-{
-    std::smatch match;
-    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
-}
-
-// Where the tile of cell `cell` must stand, in points: the label less its
-// markup margin, the 150 x 55 tile scaled to fit and centred.
-QRectF expectedTile(const Template& t, int cell, double offsetXMm, double offsetYMm)
-{
-    const double left = t.x0 + (cell / t.rows) * t.dx + offsetXMm * kPointsPerMm + t.markupMargin;
-    const double top = t.y0 + (cell % t.rows) * t.dy + offsetYMm * kPointsPerMm + t.markupMargin;
-    const double roomWidth = t.labelWidth - 2 * t.markupMargin;
-    const double roomHeight = t.labelHeight - 2 * t.markupMargin;
-    const double scale = std::min(roomWidth / 150, roomHeight / 55);
-    return {left + (roomWidth - 150 * scale) / 2, top + (roomHeight - 55 * scale) / 2, 150 * scale, 55 * scale};
+    return tests::readPdf(pdf, rasterise ? &dir.path() : nullptr);
 }
 
 bool isSpot(QRgb p)
@@ -136,27 +85,6 @@ QRect spotBox(const QImage& page, const QRectF& around)
             if (isSpot(page.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-// The address the ten knobs show: a knob at the lower end of slot j is switch value 2^(10 - j).
-std::optional<int> readKnobs(const QImage& page, const QRectF& tile)
-{
-    const double unit = tile.width() / 150 * kPixelsPerPoint;
-    const auto dark = [&](double u, double v) {
-        const QRgb p = page.pixel(static_cast<int>(tile.left() * kPixelsPerPoint + u * unit),
-            static_cast<int>(tile.top() * kPixelsPerPoint + v * unit));
-        return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
-    };
-    int address = 0;
-    for (int j = 1; j <= 10; ++j) {
-        const bool on = dark(12 * j + 3.5, 31);
-        const bool off = dark(12 * j + 3.5, 19);
-        if (on == off)
-            return std::nullopt;  // no knob, or two
-        if (on)
-            address |= 1 << (10 - j);
-    }
-    return address;
 }
 
 struct PlacementCase {
@@ -188,10 +116,10 @@ TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
 {
     for (const PlacementCase& c : kPlacements) {
         SCOPED_TRACE(c.name);
-        const Rendered rendered
+        const tests::RenderedPdf rendered
             = render(job(c.stock->name, {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
                 {.sheets = 1, .startLabel = c.startLabel, .offsetXMm = c.offsetXMm, .offsetYMm = c.offsetYMm}));
-        ASSERT_EQ(pageCount(rendered.info), static_cast<int>(c.cellsPerPage.size()));
+        ASSERT_EQ(pdfPageCount(rendered.info), static_cast<int>(c.cellsPerPage.size()));
         ASSERT_EQ(rendered.pages.size(), c.cellsPerPage.size());
         int address = 1;
         for (std::size_t pageIndex = 0; pageIndex < rendered.pages.size(); ++pageIndex) {
@@ -222,11 +150,11 @@ TEST(LabelPages, everyLabelLandsOnItsCellWithItsAddressAndCaption)
 
 TEST(LabelPages, wholeLineFillsSeventeenLetterPages)
 {
-    const Rendered rendered
+    const tests::RenderedPdf rendered
         = render(job("Avery 5160", {.start = 1, .length = 1, .count = 30, .rows = 10, .firstNumber = 10},
                      {.sheets = std::nullopt}),
             false);
-    EXPECT_EQ(pageCount(rendered.info), 17);
+    EXPECT_EQ(pdfPageCount(rendered.info), 17);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Creator:\\s+Tessarund\n"))) << rendered.info;
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Title:\\s+Labels on Avery 5160\n"))) << rendered.info;
@@ -242,7 +170,7 @@ TEST(LabelPages, outlinesMarkEveryCellForTrialPrints)
     const QRectF freeCell(kAvery5160.x0, kAvery5160.y0, kAvery5160.labelWidth, kAvery5160.labelHeight);
     for (const bool outlines : {false, true}) {
         SCOPED_TRACE(outlines ? "with outlines" : "without outlines");
-        const Rendered rendered
+        const tests::RenderedPdf rendered
             = render(job("Avery 5160", {.start = 1, .length = 1, .count = 3, .rows = 10, .firstNumber = 10},
                 {.sheets = 1, .startLabel = 2, .outlines = outlines}));
         ASSERT_EQ(rendered.pages.size(), 1u);

@@ -1,0 +1,56 @@
+#include "cli/rig_command.h"
+
+#include "cli/command_line.h"
+#include "picture/label_pages.h"
+#include "picture/rig_label_job.h"
+#include "platform/application.h"
+#include "rig/checks.h"
+#include "rig/patch_file.h"
+#include "rig/rig_file.h"
+
+#include <cstdlib>
+#include <exception>
+
+namespace cli {
+
+int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err)
+{
+    rig::PatchImport read = rig::readPatchFile(command.rigFile.string());
+    if (read.refusal) {
+        err << "Tessarund: " << rig::refusalText(command.rigFile.string(), *read.refusal) << '\n';
+        return kExitFailure;
+    }
+    // The rows of a rig file that could not be read are its problems; a patch
+    // imported from another program says what it read and passed over.
+    const bool rigFile = read.format == rig::kCsvFormat;
+    if (!rigFile)
+        err << command.rigFile.string() << ": " << rig::importReport(read);
+    std::size_t problems = 0;
+    for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
+        err << command.rigFile.string() << ": " << problem << '\n';
+        if (command.check)
+            out << problem << '\n';
+        ++problems;
+    }
+    if (command.check) {
+        const std::vector<rig::Problem> found = rig::checkRig(read.rig);
+        for (const rig::Problem& problem : found)
+            out << problem.text << '\n';
+        problems += found.size();
+    }
+    try {
+        if (command.labelsPdf)
+            picture::writeTilesPdf(
+                *command.labelsPdf, picture::rigLabelJob(read.rig, command.order, command.stock, command.print));
+        if (command.patchSheet)
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper);
+        if (command.savedRig)
+            rig::writeRigFile(*command.savedRig, read.rig);
+    } catch (const std::exception& error) {
+        err << platform::errorBoxText(error.what()) << '\n';
+        return kExitFailure;
+    }
+    return command.check && problems > 0 ? kExitFailure : EXIT_SUCCESS;
+}
+
+}  // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "picture/label_job.h"
+#include "picture/patch_sheet.h"
+#include "rig/rig_labels.h"
+#include "stock/label_stock.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+// The rig from the command line: read a rig file, print its problems, write
+// its labels, its patch sheet and the rig file again.
+
+namespace cli {
+
+struct RigCommand {
+    std::filesystem::path rigFile = {};
+    bool check = false;                                    // print every problem, one a line
+    std::optional<std::filesystem::path> labelsPdf = {};   // the labels on stock
+    std::optional<std::filesystem::path> patchSheet = {};  // the patch sheet PDF
+    std::optional<std::filesystem::path> savedRig = {};    // the rig file written again
+    rig::LabelOrder order = rig::LabelOrder::Rig;
+    stock::LabelStock stock = {};      // for labelsPdf
+    picture::PrintOptions print = {};  // start label, offsets; sheets play no part
+    picture::PatchPaper paper = picture::PatchPaper::A4;
+};
+
+// Reads the rig file; a file that cannot be read or holds no rig ends here
+// with its message on err and kExitFailure. Rows that cannot be read are
+// named on err ("rig.csv: Line 7: why") and the others kept. With check,
+// every row that could not be read and every problem of the rig goes to out,
+// one a line. Then writes the labels, the patch sheet and the rig file, in
+// that order; the first write that fails ends it with the error box's text on
+// err and kExitFailure. Returns kExitFailure when check found a problem, or
+// kExitSuccess. Needs a QGuiApplication for the PDFs.
+int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

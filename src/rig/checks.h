@@ -1,0 +1,45 @@
+#pragma once
+
+#include "rig/fixture.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What is wrong with a rig, each problem naming the fixtures involved.
+
+namespace rig {
+
+enum class ProblemKind {
+    UniverseOutOfRange,   // universe not within 1 .. 63999
+    AddressOutOfRange,    // address not within 1 .. 512
+    FootprintOutOfRange,  // channels not within 0 .. 512
+    PastLastChannel,      // the channels run past 512
+    NoChannels,           // a footprint of 0: the fixture needs no address
+    SharedChannels,       // two or more fixtures use the same channels of a universe
+    NumberUsedTwice,      // one fixture number on two or more fixtures
+};
+
+struct Problem {
+    ProblemKind kind;
+    std::vector<std::size_t> fixtures;  // indexes into the rig's fixtures, ascending
+    std::string text;                   // one line naming the fixtures
+    friend bool operator==(const Problem&, const Problem&) = default;
+};
+
+// Every problem of the rig: first each fixture's own, in rig order; then the
+// shared channels, universe by universe and channel by channel, one problem
+// for each run of channels the same fixtures share; then the numbers used
+// twice. A fixture whose footprint is not known takes its start channel only.
+// Fixtures out of range share nothing. Sorts per universe: no pairwise loop.
+std::vector<Problem> checkRig(const Rig& rig);
+
+// How a problem names a fixture: its number; its name in quotes where it has
+// no number; "#7" (its place in the rig, one based) where it has neither.
+std::string fixtureReference(const Rig& rig, std::size_t fixture);
+
+// The channels a fixture takes within its universe: its footprint, or 1 when
+// it is not known.
+int channelsTaken(const Fixture& fixture);
+
+}  // namespace rig

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rig/checks.h"
+#include "rig/fixture.h"
+#include "types/rgb.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What the patch sheet shows, universe by universe.
+
+namespace rig {
+
+struct ChannelUse {
+    int fixtures = 0;        // how many fixtures take the channel
+    types::Rgb colour = {};  // the colour of the first of them (lowest address)
+    friend bool operator==(const ChannelUse&, const ChannelUse&) = default;
+};
+
+struct PatchRow {
+    std::size_t fixture;                // index into the rig's fixtures
+    std::vector<std::string> problems;  // the texts of every problem naming the fixture
+};
+
+struct UniversePatch {
+    int universe;
+    std::vector<PatchRow> rows;            // by address, ties in rig order
+    std::array<ChannelUse, 512> channels;  // channel 1 at [0]
+};
+
+// Every universe the rig's fixtures name, ascending (out of range ones
+// included, so that their rows show), with its fixtures and the channels
+// they take. Only fixtures in range take channels; an unknown footprint takes one.
+std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>& problems);
+
+// The last channel a fixture takes: address + channels - 1 (past 512 where it runs past).
+int lastChannelOf(const Fixture& fixture);
+
+// The DIP switches that are ON for an address, numbered as on the tile
+// (switch 1 = 1 ... switch 10 = 512), ascending and separated by spaces;
+// "none" for an address with no switch on.
+std::string switchesOnText(int address);
+
+}  // namespace rig

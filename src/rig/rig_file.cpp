@@ -1,0 +1,433 @@
+#include "rig/rig_file.h"
+
+#include "platform/atomic_file.h"
+#include "rig/address_text.h"
+#include "rig/csv.h"
+#include "rig/rig_columns.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <variant>
+
+namespace rig {
+
+namespace {
+
+constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+
+// Where each known column stands in a header (kNoColumn where it has none);
+// of two columns with names of the same column, the one whose name is listed
+// first is read, and of two with the same name the first.
+using ColumnPlaces = std::array<std::size_t, kColumnCount>;
+
+std::size_t index(Column column)
+{
+    return static_cast<std::size_t>(column);
+}
+
+template <typename Fields>
+ColumnPlaces placesOf(const Fields& header)
+{
+    ColumnPlaces places;
+    places.fill(kNoColumn);
+    std::array<std::size_t, kColumnCount> ranks{};
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (const std::optional<NamedColumn> named = columnNamed(csv::fieldValue(header[i]))) {
+            const std::size_t at = index(named->column);
+            if (places[at] == kNoColumn || named->rank < ranks[at]) {
+                places[at] = i;
+                ranks[at] = named->rank;
+            }
+        }
+    }
+    return places;
+}
+
+std::string inQuotes(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::optional<types::Rgb> parseColour(std::string_view text)
+{
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    if (text.size() != 6)
+        return std::nullopt;
+    std::array<std::uint8_t, 3> bytes{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        bytes[i / 2] = static_cast<std::uint8_t>(bytes[i / 2] * 16 + digit);
+    }
+    return types::Rgb{bytes[0], bytes[1], bytes[2]};
+}
+
+std::string colourText(types::Rgb colour)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (const std::uint8_t byte : {colour.red, colour.green, colour.blue}) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
+struct ParsedRow {
+    Fixture fixture;
+    AddressNotation notation = AddressNotation::Plain;
+};
+
+// One row's fields read through the header's column places: the fixture, or why not.
+template <typename Fields>
+std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const ColumnPlaces& places)
+{
+    const auto value = [&](Column column) -> std::string {
+        const std::size_t at = places[index(column)];
+        return at < fields.size() ? csv::fieldValue(fields[at]) : std::string{};
+    };
+    ParsedRow row;
+    Fixture& fixture = row.fixture;
+    fixture.number = value(Column::Number);
+    fixture.name = value(Column::Name);
+    fixture.type = value(Column::Type);
+    fixture.mode = value(Column::Mode);
+    fixture.position = value(Column::Position);
+    fixture.rdmUid = value(Column::RdmUid);
+
+    const std::string addressValue = value(Column::Address);
+    if (addressValue.empty())
+        return std::string("no address");
+    const std::optional<WrittenAddress> written = parseAddress(addressValue);
+    if (!written)
+        return "address " + inQuotes(addressValue) + " is not a DMX address (45, 2.045 or 2/45)";
+    row.notation = written->notation;
+    if (places[index(Column::Universe)] != kNoColumn) {
+        const std::string universeValue = value(Column::Universe);
+        std::optional<int> universe = written->universe;
+        if (!universeValue.empty()) {
+            const std::optional<int> given = parseWholeNumber(universeValue);
+            if (!given)
+                return "universe " + inQuotes(universeValue) + " is not a number";
+            if (universe && *universe != *given)
+                return "universe " + universeValue + " and address " + addressValue + " disagree";
+            universe = given;
+        }
+        fixture.universe = universe.value_or(kFirstUniverse);
+        fixture.address = written->address;
+    } else if (written->universe) {
+        fixture.universe = *written->universe;
+        fixture.address = written->address;
+    } else {
+        const UniverseAddress absolute = fromAbsolute(written->address);
+        fixture.universe = absolute.universe;
+        fixture.address = absolute.address;
+    }
+
+    if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
+        fixture.footprint = parseWholeNumber(footprint);
+        if (!fixture.footprint)
+            return "channels " + inQuotes(footprint) + " is not a number";
+    }
+    if (const std::string colour = value(Column::Colour); !colour.empty()) {
+        fixture.colour = parseColour(colour);
+        if (!fixture.colour)
+            return "colour " + inQuotes(colour) + " is not #RRGGBB";
+    }
+    return row;
+}
+
+// The text of column for fixture; an address in notation (Plain: absolute
+// where the file has no universe column).
+std::string columnText(Column column, const Fixture& fixture, AddressNotation notation, bool universeColumn)
+{
+    switch (column) {
+    case Column::Number:
+        return fixture.number;
+    case Column::Name:
+        return fixture.name;
+    case Column::Type:
+        return fixture.type;
+    case Column::Universe:
+        return std::to_string(fixture.universe);
+    case Column::Address:
+        if (notation == AddressNotation::Plain && !universeColumn)
+            return std::to_string(toAbsolute(fixture.universe, fixture.address));
+        return addressText(fixture.universe, fixture.address, notation);
+    case Column::Footprint:
+        return fixture.footprint ? std::to_string(*fixture.footprint) : std::string{};
+    case Column::Mode:
+        return fixture.mode;
+    case Column::Position:
+        return fixture.position;
+    case Column::Colour:
+        return fixture.colour ? colourText(*fixture.colour) : std::string{};
+    case Column::RdmUid:
+        return fixture.rdmUid;
+    }
+    return {};
+}
+
+// Whether column's field, written for `was`, still holds the value of `now`.
+bool fieldHolds(Column column, const Fixture& was, const Fixture& now, AddressNotation notation, bool universeColumn)
+{
+    switch (column) {
+    case Column::Number:
+        return was.number == now.number;
+    case Column::Name:
+        return was.name == now.name;
+    case Column::Type:
+        return was.type == now.type;
+    case Column::Universe:
+        return was.universe == now.universe;
+    case Column::Address: {
+        const bool carriesUniverse = notation != AddressNotation::Plain || !universeColumn;
+        return was.address == now.address && (!carriesUniverse || was.universe == now.universe);
+    }
+    case Column::Footprint:
+        return was.footprint == now.footprint;
+    case Column::Mode:
+        return was.mode == now.mode;
+    case Column::Position:
+        return was.position == now.position;
+    case Column::Colour:
+        return was.colour == now.colour;
+    case Column::RdmUid:
+        return was.rdmUid == now.rdmUid;
+    }
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& fields, char separator)
+{
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            row += separator;
+        row += fields[i];
+    }
+    return row;
+}
+
+// Appends rows, giving a row written without a line end one when another follows.
+class RowWriter {
+public:
+    RowWriter(std::string& out, std::string_view lineEnd) : out_(out), lineEnd_(lineEnd) { }
+    void add(std::string_view row, bool endsLine)
+    {
+        if (open_)
+            out_ += lineEnd_;
+        out_ += row;
+        open_ = !endsLine;
+    }
+
+private:
+    std::string& out_;
+    std::string_view lineEnd_;
+    bool open_ = false;
+};
+
+bool endsLine(std::string_view row)
+{
+    return !row.empty() && (row.back() == '\n' || row.back() == '\r');
+}
+
+std::string fixedColumnsFile(const Rig& rig)
+{
+    const char separator = ',';
+    const std::string lineEnd = "\r\n";
+    std::vector<std::string> header;
+    for (const ColumnNames& entry : kColumnNames)
+        header.push_back(csv::fieldText(columnName(entry.column), separator));
+    std::string out;
+    RowWriter writer(out, lineEnd);
+    writer.add(joined(header, separator) + lineEnd, true);
+    for (const Fixture& fixture : rig.fixtures) {
+        std::vector<std::string> fields;
+        for (const ColumnNames& entry : kColumnNames)
+            fields.push_back(
+                csv::fieldText(columnText(entry.column, fixture, AddressNotation::Plain, true), separator));
+        writer.add(joined(fields, separator) + lineEnd, true);
+    }
+    return out;
+}
+
+}  // namespace
+
+ReadRig parseRigFile(std::string_view bytes)
+{
+    ReadRig read;
+    RigFileForm& form = read.rig.file;
+    std::string_view body = bytes;
+    if (body.starts_with(csv::kByteOrderMark))
+        body.remove_prefix(csv::kByteOrderMark.size());
+    form.separator = csv::detectSeparator(body.substr(std::min(body.find_first_not_of("\r\n"), body.size())));
+    const std::vector<csv::Record> records = csv::splitRecords(body, form.separator);
+
+    std::size_t first = 0;
+    while (first < records.size() && csv::isBlank(records[first]))
+        ++first;
+    if (first == records.size())
+        throw RigFileError("The rig file has no header row");
+    const csv::Record& header = records[first];
+    const ColumnPlaces places = placesOf(header.fields);
+    if (places[index(Column::Address)] == kNoColumn)
+        throw RigFileError("The rig file's header has no address column (\"Address\" or \"DMX\")");
+    for (const std::string_view field : header.fields)
+        form.header.emplace_back(field);
+    form.headerRow = std::string(bytes.substr(0, static_cast<std::size_t>(header.text.end() - bytes.data())));
+    if (!header.lineEnd.empty())
+        form.lineEnd = std::string(header.lineEnd);
+
+    for (std::size_t i = first + 1; i < records.size(); ++i) {
+        const csv::Record& record = records[i];
+        const auto keep = [&] { form.keptRows.push_back({read.rig.fixtures.size(), std::string(record.text)}); };
+        if (csv::isBlank(record)) {
+            keep();
+            continue;
+        }
+        if (!record.closed) {
+            read.problems.push_back({record.line, "a quoted field is not closed"});
+            keep();
+            continue;
+        }
+        auto parsed = parseRow(record.fields, places);
+        if (auto* why = std::get_if<std::string>(&parsed)) {
+            read.problems.push_back({record.line, std::move(*why)});
+            keep();
+            continue;
+        }
+        Fixture fixture = std::move(std::get<ParsedRow>(parsed).fixture);
+        fixture.fileFields.assign(record.fields.begin(), record.fields.end());
+        fixture.fileRow = std::string(record.text);
+        read.rig.fixtures.push_back(std::move(fixture));
+    }
+    return read;
+}
+
+std::string formatRigFile(const Rig& rig)
+{
+    const RigFileForm& form = rig.file;
+    if (form.header.empty())
+        return fixedColumnsFile(rig);
+
+    const char separator = form.separator;
+    const ColumnPlaces filePlaces = placesOf(form.header);
+    ColumnPlaces places = filePlaces;
+    const bool universeColumn = places[index(Column::Universe)] != kNoColumn;
+    std::size_t width = form.header.size();
+    std::vector<std::string> added;
+    for (const ColumnNames& entry : kColumnNames) {
+        if (places[index(entry.column)] != kNoColumn || entry.column == Column::Universe)
+            continue;
+        const bool used = std::any_of(rig.fixtures.begin(), rig.fixtures.end(), [&](const Fixture& fixture) {
+            return !columnText(entry.column, fixture, AddressNotation::Dotted, universeColumn).empty();
+        });
+        if (used) {
+            places[index(entry.column)] = width++;
+            added.push_back(csv::fieldText(columnName(entry.column), separator));
+        }
+    }
+
+    std::string out;
+    if (added.empty()) {
+        out = form.headerRow;
+    } else {
+        std::string_view headerRow = form.headerRow;
+        while (endsLine(headerRow))
+            headerRow.remove_suffix(1);
+        out = std::string(headerRow) + separator + joined(added, separator) + form.lineEnd;
+    }
+    RowWriter writer(out, form.lineEnd);
+    if (!out.empty() && !endsLine(out))
+        writer.add("", false);
+
+    std::size_t kept = 0;
+    const auto writeKeptBefore = [&](std::size_t fixture) {
+        for (; kept < form.keptRows.size() && form.keptRows[kept].beforeFixture <= fixture; ++kept)
+            writer.add(form.keptRows[kept].text, endsLine(form.keptRows[kept].text));
+    };
+    for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
+        writeKeptBefore(i);
+        const Fixture& fixture = rig.fixtures[i];
+        std::vector<std::string> fields(fixture.fileFields.begin(), fixture.fileFields.end());
+        fields.resize(std::max(fields.size(), width));
+        std::optional<ParsedRow> was;
+        if (!fixture.fileFields.empty())
+            if (auto parsed = parseRow(fixture.fileFields, filePlaces); std::holds_alternative<ParsedRow>(parsed))
+                was = std::get<ParsedRow>(std::move(parsed));
+        const AddressNotation notation = was ? was->notation
+            : universeColumn                 ? AddressNotation::Plain
+                                             : AddressNotation::Dotted;
+        bool changed = !was || !added.empty();
+        for (const ColumnNames& entry : kColumnNames) {
+            const std::size_t at = places[index(entry.column)];
+            if (at == kNoColumn)
+                continue;
+            if (was && at < form.header.size()
+                && fieldHolds(entry.column, was->fixture, fixture, notation, universeColumn))
+                continue;
+            fields[at] = csv::fieldText(columnText(entry.column, fixture, notation, universeColumn), separator);
+            changed = true;
+        }
+        if (changed)
+            writer.add(joined(fields, separator) + form.lineEnd, true);
+        else
+            writer.add(fixture.fileRow, endsLine(fixture.fileRow));
+    }
+    writeKeptBefore(static_cast<std::size_t>(-1));
+    return out;
+}
+
+ReadRig readRigFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const auto fail = [&](const std::string& why) {
+        return RigFileError("Cannot read the rig file \"" + path.string() + "\". " + why);
+    };
+    if (!file)
+        throw fail(std::strerror(errno));
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw fail(std::strerror(EISDIR));
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad())
+        throw fail(std::strerror(errno));
+    try {
+        return parseRigFile(bytes.view());
+    } catch (const RigFileError& noRig) {
+        throw fail(noRig.what());
+    }
+}
+
+void writeRigFile(const std::filesystem::path& path, const Rig& rig)
+{
+    try {
+        platform::writeFileAtomically(path, formatRigFile(rig));
+    } catch (const platform::FileWriteError& error) {
+        throw RigFileError("Cannot save the rig file \"" + path.string() + "\". " + error.code().message());
+    }
+}
+
+std::string rowProblemText(const RowProblem& problem)
+{
+    return "Line " + std::to_string(problem.line) + ": " + problem.why;
+}
+
+}  // namespace rig

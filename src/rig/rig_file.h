@@ -1,0 +1,65 @@
+#pragma once
+
+#include "rig/fixture.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rig file: CSV with a header row (RFC 4180, UTF-8), so that a
+// spreadsheet opens it. Columns are found by their header names
+// (rig_columns.h); the separator is a comma or a semicolon; a UTF-8 byte
+// order mark is allowed. Every column the program does not know, every row it
+// could not read and every blank line is kept and written back where it stood.
+
+namespace rig {
+
+// A row that could not be read: the line it starts on (one based) and why.
+struct RowProblem {
+    std::size_t line;
+    std::string why;
+    friend bool operator==(const RowProblem&, const RowProblem&) = default;
+};
+
+struct ReadRig {
+    Rig rig;
+    std::vector<RowProblem> problems;
+};
+
+// A file that holds no rig at all (no header row, no address column) or
+// cannot be read; what() says which file and why.
+class RigFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The rig in bytes: one fixture per readable row, in the file's order.
+// Throws RigFileError when the bytes have no header row with an address
+// column; a row that cannot be read is a RowProblem and the others are read.
+ReadRig parseRigFile(std::string_view bytes);
+
+// The rig file's bytes. A rig read from a file keeps the file's header,
+// separator and byte order mark; its known columns carry the fixtures' values,
+// written as they stood in the file wherever the value is the same, and a row
+// whose fixture is as read is written byte for byte. Known columns the file
+// lacks are added at its end when some fixture has a value for them. A rig
+// from anywhere else is written with every column in the fixed order, comma
+// separated, CRLF line ends, no byte order mark.
+std::string formatRigFile(const Rig& rig);
+
+// Reads path as parseRigFile does. Throws RigFileError naming the file when
+// it cannot be read or holds no rig.
+ReadRig readRigFile(const std::filesystem::path& path);
+
+// Writes formatRigFile(rig) to path, replacing the file as a whole and
+// atomically (platform::writeFileAtomically): a failure leaves the file as it
+// was. Throws RigFileError "Cannot save the rig file "<path>". <reason>".
+void writeRigFile(const std::filesystem::path& path, const Rig& rig);
+
+// "Line 7: why", the way a row problem is shown.
+std::string rowProblemText(const RowProblem& problem);
+
+}  // namespace rig

@@ -1,0 +1,114 @@
+#include "rig/rig_labels.h"
+
+#include "rig/address_text.h"
+#include "rig/palette.h"
+#include "sheet/texts.h"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+namespace rig {
+
+namespace {
+
+bool hasLabel(const Fixture& fixture)
+{
+    return fixture.universe >= kFirstUniverse && fixture.universe <= kLastUniverse && fixture.address >= kFirstAddress
+        && fixture.address <= kLastAddress && fixture.footprint != 0;
+}
+
+std::string numberText(const std::string& number)
+{
+    const bool digits = !number.empty() && number.size() <= 3
+        && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? sheet::intToThreeCifra(std::stoi(number)) : number;
+}
+
+// Whole numbers by value, then other texts, then no number.
+struct NumberKey {
+    int group;  // 0 whole number, 1 other text, 2 none
+    long long value;
+    std::string_view text;
+    friend auto operator<=>(const NumberKey&, const NumberKey&) = default;
+};
+
+NumberKey numberKey(const std::string& number)
+{
+    if (number.empty())
+        return {2, 0, {}};
+    const bool digits
+        = number.size() <= 15 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits)
+        return {0, std::stoll(number), {}};
+    return {1, 0, number};
+}
+
+bool onSeveralUniverses(const Rig& rig)
+{
+    return std::adjacent_find(rig.fixtures.begin(), rig.fixtures.end(), [](const Fixture& a, const Fixture& b) {
+        return a.universe != b.universe;
+    }) != rig.fixtures.end();
+}
+
+}  // namespace
+
+std::optional<LabelOrder> labelOrderNamed(std::string_view name)
+{
+    if (name == "rig")
+        return LabelOrder::Rig;
+    if (name == "address")
+        return LabelOrder::Address;
+    if (name == "fixture")
+        return LabelOrder::FixtureNumber;
+    return std::nullopt;
+}
+
+std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)
+{
+    std::vector<std::size_t> indexes(rig.fixtures.size());
+    std::iota(indexes.begin(), indexes.end(), std::size_t{0});
+    const auto& f = rig.fixtures;
+    switch (order) {
+    case LabelOrder::Rig:
+        break;
+    case LabelOrder::Address:
+        std::stable_sort(indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) {
+            return std::tie(f[a].universe, f[a].address) < std::tie(f[b].universe, f[b].address);
+        });
+        break;
+    case LabelOrder::FixtureNumber: {
+        std::vector<NumberKey> keys;
+        keys.reserve(f.size());
+        for (const Fixture& fixture : f)
+            keys.push_back(numberKey(fixture.number));
+        std::stable_sort(
+            indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        break;
+    }
+    }
+    return indexes;
+}
+
+std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order)
+{
+    const bool withUniverse = onSeveralUniverses(rig);
+    const std::vector<types::Rgb> colours = fixtureColours(rig);
+    std::vector<FixtureLabel> labels;
+    labels.reserve(rig.fixtures.size());
+    for (const std::size_t i : fixturesInOrder(rig, order)) {
+        const Fixture& fixture = rig.fixtures[i];
+        if (!hasLabel(fixture))
+            continue;
+        const std::string address = withUniverse ? universeAddressText(fixture.universe, fixture.address)
+                                                 : sheet::intToThreeCifra(fixture.address);
+        labels.push_back({.fixture = i,
+            .address = fixture.address,
+            .caption = sheet::captionText(
+                address, fixture.name.empty() ? fixture.type : fixture.name, numberText(fixture.number)),
+            .colour = colours[i]});
+    }
+    return labels;
+}
+
+}  // namespace rig

@@ -1,0 +1,200 @@
+#include "picture/label_pages.h"
+#include "picture/patch_sheet.h"
+#include "picture/rig_label_job.h"
+
+#include "stock/catalogue.h"
+#include "support/label_pdf.h"
+#include "support/temp_dir.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+// A rig's labels and its patch sheet as PDF, read back through poppler.
+
+namespace {
+
+using tests::kPixelsPerPoint;
+
+rig::Fixture fixture(std::string number, std::string name, std::string type, int universe, int address, int footprint)
+{
+    rig::Fixture f;
+    f.number = std::move(number);
+    f.name = std::move(name);
+    f.type = std::move(type);
+    f.universe = universe;
+    f.address = address;
+    f.footprint = footprint;
+    return f;
+}
+
+// Types in order of appearance: Mac, Aura, Dimmer, Sensor.
+const types::Rgb kMac{96, 0, 0};
+const types::Rgb kAura{0, 0, 128};
+const types::Rgb kDimmer{0, 96, 0};
+
+rig::Rig mixedRig()
+{
+    rig::Rig rig;
+    rig.fixtures = {
+        fixture("12", "Spot", "Mac", 2, 45, 16), fixture("7", "Wash", "Aura", 1, 512, 1),
+        fixture("3", "", "Dimmer", 1, 1, 12), fixture("4", "Pump", "Mac", 1, 10, 4),  // shares 10 .. 12 with the dimmer
+        fixture("9", "", "Sensor", 1, 100, 0),                                        // no channels: no label
+    };
+    return rig;
+}
+
+bool near(QRgb p, types::Rgb c, int tolerance = 12)
+{
+    return std::abs(qRed(p) - c.red) <= tolerance && std::abs(qGreen(p) - c.green) <= tolerance
+        && std::abs(qBlue(p) - c.blue) <= tolerance;
+}
+
+QRgb pixelAtPoints(const QImage& page, double x, double y)
+{
+    return page.pixel(static_cast<int>(x * kPixelsPerPoint), static_cast<int>(y * kPixelsPerPoint));
+}
+
+TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    ASSERT_NE(avery, nullptr);
+    const picture::TileJob job
+        = picture::rigLabelJob(mixedRig(), rig::LabelOrder::Address, *avery, {.sheets = 1, .startLabel = 3});
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "rig.pdf";
+    picture::writeTilesPdf(pdf, job);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf, &dir.path());
+    ASSERT_EQ(tests::pdfPageCount(rendered.info), 1);
+    ASSERT_EQ(rendered.pages.size(), 1u);
+
+    struct Label {
+        const char* caption;
+        int address;
+        types::Rgb colour;
+    };
+    const Label expected[] = {
+        {"ADR=1.001 Dimmer 003", 1, kDimmer},
+        {"ADR=1.010 Pump 004", 10, kMac},
+        {"ADR=1.512 Wash 007", 512, kAura},
+        {"ADR=2.045 Spot 012", 45, kMac},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].caption);
+        const QRectF tile = tests::expectedTile(tests::kAvery5160, static_cast<int>(i) + 2);
+        EXPECT_NE(rendered.text.find(expected[i].caption), std::string::npos) << rendered.text;
+        EXPECT_EQ(tests::readKnobs(rendered.pages[0], tile), expected[i].address);
+        const double unit = tile.width() / 150;
+        EXPECT_TRUE(near(
+            pixelAtPoints(rendered.pages[0], tile.left() + 146 * unit, tile.top() + 8 * unit), expected[i].colour));
+    }
+    EXPECT_EQ(rendered.text.find("Sensor"), std::string::npos);
+    // The first two cells stay free.
+    const QRectF free = tests::expectedTile(tests::kAvery5160, 1);
+    EXPECT_EQ(pixelAtPoints(rendered.pages[0], free.center().x(), free.center().y()), qRgb(255, 255, 255));
+}
+
+std::vector<std::string> pagesOf(const std::string& text)
+{
+    std::vector<std::string> pages;
+    std::stringstream in(text);
+    for (std::string page; std::getline(in, page, '\f');)
+        pages.push_back(page);
+    return pages;
+}
+
+bool hasLine(const std::string& page, const std::string& pattern)
+{
+    return std::regex_search(page, std::regex("(^|\n) ?" + pattern + " ?(\n|$)"));
+}
+
+// Red pixels within the box of the first word `word` pdftotext -bbox finds on page 1.
+int redPixelsOfWord(const std::filesystem::path& pdf, const QImage& page, const std::string& word)
+{
+    const std::string boxes = tests::runCommand("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -").output;
+    std::smatch match;
+    const std::regex wordBox(
+        "xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" + word + "</word>");
+    if (!std::regex_search(boxes, match, wordBox))
+        return -1;
+    const QRectF box(
+        QPointF(std::stod(match[1]), std::stod(match[2])), QPointF(std::stod(match[3]), std::stod(match[4])));
+    int red = 0;
+    for (double y = box.top(); y < box.bottom(); y += 1 / kPixelsPerPoint)
+        for (double x = box.left(); x < box.right(); x += 1 / kPixelsPerPoint) {
+            const QRgb p = pixelAtPoints(page, x, y);
+            red += qRed(p) > 120 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+        }
+    return red;
+}
+
+TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
+{
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::A4);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf, &dir.path());
+    EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+595 x 842 pts"))) << rendered.info;
+    ASSERT_EQ(tests::pdfPageCount(rendered.info), 2);
+
+    const std::vector<std::string> pages = pagesOf(rendered.text);
+    ASSERT_GE(pages.size(), 2u);
+    const std::string& one = pages[0];
+    const std::string& two = pages[1];
+    EXPECT_NE(one.find("Universe 1"), std::string::npos);
+    EXPECT_NE(two.find("Universe 2"), std::string::npos);
+    // Address, last channel, number, name, type, mode, channels, position, switches ON.
+    EXPECT_TRUE(hasLine(one, "001 012 3 Dimmer 12 1")) << one;
+    EXPECT_TRUE(hasLine(one, "010 013 4 Pump Mac 4 2 4")) << one;
+    EXPECT_TRUE(hasLine(one, "100 - 9 Sensor 0 3 6 7")) << one;
+    EXPECT_TRUE(hasLine(one, "512 512 7 Wash Aura 1 10")) << one;
+    EXPECT_TRUE(hasLine(two, "045 060 12 Spot Mac 16 1 3 4 6")) << two;
+    EXPECT_EQ(one.find("Spot"), std::string::npos);
+    EXPECT_EQ(two.find("Dimmer"), std::string::npos);
+    // Rows by address: the dimmer before the pump before the sensor before the wash.
+    EXPECT_LT(one.find("Dimmer"), one.find("Pump"));
+    EXPECT_LT(one.find("Pump"), one.find("Sensor"));
+    EXPECT_LT(one.find("Sensor"), one.find("Wash"));
+    // A problem stands under each row it names.
+    const std::string shared = "Fixtures 3 and 4 share channels 1.010 to 1.012";
+    const std::size_t first = one.find(shared);
+    ASSERT_NE(first, std::string::npos) << one;
+    EXPECT_NE(one.find(shared, first + 1), std::string::npos);
+    EXPECT_GT(first, one.find("Dimmer"));
+    EXPECT_NE(one.find("Fixture 9 has no channels: it needs no address"), std::string::npos);
+    EXPECT_GT(redPixelsOfWord(pdf, rendered.pages[0], "share"), 20);
+    EXPECT_EQ(redPixelsOfWord(pdf, rendered.pages[0], "Wash"), 0);
+
+    // The bar: 64 cells a row from x = 54 pt, 8 rows of 9 pt from y = 60 pt.
+    const double cellWidth = (595 - 72 - 18) / 64.0;
+    const auto cellCentre = [&](int channel) {
+        return pixelAtPoints(
+            rendered.pages[0], 54 + ((channel - 1) % 64 + 0.5) * cellWidth, 60 + ((channel - 1) / 64 + 0.5) * 9);
+    };
+    const types::Rgb kWhite{255, 255, 255};
+    const types::Rgb kRed{200, 0, 0};
+    struct Cell {
+        int channel;
+        types::Rgb colour;
+    };
+    const Cell cells[] = {{1, kDimmer}, {9, kDimmer}, {10, kRed}, {12, kRed}, {13, kMac}, {14, kWhite}, {100, kWhite},
+        {511, kWhite}, {512, kAura}};
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.channel);
+        EXPECT_TRUE(near(cellCentre(cell.channel), cell.colour, 40)) << std::hex << cellCentre(cell.channel);
+    }
+}
+
+TEST(PatchSheet, letterPaper)
+{
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::Letter);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf);
+    EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "rig/rig_file.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using rig::Fixture;
+
+// The fields a test states; the rest as a fixture is made.
+struct Expected {
+    std::string number;
+    std::string name;
+    std::string type;
+    int universe;
+    int address;
+    std::optional<int> footprint;
+};
+
+void expectFixtures(const rig::Rig& read, const std::vector<Expected>& expected)
+{
+    ASSERT_EQ(read.fixtures.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("fixture " + std::to_string(i));
+        const Fixture& f = read.fixtures[i];
+        EXPECT_EQ(f.number, expected[i].number);
+        EXPECT_EQ(f.name, expected[i].name);
+        EXPECT_EQ(f.type, expected[i].type);
+        EXPECT_EQ(f.universe, expected[i].universe);
+        EXPECT_EQ(f.address, expected[i].address);
+        EXPECT_EQ(f.footprint, expected[i].footprint);
+    }
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Expected> fixtures;
+    std::vector<rig::RowProblem> problems;
+};
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+const ReadCase kReadCases[] = {
+    {"fixedColumns", "Fixture,Name,Type,Universe,Address,Channels\r\n101,Spot,Mac,2,45,16\r\n102,Wash,Aura,1,1,14\r\n",
+        {{"101", "Spot", "Mac", 2, 45, 16}, {"102", "Wash", "Aura", 1, 1, 14}}, {}},
+    {"synonymsInAnyCaseAndOrder", "dmx,LABEL, univ ,FOOTPRINT,fid\n45,Spot,3,16,7\n", {{"7", "Spot", "", 3, 45, 16}},
+        {}},
+    {"unitAndChannelsSynonyms", "Unit;Channels;DMX\n12;2;100\n", {{"12", "", "", 1, 100, 2}}, {}},
+    {"dottedAndSlashedAddresses", "Name,Address\nA,2.045\nB,2/45\nC,10.1\n",
+        {{"", "A", "", 2, 45, std::nullopt}, {"", "B", "", 2, 45, std::nullopt}, {"", "C", "", 10, 1, std::nullopt}},
+        {}},
+    {"absoluteWithoutUniverseColumn", "Name,Address\nA,557\nB,512\nC,513\nD,1024\n",
+        {{"", "A", "", 2, 45, std::nullopt}, {"", "B", "", 1, 512, std::nullopt}, {"", "C", "", 2, 1, std::nullopt},
+            {"", "D", "", 2, 512, std::nullopt}},
+        {}},
+    {"plainAddressWithUniverseColumnIsNotAbsolute", "Universe,Address\n2,557\n,7\n",
+        {{"", "", "", 2, 557, std::nullopt}, {"", "", "", 1, 7, std::nullopt}}, {}},
+    {"semicolonsAndByteOrderMark", kBom + "Name;Universe;Address\n\"Spot; left\";1;5\n",
+        {{"", "Spot; left", "", 1, 5, std::nullopt}}, {}},
+    {"byteOrderMarkWithCommas", kBom + "Address,Name\n7,X\n", {{"", "X", "", 1, 7, std::nullopt}}, {}},
+    {"quotedFieldsWithBreaksAndQuotes", "Name,Address\n\"Two\nlines\",1\n\"Say \"\"hi\"\"\",2\n",
+        {{"", "Two\nlines", "", 1, 1, std::nullopt}, {"", "Say \"hi\"", "", 1, 2, std::nullopt}}, {}},
+    {"brokenRowsNamedTheOthersKept",
+        "Fixture,Universe,Address,Channels\n1,1,1,4\n2,1,x9,4\n3,one,9,4\n4,1,,4\n5,1,13,four\n6,3,2.5,1\n7,1,20,2\n",
+        {{"1", "", "", 1, 1, 4}, {"7", "", "", 1, 20, 2}},
+        {{3, "address \"x9\" is not a DMX address (45, 2.045 or 2/45)"}, {4, "universe \"one\" is not a number"},
+            {5, "no address"}, {6, "channels \"four\" is not a number"}, {7, "universe 3 and address 2.5 disagree"}}},
+    {"lineNumbersCountBreaksInsideQuotes", "Name,Address\n\"a\nb\",1\nc,zz\n", {{"", "a\nb", "", 1, 1, std::nullopt}},
+        {{4, "address \"zz\" is not a DMX address (45, 2.045 or 2/45)"}}},
+    {"unclosedQuote", "Name,Address\nA,1\n\"B,2\n", {{"", "A", "", 1, 1, std::nullopt}},
+        {{3, "a quoted field is not closed"}}},
+    {"blankLinesSkipped", "\nName,Address\n\nA,1\n\n", {{"", "A", "", 1, 1, std::nullopt}}, {}},
+    {"outOfRangeKeptForTheChecks", "Universe,Address,Channels\n0,600,-1\n", {{"", "", "", 0, 600, -1}}, {}},
+    {"badColour", "Address,Colour\n1,#12345\n2,#A0b1C2\n", {{"", "", "", 1, 2, std::nullopt}},
+        {{2, "colour \"#12345\" is not #RRGGBB"}}},
+};
+
+class RigFileRead : public testing::TestWithParam<ReadCase> { };
+
+TEST_P(RigFileRead, readsFixturesAndNamesBrokenRows)
+{
+    const ReadCase& row = GetParam();
+    const rig::ReadRig read = rig::parseRigFile(row.bytes);
+    expectFixtures(read.rig, row.fixtures);
+    EXPECT_EQ(read.problems, row.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RigFileRead, testing::ValuesIn(kReadCases),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(RigFileRead, colourAndTextColumns)
+{
+    const rig::ReadRig read = rig::parseRigFile("Address,Color,Mode,Location,UID,Model\n1,#A0b1C2,Std,FOH,"
+                                                "4C55:00000001,MAC 700\n");
+    ASSERT_EQ(read.rig.fixtures.size(), 1u);
+    const Fixture& f = read.rig.fixtures[0];
+    EXPECT_EQ(f.colour, (types::Rgb{0xA0, 0xB1, 0xC2}));
+    EXPECT_EQ(f.mode, "Std");
+    EXPECT_EQ(f.position, "FOH");
+    EXPECT_EQ(f.rdmUid, "4C55:00000001");
+    EXPECT_EQ(f.type, "MAC 700");
+}
+
+TEST(RigFileRead, refusesAFileWithoutHeaderOrAddressColumn)
+{
+    EXPECT_THROW(rig::parseRigFile(""), rig::RigFileError);
+    EXPECT_THROW(rig::parseRigFile("\r\n\n"), rig::RigFileError);
+    EXPECT_THROW(rig::parseRigFile("Name,Universe\nA,1\n"), rig::RigFileError);
+}
+
+// Files read and written again without a change come back byte for byte.
+const char* const kRoundTrips[] = {
+    "Fixture,Name,Type,Universe,Address,Channels\r\n101,Spot,Mac,2,45,16\r\n",
+    "\xEF\xBB\xBF"
+    "Name;Notes;Address;Weight\n\"Spot; left\";keep \"this\";2.045;12 kg\nB;;2/45;\n",
+    "Unit,Address,Gel\nA1,557,L201\nA2,0009,\n",         // absolute, leading zeros
+    "Name,Address,Extra\n  padded  ,\"1\",x,y,z\n",      // quotes, blanks, extra fields
+    "\nName,Address\n\nA,1\nbroken,zz\n\"unclosed,3\n",  // blank and unreadable rows
+    "Name,Address\rA,1\rB,2",                            // CR line ends, no final line end
+    "Address\n1\n",                                      // header only has the address
+};
+
+TEST(RigFileWrite, fileReadAndWrittenWithoutChangeKeepsEveryByte)
+{
+    for (const char* bytes : kRoundTrips) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(rig::formatRigFile(rig::parseRigFile(bytes).rig), bytes);
+    }
+}
+
+TEST(RigFileWrite, changedFieldIsRewrittenInTheRowsNotation)
+{
+    const std::string bytes = "Name,Notes,Address\nA,keep \"q\",2.045\nB,x,557\n\"C, c\",y,1\n";
+    rig::Rig rig = rig::parseRigFile(bytes).rig;
+    rig.fixtures[0].address = 46;
+    rig.fixtures[1].universe = 3;
+    rig.fixtures[2].name = "C";
+    EXPECT_EQ(rig::formatRigFile(rig), "Name,Notes,Address\nA,keep \"q\",2.046\nB,x,1069\nC,y,1\n");
+}
+
+TEST(RigFileWrite, universeColumnWithDottedAddressFollowsTheUniverse)
+{
+    rig::Rig rig = rig::parseRigFile("Universe,Address\n,2.045\n2,45\n").rig;
+    rig.fixtures[0].universe = 3;
+    rig.fixtures[1].universe = 3;
+    EXPECT_EQ(rig::formatRigFile(rig), "Universe,Address\n3,3.045\n3,45\n");
+}
+
+TEST(RigFileWrite, reorderedRemovedAndAddedRowsKeepUnknownColumns)
+{
+    rig::Rig rig = rig::parseRigFile("Gel;Address;Notes\nL201;1;front\nL202;2;back\nL203;3;side\n").rig;
+    std::swap(rig.fixtures[0], rig.fixtures[2]);
+    rig.fixtures.erase(rig.fixtures.begin() + 1);
+    Fixture added;
+    added.address = 9;
+    added.name = "New; one";
+    rig.fixtures.push_back(added);
+    // The added fixture's name needs a column the file lacks: it goes at the end.
+    EXPECT_EQ(rig::formatRigFile(rig), "Gel;Address;Notes;Name\nL203;3;side;\nL201;1;front;\n;1.009;;\"New; one\"\n");
+}
+
+TEST(RigFileWrite, rigFromElsewhereHasTheFixedColumns)
+{
+    rig::Rig rig;
+    Fixture spot;
+    spot.number = "12";
+    spot.name = "Spot, left";
+    spot.type = "Mac";
+    spot.universe = 2;
+    spot.address = 45;
+    spot.footprint = 16;
+    spot.mode = "Ext";
+    spot.position = "FOH";
+    spot.colour = types::Rgb{96, 0, 0};
+    spot.rdmUid = "4C55:00000001";
+    rig.fixtures = {spot, Fixture{}};
+    const std::string written = rig::formatRigFile(rig);
+    EXPECT_EQ(written,
+        "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID\r\n"
+        "12,\"Spot, left\",Mac,2,45,16,Ext,FOH,#600000,4C55:00000001\r\n"
+        ",,,1,1,,,,,\r\n");
+    const rig::Rig again = rig::parseRigFile(written).rig;
+    ASSERT_EQ(again.fixtures.size(), 2u);
+    EXPECT_EQ(again.fixtures[0].colour, spot.colour);
+    EXPECT_EQ(again.fixtures[0].name, spot.name);
+    EXPECT_EQ(again.fixtures[0].rdmUid, spot.rdmUid);
+    EXPECT_EQ(rig::formatRigFile(again), written);
+}
+
+TEST(RigFileDisk, writesAtomicallyAndReadsBack)
+{
+    tests::TempDir dir;
+    const std::filesystem::path path = dir.path() / "show.csv";
+    const std::string bytes = "Name,Address,Gel\nA,1,L201\n";
+    rig::writeRigFile(path, rig::parseRigFile(bytes).rig);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream back;
+    back << in.rdbuf();
+    EXPECT_EQ(back.str(), bytes);
+    EXPECT_EQ(rig::readRigFile(path).rig.fixtures.size(), 1u);
+}
+
+TEST(RigFileDisk, unreadableFileNamesItAndWhy)
+{
+    tests::TempDir dir;
+    const std::filesystem::path missing = dir.path() / "missing.csv";
+    try {
+        rig::readRigFile(missing);
+        FAIL() << "no error";
+    } catch (const rig::RigFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Cannot read the rig file \"" + missing.string() + "\". No such file or directory");
+    }
+    EXPECT_THROW(rig::readRigFile(dir.path()), rig::RigFileError);
+}
+
+TEST(RigFileDisk, failedSaveNamesTheFileAndLeavesNothing)
+{
+    tests::TempDir dir;
+    const std::filesystem::path target = dir.path() / "missing" / "show.csv";
+    try {
+        rig::writeRigFile(target, rig::Rig{});
+        FAIL() << "no error";
+    } catch (const rig::RigFileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Cannot save the rig file \"" + target.string() + "\". No such file or directory");
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(RigFileText, rowProblemNamesItsLine)
+{
+    EXPECT_EQ(rig::rowProblemText({7, "no address"}), "Line 7: no address");
+}
+
+}  // namespace

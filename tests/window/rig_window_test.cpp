@@ -1,0 +1,233 @@
+#include "window/rig_window.h"
+
+#include "form_fixture.h"
+#include "rig/rig_file.h"
+#include "support/label_pdf.h"
+#include "support/temp_dir.h"
+#include "window/rig_model.h"
+#include "window/universe_bars.h"
+
+#include <QCursor>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// The rig window driven on the offscreen platform, with its dialogs scripted.
+
+namespace {
+
+const std::string kRigFile = "Fixture,Name,Type,Universe,Address,Channels,Gel\r\n"
+                             "1,Spot,Mac,1,1,16,L201\r\n"
+                             "2,Wash,Aura,2,1,14,\r\n"
+                             "3,Bad,Mac,1,zz,1,\r\n";
+
+class RigWindowTest : public ::testing::Test {
+protected:
+    std::filesystem::path path(const char* name) const { return dir_.path() / name; }
+
+    window::RigWindow& makeWindow()
+    {
+        window_ = std::make_unique<window::RigWindow>(window::RigWindowEnvironment{
+            .settingsFile = path("Tessarund.ini"),
+            .catalogue = [this]() -> const stock::Catalogue& { return catalogue_; },
+            .currentRun =
+                [] {
+                    return window::RunToAdd{
+                        .params = {.start = 1, .length = 2, .count = 3, .rows = 10, .firstNumber = 10},
+                        .typeText = "Pump",
+                        .nameText = "P",
+                        .typeColor = {0, 0, 128}};
+                },
+            .printChoices = {},
+            .chooseOpenPath = [this](QWidget*, const std::filesystem::path&) { return openPath; },
+            .chooseSavePath = [this](QWidget*, const std::filesystem::path&) { return savePath; },
+            .choosePdfPath = [this](QWidget*, const std::filesystem::path&) { return pdfPath; },
+            .askUniverse = [this](QWidget*) { return universe; },
+            .askUnsaved =
+                [this](QWidget*) {
+                    ++questions;
+                    return answer;
+                },
+            .runPrintDialog = {},
+        });
+        return *window_;
+    }
+
+    std::optional<std::filesystem::path> openPath;
+    std::optional<std::filesystem::path> savePath;
+    std::optional<std::filesystem::path> pdfPath;
+    std::optional<int> universe = 3;
+    window::UnsavedAnswer answer = window::UnsavedAnswer::Cancel;
+    int questions = 0;
+    tests::ErrorBoxes errorBoxes;
+
+private:
+    tests::TempDir dir_;
+    stock::Catalogue catalogue_ = stock::loadCatalogue();
+    std::unique_ptr<window::RigWindow> window_;
+};
+
+TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
+{
+    const std::string data = "[Data]\r\nStartDmx=25\r\n  EditNameBox = \"AD\" \r\n";
+    tests::writeFile(path("show.csv"), kRigFile);
+    tests::writeFile(path("Tessarund.ini"), data + "[Rig]\r\nLastFile=" + path("show.csv").string() + "\r\n");
+    window::RigWindow& rig = makeWindow();
+    EXPECT_EQ(rig.model().rowCount(), 2);
+    EXPECT_TRUE(rig.status->text().contains("Line 4: address \"zz\" is not a DMX address"))
+        << rig.status->text().toStdString();
+    ASSERT_EQ(rig.bars->plan().size(), 2u);
+
+    savePath = path("copy.csv");
+    rig.saveAsButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    EXPECT_EQ(tests::readFile(path("copy.csv")), kRigFile);  // the unreadable row is kept too
+    const std::string settings = tests::readFile(path("Tessarund.ini"));
+    EXPECT_TRUE(settings.starts_with(data + "[Rig]\r\nLastFile=" + path("copy.csv").string() + "\r\n")) << settings;
+}
+
+TEST_F(RigWindowTest, editsInPlaceRefuseOutOfRangeWithAReasonAndShowProblemsOnTheirRows)
+{
+    tests::writeFile(path("show.csv"), kRigFile);
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    window::RigModel& model = rig.model();
+    const QModelIndex address = model.index(1, window::RigModel::Address);
+    EXPECT_FALSE(model.setData(address, "513", Qt::EditRole));
+    EXPECT_TRUE(rig.status->text().startsWith("The address takes a whole number from 1 to 512, not \"513\""))
+        << rig.status->text().toStdString();
+    EXPECT_EQ(model.data(address, Qt::DisplayRole).toInt(), 1);
+    EXPECT_FALSE(model.modified());
+
+    // Wash moves onto Spot's universe: both rows now show the shared channels.
+    EXPECT_TRUE(model.setData(model.index(1, window::RigModel::Universe), "1", Qt::EditRole));
+    EXPECT_TRUE(model.modified());
+    for (int row : {0, 1})
+        EXPECT_EQ(model.data(model.index(row, window::RigModel::Problems), Qt::DisplayRole).toString(),
+            "Fixtures 1 and 2 share channels 1.001 to 1.014");
+    EXPECT_EQ(rig.bars->plan().size(), 1u);
+    EXPECT_FALSE(model.setData(model.index(0, window::RigModel::Colour), "#12345G", Qt::EditRole));
+    EXPECT_TRUE(model.setData(model.index(0, window::RigModel::Colour), "#102030", Qt::EditRole));
+    EXPECT_EQ(model.rig().fixtures[0].colour, (types::Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST_F(RigWindowTest, addThisRunSortRemoveAndSave)
+{
+    window::RigWindow& rig = makeWindow();
+    rig.addRunButton->click();
+    ASSERT_EQ(rig.model().rowCount(), 3);
+    const rig::Fixture& last = rig.model().rig().fixtures[2];
+    EXPECT_EQ(last.universe, 3);
+    EXPECT_EQ(last.address, 5);
+    EXPECT_EQ(last.number, "12");
+    EXPECT_EQ(last.type, "Pump");
+    EXPECT_EQ(last.footprint, 2);
+
+    universe = 1;
+    rig.addRunButton->click();
+    rig.table->sortByColumn(window::RigModel::Address, Qt::AscendingOrder);
+    std::vector<int> universes;
+    for (const rig::Fixture& f : rig.model().rig().fixtures)
+        universes.push_back(f.universe);
+    EXPECT_EQ(universes, (std::vector<int>{1, 1, 1, 3, 3, 3}));
+
+    rig.table->selectionModel()->select(
+        rig.model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    rig.removeButton->click();
+    EXPECT_EQ(rig.model().rowCount(), 5);
+
+    savePath = path("new.csv");
+    rig.saveButton->click();  // no file yet: Save asks where
+    EXPECT_FALSE(rig.model().modified());
+    const rig::ReadRig saved = rig::readRigFile(path("new.csv"));
+    ASSERT_EQ(saved.rig.fixtures.size(), 5u);
+    EXPECT_EQ(saved.rig.fixtures[0].address, 3);
+    EXPECT_EQ(saved.rig.fixtures[0].colour, (types::Rgb{0, 0, 128}));
+}
+
+TEST_F(RigWindowTest, unsavedChangesAreAskedAboutOnClose)
+{
+    window::RigWindow& rig = makeWindow();
+    rig.show();
+    EXPECT_TRUE(rig.close());  // nothing changed: no question
+    EXPECT_EQ(questions, 0);
+    rig.show();
+    rig.addRunButton->click();
+    answer = window::UnsavedAnswer::Cancel;
+    EXPECT_FALSE(rig.close());
+    EXPECT_TRUE(rig.isVisible());
+    answer = window::UnsavedAnswer::Save;
+    savePath = std::nullopt;  // the save dialog cancelled: the window stays
+    EXPECT_FALSE(rig.close());
+    savePath = path("kept.csv");
+    EXPECT_TRUE(rig.close());
+    EXPECT_TRUE(std::filesystem::exists(path("kept.csv")));
+    EXPECT_EQ(questions, 3);
+}
+
+TEST_F(RigWindowTest, patchSheetAndUnreadableFileEndInTheErrorBox)
+{
+    window::RigWindow& rig = makeWindow();
+    rig.addRunButton->click();
+    pdfPath = path("patch.pdf");
+    rig.patchSheetButton->click();
+    EXPECT_EQ(tests::pdfPageCount(tests::readPdf(path("patch.pdf")).info), 1);
+
+    openPath = path("missing.csv");
+    answer = window::UnsavedAnswer::Discard;
+    rig.openButton->click();
+    ASSERT_EQ(errorBoxes.texts.size(), 1u);
+    EXPECT_EQ(errorBoxes.texts[0],
+        "Cannot read the rig file \"" + path("missing.csv").string() + "\". No such file or directory.");
+    EXPECT_EQ(rig.model().rowCount(), 3);  // the rig as it was
+}
+
+TEST_F(RigWindowTest, opensAPatchFromAnotherProgramAsARigNotYetSaved)
+{
+    const std::string workspace
+        = "<!DOCTYPE Workspace><Workspace><Engine>"
+          "<Fixture><ID>4</ID><Name>Spot</Name><Model>Mac</Model><Universe>1</Universe><Address>9</Address>"
+          "<Channels>16</Channels></Fixture>"
+          "<Fixture><ID>5</ID><Name>Spare</Name><Universe>0</Universe></Fixture></Engine></Workspace>";
+    tests::writeFile(path("show.qxw"), workspace);
+    window::RigWindow& rig = makeWindow();
+    openPath = path("show.qxw");
+    rig.openButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    ASSERT_EQ(rig.model().rowCount(), 1);
+    EXPECT_EQ(rig.model().rig().fixtures[0].universe, 2);
+    EXPECT_EQ(rig.model().rig().fixtures[0].address, 10);
+    const std::string status = rig.status->text().toStdString();
+    EXPECT_NE(status.find("The QLC+ workspace: 1 fixture on universe 2"), std::string::npos) << status;
+    EXPECT_NE(status.find("line 1: fixture 5 \"Spare\": no universe or address"), std::string::npos) << status;
+    EXPECT_TRUE(rig.model().modified());
+
+    savePath = path("show.csv");
+    rig.saveButton->click();  // asks where, as for a new rig: never over the workspace
+    EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
+    EXPECT_EQ(rig::readRigFile(path("show.csv")).rig.fixtures.size(), 1u);
+}
+
+class RigButtonTest : public FormFixture { };
+
+TEST_F(RigButtonTest, theRigButtonHasItsHintAndHandAndOpensTheRigWindow)
+{
+    window::TFormMain& main = createForm();
+    ASSERT_NE(main.SpeedButtonRig, nullptr);
+    EXPECT_EQ(main.SpeedButtonRig->toolTip(), "Rig");
+    EXPECT_EQ(main.SpeedButtonRig->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(main.rigWindow, nullptr);
+    main.SpeedButtonRig->click();
+    ASSERT_NE(main.rigWindow, nullptr);
+    EXPECT_TRUE(main.rigWindow->isVisible());
+    main.SpeedButtonRig->click();  // the same window again
+    EXPECT_TRUE(main.rigWindow->isVisible());
+}
+
+}  // namespace
