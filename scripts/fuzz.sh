@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ (or
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time: the settings
-# file reader, then the label template reader with the catalogue loader (a
-# folder with a FIFO in it, chains of equivs, deep nesting), for 45 s unless
-# TESSARUND_FUZZ_SECONDS says otherwise; then the three patch readers (QLC+,
-# Vectorworks, MVR) for 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says
-# otherwise. Fails on any crash, hang, leak or sanitizer report; the failing
-# input is kept in the build directory.
+# file reader, the label template reader with the catalogue loader (a folder
+# with a FIFO in it, chains of equivs, deep nesting) and the RDM order file
+# reader (endless lines, FIFOs) for 45 s each unless TESSARUND_FUZZ_SECONDS
+# says otherwise; then the three patch readers (QLC+, Vectorworks, MVR) for
+# 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
+# crash, hang, leak or sanitizer report; the failing input is kept in the
+# build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -16,7 +17,7 @@ patch_seconds=${TESSARUND_PATCH_FUZZ_SECONDS:-20}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer \
+cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer order_file_fuzzer \
   qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
@@ -37,6 +38,7 @@ fuzz() {
 
 fuzz settings_file_fuzzer "$root/tests/fuzz/corpus" "$root/tests/fuzz/settings.dict"
 fuzz stock_template_fuzzer "$root/tests/fuzz/stock_corpus" "$root/tests/fuzz/stock_template.dict"
+fuzz order_file_fuzzer "$root/tests/fuzz/order_corpus" "$root/tests/fuzz/order_file.dict"
 fuzz qlc_workspace_fuzzer "$root/tests/fuzz/qlc_corpus" "$root/tests/fuzz/qlc_workspace.dict" "$patch_seconds"
 fuzz vectorworks_xml_fuzzer "$root/tests/fuzz/vectorworks_corpus" "$root/tests/fuzz/vectorworks_xml.dict" "$patch_seconds"
 fuzz mvr_scene_fuzzer "$root/tests/fuzz/mvr_corpus" "$root/tests/fuzz/mvr_scene.dict" "$patch_seconds"
