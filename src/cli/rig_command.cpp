@@ -5,6 +5,7 @@
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
 #include "rig/checks.h"
+#include "rig/patch_file.h"
 #include "rig/rig_file.h"
 
 #include <exception>
@@ -13,19 +14,22 @@ namespace cli {
 
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err)
 {
-    rig::ReadRig read;
-    try {
-        read = rig::readRigFile(command.rigFile);
-    } catch (const rig::RigFileError& error) {
-        err << "Tessarund: " << error.what() << '\n';
+    rig::PatchImport read = rig::readPatchFile(command.rigFile.string());
+    if (read.refusal) {
+        err << "Tessarund: " << rig::refusalText(command.rigFile.string(), *read.refusal) << '\n';
         return kExitFailure;
     }
-    std::size_t problems = read.problems.size();
-    for (const rig::RowProblem& problem : read.problems) {
-        const std::string text = rig::rowProblemText(problem);
-        err << command.rigFile.string() << ": " << text << '\n';
+    // The rows of a rig file that could not be read are its problems; a patch
+    // imported from another program says what it read and passed over.
+    const bool rigFile = read.format == rig::kCsvFormat;
+    if (!rigFile)
+        err << command.rigFile.string() << ": " << rig::importReport(read);
+    std::size_t problems = 0;
+    for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
+        err << command.rigFile.string() << ": " << problem << '\n';
         if (command.check)
-            out << text << '\n';
+            out << problem << '\n';
+        ++problems;
     }
     if (command.check) {
         const std::vector<rig::Problem> found = rig::checkRig(read.rig);

@@ -23,8 +23,11 @@ std::string_view trimmed(std::string_view text)
 std::optional<int> parseWholeNumber(std::string_view text)
 {
     text = trimmed(text);
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;  // "+-5": one sign only
+    }
     if (text.empty())
         return std::nullopt;
     int value = 0;

@@ -1,7 +1,7 @@
 #include "rig/gdtf_type.h"
 
+#include "rig/address_text.h"
 #include "rig/patch_import.h"
-#include "rig/patch_numbers.h"
 #include "rig/xml_scan.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ long long number(XmlScan& xml, QLatin1StringView attribute, long long fallback)
     const QString text = xml.attribute(attribute);
     if (text.trimmed().isEmpty())
         return fallback;
-    const auto value = parsePatchInteger(text);
+    const auto value = wholeNumber(text);
     if (!value)
         xml.refuse(utf8(QString(attribute)) + " \"" + utf8(text) + "\" is not a number");
     return *value;
@@ -86,7 +86,7 @@ Channel readChannel(XmlScan& xml)
     const QString offsets = xml.attribute("Offset"_L1);
     if (offsets.trimmed() != "None"_L1 && !offsets.trimmed().isEmpty()) {
         for (const QStringView offset : QStringView(offsets).split(u',')) {
-            const auto value = parsePatchInteger(offset);
+            const auto value = wholeNumber(offset);
             if (!value || *value < 1)
                 xml.refuse("Offset \"" + utf8(offsets) + "\" is not a list of numbers from 1");
             channel.highestOffset = std::max<long long>(channel.highestOffset, *value);

@@ -1,8 +1,8 @@
 #include "rig/mvr_scene.h"
 
+#include "rig/address_text.h"
 #include "rig/gdtf_type.h"
 #include "rig/limits.h"
-#include "rig/patch_numbers.h"
 #include "rig/xml_scan.h"
 
 #include <map>
@@ -208,21 +208,17 @@ std::string specFileName(const QString& spec)
     return utf8(spec.endsWith(".gdtf"_L1) ? spec : spec + ".gdtf"_L1);
 }
 
-// The address as universe and address, or why it is none.
-std::optional<UniverseAddress> parseAddress(const QString& text)
+// An absolute address or "universe.address", or none.
+std::optional<UniverseAddress> patchAddress(const QString& text)
 {
-    const qsizetype dot = text.indexOf(u'.');
-    if (dot >= 0) {
-        const auto universe = parsePatchInteger(QStringView(text).left(dot));
-        const auto address = parsePatchInteger(QStringView(text).mid(dot + 1));
-        if (!universe || !address)
-            return std::nullopt;
-        return UniverseAddress{*universe, *address};
-    }
-    const auto absolute = parsePatchInteger(text);
-    if (!absolute || *absolute < 1)
+    const auto written = parseAddress(utf8(text));
+    if (!written)
         return std::nullopt;
-    return splitAbsoluteAddress(*absolute);
+    if (written->universe)
+        return UniverseAddress{*written->universe, written->address};
+    if (written->address < 1)
+        return std::nullopt;
+    return fromAbsolute(written->address);
 }
 
 std::string numberOf(const FixtureElement& element)
@@ -252,8 +248,8 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
     for (const Address& address : element.addresses) {
         if (address.text.isEmpty() || address.text == "0"_L1)
             continue;
-        const auto mvrBreak = address.dmxBreak.isEmpty() ? std::optional<int>(0) : parsePatchInteger(address.dmxBreak);
-        const auto at = parseAddress(address.text);
+        const auto mvrBreak = address.dmxBreak.isEmpty() ? std::optional<int>(0) : wholeNumber(address.dmxBreak);
+        const auto at = patchAddress(address.text);
         if (!mvrBreak || *mvrBreak < 0 || !at) {
             import.skipped.push_back(who() + ": address \"" + utf8(address.text) + "\" of break \""
                 + utf8(address.dmxBreak) + "\" is not a DMX address");

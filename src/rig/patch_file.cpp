@@ -3,12 +3,15 @@
 #include "rig/limits.h"
 #include "rig/mvr_scene.h"
 #include "rig/qlc_workspace.h"
+#include "rig/rig_file.h"
 #include "rig/vectorworks_xml.h"
 #include "rig/xml_scan.h"
 #include "rig/zip_archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace rig {
@@ -24,9 +27,6 @@ PatchImport refused(std::string why)
     return import;
 }
 
-constexpr const char* kUnknownFormat
-    = "not a known patch format (a QLC+ workspace, an MVR file or a Vectorworks data exchange file)";
-
 // The first bytes say whether the file is a zip archive.
 constexpr std::size_t kSniffBytes = 4;
 
@@ -39,6 +39,21 @@ bool looksLikeXml(std::string_view bytes)
     return first != std::string_view::npos && bytes[first] == '<';
 }
 
+// A rig file, or a console's CSV export with the rig file's column names.
+PatchImport readCsv(std::string_view bytes)
+{
+    return readGuarded(kCsvFormat, [&](PatchImport& import) {
+        try {
+            ReadRig read = parseRigFile(bytes);
+            import.rig = std::move(read.rig);
+            for (const RowProblem& problem : read.problems)
+                import.skipped.push_back(rowProblemText(problem));
+        } catch (const RigFileError& error) {
+            throw ImportRefused{error.what()};
+        }
+    });
+}
+
 }  // namespace
 
 PatchImport readPatchBytes(std::string_view bytes)
@@ -46,7 +61,7 @@ PatchImport readPatchBytes(std::string_view bytes)
     if (looksLikeZip(bytes))
         return readMvrBytes(bytes);
     if (!looksLikeXml(bytes))
-        return refused(kUnknownFormat);
+        return readCsv(bytes);
     // One scan: the root says the format, whose reader goes on from there.
     return readGuarded({}, [&](PatchImport& import) {
         XmlScan xml(bytes);
@@ -69,7 +84,10 @@ PatchImport readPatchFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return refused("cannot open " + path + ": " + std::strerror(errno));
+        return refused(std::strerror(errno));
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return refused(std::strerror(EISDIR));
     std::string start(kSniffBytes, '\0');
     file.read(start.data(), static_cast<std::streamsize>(start.size()));
     start.resize(static_cast<std::size_t>(file.gcount()));
@@ -78,17 +96,20 @@ PatchImport readPatchFile(const std::string& path)
     file.clear();
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size < 0)
-        return refused("cannot read " + path);
     if (size > kMaxPatchFileBytes) {
-        return refused(path + " is " + std::to_string(size >> 20) + " MB; a patch file of more than "
+        return refused("The file is " + std::to_string(size >> 20) + " MB; a patch file of more than "
             + std::to_string(kMaxPatchFileBytes >> 20) + " MB is not read");
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
     file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        return refused("cannot read " + path + ": " + std::strerror(errno));
+    if (size < 0 || !file.read(bytes.data(), size))
+        return refused(std::strerror(errno));
     return readPatchBytes(bytes);
+}
+
+std::string refusalText(const std::string& path, const std::string& why)
+{
+    return "Cannot read the rig file \"" + path + "\". " + why;
 }
 
 }  // namespace rig

@@ -1,9 +1,10 @@
 #include "rig/qlc_workspace.h"
 
+#include "rig/address_text.h"
 #include "rig/limits.h"
-#include "rig/patch_numbers.h"
 #include "rig/xml_scan.h"
 
+#include <limits>
 #include <optional>
 
 namespace rig {
@@ -53,8 +54,11 @@ void addFixture(const FixtureElement& element, PatchImport& import)
         import.skipped.push_back(describe(element) + ": no universe or address");
         return;
     }
-    const auto universe = parsePatchInteger(*element.universe);
-    const auto address = parsePatchInteger(*element.address);
+    // Counted from 0 in the file: one more must still be a number.
+    const auto belowLargest
+        = [](std::optional<int> n) { return n && *n < std::numeric_limits<int>::max() ? n : std::nullopt; };
+    const auto universe = belowLargest(wholeNumber(*element.universe));
+    const auto address = belowLargest(wholeNumber(*element.address));
     if (!universe || !address) {
         import.skipped.push_back(describe(element) + ": universe \"" + utf8(*element.universe) + "\" or address \""
             + utf8(*element.address) + "\" is not a number");
@@ -68,7 +72,7 @@ void addFixture(const FixtureElement& element, PatchImport& import)
     fixture.universe = *universe + 1;
     fixture.address = *address + 1;
     if (element.channels) {
-        const auto channels = parsePatchInteger(*element.channels);
+        const auto channels = wholeNumber(*element.channels);
         if (channels && *channels >= 0 && *channels <= kMaxFootprint)
             fixture.footprint = *channels;
         else

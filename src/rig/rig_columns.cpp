@@ -15,22 +15,23 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-std::optional<Column> columnNamed(std::string_view headerName)
+std::optional<NamedColumn> columnNamed(std::string_view headerName)
 {
     while (!headerName.empty() && (headerName.front() == ' ' || headerName.front() == '\t'))
         headerName.remove_prefix(1);
     while (!headerName.empty() && (headerName.back() == ' ' || headerName.back() == '\t'))
         headerName.remove_suffix(1);
     for (const ColumnNames& entry : kColumnNames)
-        for (const std::string_view name : entry.names)
-            if (!name.empty() && sameIgnoringCase(name, headerName))
-                return entry.column;
+        for (std::size_t rank = 0; rank < entry.names.size(); ++rank)
+            if (!entry.names[rank].empty() && sameIgnoringCase(entry.names[rank], headerName))
+                return NamedColumn{entry.column, rank};
     return std::nullopt;
 }
 
 std::string_view columnName(Column column)
 {
-    return kColumnNames.at(static_cast<std::size_t>(column)).names.front();
+    const ColumnNames& entry = kColumnNames.at(static_cast<std::size_t>(column));
+    return entry.names[entry.written];
 }
 
 }  // namespace rig

@@ -6,8 +6,9 @@
 
 // The columns of a rig file and the header names each is found by. Header
 // names are compared without regard to case, blanks around them dropped.
-// The first name of each column is the one written. Add a console's or a
-// spreadsheet's own names for a column to its list here.
+// Where a header holds two names of one column, the one listed first is
+// read. Add a console's or a spreadsheet's own names for a column to its
+// list here.
 
 namespace rig {
 
@@ -28,25 +29,33 @@ inline constexpr std::size_t kColumnCount = 10;
 
 struct ColumnNames {
     Column column;
-    std::array<std::string_view, 8> names;  // the written name first; empty entries end the list
+    std::array<std::string_view, 8> names;  // empty entries end the list
+    std::size_t written = 0;                // the name written, by its place in names
 };
 
 // In the order the columns are written.
 inline constexpr std::array<ColumnNames, kColumnCount> kColumnNames{{
-    {Column::Number, {"Fixture", "FID", "Unit", "Fixture ID", "Fixture number", "Unit number", "Number"}},
-    {Column::Name, {"Name", "Label"}},
-    {Column::Type, {"Type", "Model", "Fixture type", "Device type"}},
-    {Column::Universe, {"Universe", "Univ"}},
-    {Column::Address, {"Address", "DMX", "DMX address", "Start address"}},
+    {Column::Number, {"Fixture", "FID", "Unit", "Fixture ID", "Fixture number", "Unit number", "Number", "FixtureID"}},
+    {Column::Name, {"Name", "Label", "Fixture name", "fixtureName"}},
+    // A console's "type" may be its ID type (grandMA3 patch2pdf: "Fixture"
+    // or "Channel") beside a "fixtureType": that one is read.
+    {Column::Type, {"Fixture type", "fixtureType", "Type", "Model", "Device type"}, 2},
+    {Column::Universe, {"Universe", "Univ", "DMX universe"}},
+    {Column::Address, {"Address", "DMX", "DMX address", "Start address", "Patch"}},
     {Column::Footprint, {"Channels", "Footprint"}},
-    {Column::Mode, {"Mode", "Personality"}},
+    {Column::Mode, {"Mode", "Personality", "Fixture mode", "fixtureMode", "DMX mode"}},
     {Column::Position, {"Position", "Location"}},
     {Column::Colour, {"Colour", "Color"}},
     {Column::RdmUid, {"RDM UID", "UID"}},
 }};
 
+struct NamedColumn {
+    Column column;
+    std::size_t rank;  // the name's place in the column's list: 0 is read first
+};
+
 // The column a header field names, or nullopt for a column the program does not know.
-std::optional<Column> columnNamed(std::string_view headerName);
+std::optional<NamedColumn> columnNamed(std::string_view headerName);
 
 // The name a column is written with.
 std::string_view columnName(Column column);

@@ -22,7 +22,8 @@ namespace {
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 // Where each known column stands in a header (kNoColumn where it has none);
-// the first of two columns with names of the same column wins.
+// of two columns with names of the same column, the one whose name is listed
+// first is read, and of two with the same name the first.
 using ColumnPlaces = std::array<std::size_t, kColumnCount>;
 
 std::size_t index(Column column)
@@ -35,10 +36,16 @@ ColumnPlaces placesOf(const Fields& header)
 {
     ColumnPlaces places;
     places.fill(kNoColumn);
-    for (std::size_t i = 0; i < header.size(); ++i)
-        if (const std::optional<Column> column = columnNamed(csv::fieldValue(header[i])))
-            if (places[index(*column)] == kNoColumn)
-                places[index(*column)] = i;
+    std::array<std::size_t, kColumnCount> ranks{};
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (const std::optional<NamedColumn> named = columnNamed(csv::fieldValue(header[i]))) {
+            const std::size_t at = index(named->column);
+            if (places[at] == kNoColumn || named->rank < ranks[at]) {
+                places[at] = i;
+                ranks[at] = named->rank;
+            }
+        }
+    }
     return places;
 }
 
@@ -250,7 +257,7 @@ std::string fixedColumnsFile(const Rig& rig)
     const std::string lineEnd = "\r\n";
     std::vector<std::string> header;
     for (const ColumnNames& entry : kColumnNames)
-        header.push_back(csv::fieldText(entry.names.front(), separator));
+        header.push_back(csv::fieldText(columnName(entry.column), separator));
     std::string out;
     RowWriter writer(out, lineEnd);
     writer.add(joined(header, separator) + lineEnd, true);
@@ -337,7 +344,7 @@ std::string formatRigFile(const Rig& rig)
         });
         if (used) {
             places[index(entry.column)] = width++;
-            added.push_back(csv::fieldText(entry.names.front(), separator));
+            added.push_back(csv::fieldText(columnName(entry.column), separator));
         }
     }
 

@@ -1,7 +1,7 @@
 #include "rig/vectorworks_xml.h"
 
+#include "rig/address_text.h"
 #include "rig/limits.h"
-#include "rig/patch_numbers.h"
 #include "rig/xml_scan.h"
 
 #include <algorithm>
@@ -96,17 +96,17 @@ std::optional<UniverseAddress> absolute(std::optional<int> value)
         return std::nullopt;
     if (*value == 0)
         return UniverseAddress{0, 0};
-    return splitAbsoluteAddress(*value);
+    return fromAbsolute(*value);
 }
 
 Patch patchOf(const ObjectElement& object)
 {
     if (!object[kDmxAddress].isEmpty()) {
-        const auto address = parsePatchInteger(object[kDmxAddress]);
+        const auto address = wholeNumber(object[kDmxAddress]);
         if (object[kUniverse].isEmpty()) {
             if (const auto at = absolute(address))
                 return {at, {}};
-        } else if (const auto universe = parsePatchInteger(object[kUniverse]); universe && address) {
+        } else if (const auto universe = wholeNumber(object[kUniverse]); universe && address) {
             return {UniverseAddress{*address == 0 ? 0 : *universe, *address}, {}};
         }
         return {std::nullopt,
@@ -114,15 +114,13 @@ Patch patchOf(const ObjectElement& object)
                 + "\" are not numbers"};
     }
     if (const QStringView text = object[kUniverseAddress]; !text.isEmpty()) {
-        const qsizetype slash = text.indexOf(u'/');
-        const auto universe = parsePatchInteger(text.left(slash));
-        const auto address = parsePatchInteger(text.mid(slash + 1));
-        if (slash < 0 || !universe || !address)
+        const auto written = parseAddress(utf8(text));
+        if (!written || written->notation != AddressNotation::Slashed)
             return {std::nullopt, "universe/address \"" + utf8(text) + "\" is not two numbers"};
-        return {UniverseAddress{*address == 0 ? 0 : *universe, *address}, {}};
+        return {UniverseAddress{written->address == 0 ? 0 : *written->universe, written->address}, {}};
     }
     if (const QStringView text = object[kAbsoluteAddress]; !text.isEmpty()) {
-        if (const auto at = absolute(parsePatchInteger(text)))
+        if (const auto at = absolute(wholeNumber(text)))
             return {at, {}};
         return {std::nullopt, "absolute address \"" + utf8(text) + "\" is not a number"};
     }
@@ -155,7 +153,7 @@ void addFixture(const ObjectElement& object, PatchImport& import)
     fixture.universe = patch.at->universe;
     fixture.address = patch.at->address;
     if (const QStringView channels = object[kNumChannels]; !channels.isEmpty()) {
-        const auto count = parsePatchInteger(channels);
+        const auto count = wholeNumber(channels);
         if (count && *count >= 0 && *count <= kMaxFootprint)
             fixture.footprint = *count;
         else

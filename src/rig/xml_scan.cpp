@@ -1,5 +1,6 @@
 #include "rig/xml_scan.h"
 
+#include "rig/address_text.h"
 #include "rig/patch_import.h"
 
 #include <algorithm>
@@ -79,6 +80,11 @@ std::string utf8(QStringView text)
         bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
     }
     return bytes;
+}
+
+std::optional<int> wholeNumber(QStringView text)
+{
+    return parseWholeNumber(utf8(text.trimmed()));
 }
 
 XmlScan::XmlScan(std::string_view bytes)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,9 @@ private:
 
 // The UTF-8 text of a Qt string.
 std::string utf8(QStringView text);
+
+// A whole number of int's range written with blanks or line ends around it,
+// as parseWholeNumber (rig/address_text.h) reads it.
+std::optional<int> wholeNumber(QStringView text);
 
 }  // namespace rig

@@ -3,6 +3,7 @@
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
 #include "platform/ini_file.h"
+#include "rig/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig/run_fixtures.h"
 #include "stock/system_paper.h"
@@ -61,7 +62,10 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
 {
     if (!environment_.chooseOpenPath)
         environment_.chooseOpenPath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Open rig", "Rig *.csv (*.csv)", proposed, false);
+            return askPath(owner, "Open rig",
+                "Rigs and patches (*.csv *.qxw *.mvr *.xml);;Rig *.csv (*.csv);;QLC+ workspace *.qxw (*.qxw);;"
+                "MVR scene *.mvr (*.mvr);;Vectorworks data exchange *.xml (*.xml);;All files (*)",
+                proposed, false);
         };
     if (!environment_.chooseSavePath)
         environment_.chooseSavePath = [](QWidget* owner, const std::filesystem::path& proposed) {
@@ -218,21 +222,30 @@ void RigWindow::open()
     if (!path)
         return;
     openFile(*path);
-    rememberFile(*path);
+    if (file_)
+        rememberFile(*path);
 }
 
 void RigWindow::openFile(const std::filesystem::path& path)
 {
-    rig::ReadRig read = rig::readRigFile(path);
+    rig::PatchImport import = rig::readPatchFile(path.string());
+    if (import.refusal)
+        throw rig::RigFileError(rig::refusalText(path.string(), *import.refusal));
+    // A patch from another program is imported: it becomes a rig not yet
+    // saved, so that saving never writes over the file it came from.
+    const bool rigFile = import.format == rig::kCsvFormat;
     readProblems_.clear();
-    if (!read.problems.empty()) {
+    if (!rigFile) {
+        readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
+    } else if (!import.skipped.empty()) {
         readProblems_ = QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
-                            .arg(read.problems.size());
-        for (const rig::RowProblem& problem : read.problems)
-            readProblems_ += '\n' + QString::fromStdString(rig::rowProblemText(problem));
+                            .arg(import.skipped.size());
+        for (const std::string& problem : import.skipped)
+            readProblems_ += '\n' + QString::fromStdString(problem);
     }
-    file_ = path;
-    model_->setRig(std::move(read.rig));
+    file_ = rigFile ? std::optional(path) : std::nullopt;
+    model_->setRig(std::move(import.rig));
+    model_->setModified(!rigFile);
     refreshViews();
 }
 

@@ -3,6 +3,7 @@
 #include "stock/catalogue.h"
 #include "support/label_sheet_reading.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,78 @@ TEST(RigCommand, writesLabelsPatchSheetAndRigFile)
     EXPECT_EQ(tests::pdfPageCount(patch.info), 2);
     EXPECT_NE(patch.info.find("612 x 792"), std::string::npos);
     EXPECT_EQ(readFile(dir.path() / "saved.csv"), kClean);
+}
+
+// The same rig of two fixtures on universes 1 and 3, as each program writes it.
+struct PatchFile {
+    const char* name;
+    std::string bytes;
+    const char* report;  // what the import says on err
+};
+
+std::vector<PatchFile> patchFiles()
+{
+    const std::string gdtf = tests::zipArchive({{"description.xml",
+        "<GDTF><FixtureType Name=\"Spot\"><DMXModes><DMXMode Name=\"Basic\"><DMXChannels>"
+        "<DMXChannel Offset=\"1\"/><DMXChannel Offset=\"2,3\"/></DMXChannels></DMXMode></DMXModes>"
+        "</FixtureType></GDTF>"}});
+    const std::string scene = "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers><Layer>"
+                              "<ChildList><Fixture name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<FixtureID>1</FixtureID><Addresses><Address>1</Address></Addresses></Fixture>"
+                              "<Fixture name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<FixtureID>2</FixtureID><Addresses><Address>3.1</Address></Addresses></Fixture>"
+                              "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>";
+    return {
+        {"show.qxw",
+            "<!DOCTYPE Workspace><Workspace xmlns=\"http://www.qlcplus.org/Workspace\"><Engine>"
+            "<Fixture><ID>1</ID><Name>Spot</Name><Model>Spot</Model><Universe>0</Universe><Address>0</Address>"
+            "<Channels>3</Channels></Fixture>"
+            "<Fixture><ID>2</ID><Name>Wash</Name><Model>Spot</Model><Universe>2</Universe><Address>0</Address>"
+            "<Channels>3</Channels></Fixture></Engine></Workspace>",
+            "The QLC+ workspace: 2 fixtures on universes 1, 3\n"},
+        {"plot.xml",
+            "<SLData><InstrumentData>"
+            "<UID_1><UID>1</UID><Channel>1</Channel><Purpose>Spot</Purpose><Inst_Type>Spot</Inst_Type>"
+            "<Universe>1</Universe><DMX_Address>1</DMX_Address><Num_Channels>3</Num_Channels></UID_1>"
+            "<UID_2><UID>2</UID><Channel>2</Channel><Purpose>Wash</Purpose><Inst_Type>Spot</Inst_Type>"
+            "<UniverseAddress>3/1</UniverseAddress><Num_Channels>3</Num_Channels></UID_2></InstrumentData></SLData>",
+            "The Vectorworks data exchange file: 2 fixtures on universes 1, 3\n"},
+        {"scene.mvr", tests::zipArchive({{"GeneralSceneDescription.xml", scene}, {"Spot.gdtf", gdtf}}),
+            "The MVR scene: 2 fixtures on universes 1, 3\n"},
+        {"patch.csv",
+            "type,fid,cid,isMultipatch,stage,universe,address,universeAddress,fixtureName,fixtureType,fixtureMode\n"
+            "Fixture,1,-,false,Stage,1,1,1.1,Spot,Spot,Basic\n"
+            "Fixture,2,-,false,Stage,3,1,3.1,Wash,Spot,Basic\n",
+            ""},
+    };
+}
+
+TEST(RigCommand, importsEveryPatchFormatThenChecksAndWritesLabelsAndPatchSheet)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    ASSERT_NE(avery, nullptr);
+    for (const PatchFile& file : patchFiles()) {
+        SCOPED_TRACE(file.name);
+        tests::TempDir dir;
+        const std::filesystem::path path = dir.path() / file.name;
+        writeFile(path, file.bytes);
+        const Outcome outcome = run({.rigFile = path,
+            .check = true,
+            .labelsPdf = dir.path() / "labels.pdf",
+            .patchSheet = dir.path() / "patch.pdf",
+            .stock = *avery});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.out;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, file.report[0] ? path.string() + ": " + file.report : "");
+        const tests::RenderedPdf labels = tests::readPdf(dir.path() / "labels.pdf");
+        EXPECT_EQ(tests::pdfPageCount(labels.info), 1);
+        EXPECT_NE(labels.text.find("ADR=1.001"), std::string::npos) << labels.text;
+        EXPECT_NE(labels.text.find("ADR=3.001"), std::string::npos) << labels.text;
+        // One page a universe.
+        EXPECT_EQ(tests::pdfPageCount(tests::readPdf(dir.path() / "patch.pdf").info), 2);
+        EXPECT_EQ(readFile(path), file.bytes);
+    }
 }
 
 TEST(RigCommand, unreadableRigOrFailedWriteExitsOneWithItsMessage)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,13 +41,14 @@ inline void checkImport(const rig::PatchImport& import)
     check(!rig::importReport(import).empty(), "a report");
 }
 
-// Decimal digits with an optional sign and blanks around, within ±10^9.
+// Decimal digits with one optional sign and blanks or line ends around,
+// within int's range.
 inline std::optional<int> referenceInteger(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return std::nullopt;
-    std::string digits = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string digits = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     bool negative = false;
     if (digits[0] == '+' || digits[0] == '-') {
         negative = digits[0] == '-';
@@ -55,17 +57,20 @@ inline std::optional<int> referenceInteger(const std::string& text)
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    if (digits.size() > 10 || std::stoll(digits) > 1'000'000'000)
+    if (digits.size() > 10)
         return std::nullopt;
-    return static_cast<int>(negative ? -std::stoll(digits) : std::stoll(digits));
+    const long long value = negative ? -std::stoll(digits) : std::stoll(digits);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 // A sample that means something to a number reader, or printable fuzzed text
 // escaped for XML.
 inline std::string fuzzedNumberText(FuzzedDataProvider& input)
 {
-    static const std::vector<std::string> samples
-        = {"0", "1", " 7 ", "511", "512", "-1", "+3", "1000000000", "1000000001", "99999999999", "1.5", "", "x"};
+    static const std::vector<std::string> samples = {"0", "1", " 7 ", "511", "512", "-1", "+3", "+-3", "2147483647",
+        "2147483648", "-2147483648", "99999999999", "1.5", "", "x"};
     if (input.ConsumeBool())
         return samples[input.ConsumeIntegralInRange<std::size_t>(0, samples.size() - 1)];
     std::string text = input.ConsumeRandomLengthString(16);

@@ -8,6 +8,7 @@
 #include "rig/qlc_workspace.h"
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -24,7 +25,8 @@ void checkBuiltWorkspace(FuzzedDataProvider& input)
     fuzz::check(!import.refusal, "a well-formed workspace is read");
     const auto u = fuzz::referenceInteger(universe);
     const auto a = fuzz::referenceInteger(address);
-    if (!u || !a) {
+    constexpr int kLargest = std::numeric_limits<int>::max();  // one more than it is no number
+    if (!u || !a || *u == kLargest || *a == kLargest) {
         fuzz::check(import.rig.fixtures.empty() && import.skipped.size() == 1, "a fixture without numbers is skipped");
         return;
     }

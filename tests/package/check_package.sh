@@ -55,7 +55,7 @@ echo "Depends: $depends"
 dependency() {  # the Depends entry for package $1, empty when there is none
     tr ',' '\n' <<< "$depends" | sed 's/^ *//' | awk -v name="$1" '$1 == name'
 }
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libola1 libstdc++6 libc6; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libola1 libzip4 libstdc++6 libc6; do
     [[ "$(dependency "$package")" == "$package (>= "*")" ]] || fail "Depends has no versioned $package"
 done
 for package in fonts-liberation2 glabels-data; do

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -50,6 +51,46 @@ TEST(PatchFile, picksTheReaderByContentWhateverTheFileIsCalled)
         EXPECT_EQ(import.rig.fixtures.size(), 1u);
         EXPECT_EQ(rig::readPatchBytes(c.bytes).format, c.format);
     }
+}
+
+// The fields a console's export gives, the address as universe.address.
+std::vector<std::string> consoleFields(const rig::Fixture& fixture)
+{
+    return {fixture.number, fixture.name, fixture.type, fixture.mode,
+        std::to_string(fixture.universe) + "." + std::to_string(fixture.address),
+        fixture.footprint ? std::to_string(*fixture.footprint) : "?"};
+}
+
+TEST(PatchFile, readsAConsolesCsvExportThroughTheRigFilesColumns)
+{
+    // grandMA3 patch2pdf: "type" is the ID type, "fixtureType" the type; "-"
+    // in universe and address for an unpatched fixture.
+    const std::string patch2pdf
+        = "type,fid,cid,isMultipatch,stage,universe,address,universeAddress,fixtureName,fixtureType,fixtureMode\n"
+          "Fixture,101,-,false,Stage,1,1,1.1,Spot 1,Robe Spiider,Mode 1\n"
+          "Fixture,102,-,false,Stage,2,17,2.17,Spot 2,Robe Spiider,Mode 1\n"
+          "Fixture,105,-,false,Stage,-,-,,Spare,Generic Dimmer,Mode 0\n";
+    std::string resaved = "\xEF\xBB\xBF" + patch2pdf;  // as a spreadsheet saves it again
+    std::replace(resaved.begin(), resaved.end(), ',', ';');
+    for (const std::string& bytes : {patch2pdf, resaved}) {
+        const rig::PatchImport import = rig::readPatchBytes(bytes);
+        ASSERT_FALSE(import.refusal) << *import.refusal;
+        EXPECT_EQ(import.format, "CSV file");
+        ASSERT_EQ(import.rig.fixtures.size(), 2u);
+        EXPECT_EQ(consoleFields(import.rig.fixtures[0]),
+            (std::vector<std::string>{"101", "Spot 1", "Robe Spiider", "Mode 1", "1.1", "?"}));
+        EXPECT_EQ(consoleFields(import.rig.fixtures[1]),
+            (std::vector<std::string>{"102", "Spot 2", "Robe Spiider", "Mode 1", "2.17", "?"}));
+        EXPECT_EQ(import.skipped,
+            (std::vector<std::string>{"Line 4: address \"-\" is not a DMX address (45, 2.045 or 2/45)"}));
+    }
+    const rig::PatchImport spelledOut
+        = rig::readPatchBytes("\xEF\xBB\xBF"
+                              "Fixture ID;Fixture name;Fixture type;DMX mode;DMX universe;DMX "
+                              "address;Footprint\r\n7;Wash;Par;8ch;3;100;8\r\n");
+    ASSERT_EQ(spelledOut.rig.fixtures.size(), 1u);
+    EXPECT_EQ(
+        consoleFields(spelledOut.rig.fixtures[0]), (std::vector<std::string>{"7", "Wash", "Par", "8ch", "3.100", "8"}));
 }
 
 TEST(PatchFile, neverChangesTheFileItReads)
@@ -106,11 +147,9 @@ TEST(PatchFile, refusesABrokenOrHostileFileSayingWhy)
         std::string bytes;
         std::string refusal;
     };
-    const std::string unknown
-        = "not a known patch format (a QLC+ workspace, an MVR file or a Vectorworks data exchange file)";
     const Case cases[] = {
-        {"empty", "", unknown},
-        {"plain text", "Fixture 1 on 1.1\n", unknown},
+        {"empty", "", "The rig file has no header row"},
+        {"plain text", "Fixture 1 on 1.1\n", "The rig file's header has no address column (\"Address\" or \"DMX\")"},
         {"another XML", "<?xml version=\"1.0\"?><Show/>", "XML with a <Show> root is not a known patch format"},
         {"an MVR scene without its archive", "<GeneralSceneDescription verMajor=\"1\"/>",
             "this is the scene description of an MVR file; open the .mvr archive that holds it"},
@@ -150,14 +189,17 @@ TEST(PatchFile, refusesAFileTooLargeToReadWithoutReadingIt)
     tests::writeFile(path, kWorkspace);
     std::filesystem::resize_file(path, std::uintmax_t{200} << 20);  // sparse: takes no room on disk
     const rig::PatchImport import = rig::readPatchFile(path);
-    EXPECT_EQ(import.refusal, path + " is 200 MB; a patch file of more than 64 MB is not read");
+    EXPECT_EQ(import.refusal, "The file is 200 MB; a patch file of more than 64 MB is not read");
 }
 
 TEST(PatchFile, saysWhenTheFileCannotBeOpened)
 {
     const tests::TempDir dir;
     const std::string path = dir.path() / "absent.mvr";
-    EXPECT_EQ(rig::readPatchFile(path).refusal, "cannot open " + path + ": No such file or directory");
+    EXPECT_EQ(rig::readPatchFile(path).refusal, "No such file or directory");
+    EXPECT_EQ(rig::readPatchFile(dir.path()).refusal, "Is a directory");
+    EXPECT_EQ(rig::refusalText(path, "No such file or directory"),
+        "Cannot read the rig file \"" + path + "\". No such file or directory");
 }
 
 TEST(PatchFile, reportsTheFixturesTheirUniversesAndWhatWasSkipped)

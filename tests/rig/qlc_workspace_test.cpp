@@ -115,8 +115,9 @@ TEST(QlcWorkspace, skipsAFixtureWhoseNumbersAreNoNumbers)
         const char* universe;
         const char* address;
     };
-    for (const Case& c : {Case{"a word", "one", "0"}, Case{"a fraction", "0", "1.5"},
-             Case{"beyond an int", "0", "99999999999"}, Case{"empty", "0", ""}}) {
+    for (const Case& c :
+        {Case{"a word", "one", "0"}, Case{"a fraction", "0", "1.5"}, Case{"beyond an int", "0", "99999999999"},
+            Case{"one below a universe beyond an int", "2147483647", "0"}, Case{"empty", "0", ""}}) {
         SCOPED_TRACE(c.name);
         const std::string xml = std::string("<Workspace><Engine><Fixture><ID>1</ID><Name>X</Name><Universe>")
             + c.universe + "</Universe><Address>" + c.address + "</Address></Fixture></Engine></Workspace>";

@@ -188,6 +188,32 @@ TEST_F(RigWindowTest, patchSheetAndUnreadableFileEndInTheErrorBox)
     EXPECT_EQ(rig.model().rowCount(), 3);  // the rig as it was
 }
 
+TEST_F(RigWindowTest, opensAPatchFromAnotherProgramAsARigNotYetSaved)
+{
+    const std::string workspace
+        = "<!DOCTYPE Workspace><Workspace><Engine>"
+          "<Fixture><ID>4</ID><Name>Spot</Name><Model>Mac</Model><Universe>1</Universe><Address>9</Address>"
+          "<Channels>16</Channels></Fixture>"
+          "<Fixture><ID>5</ID><Name>Spare</Name><Universe>0</Universe></Fixture></Engine></Workspace>";
+    tests::writeFile(path("show.qxw"), workspace);
+    window::RigWindow& rig = makeWindow();
+    openPath = path("show.qxw");
+    rig.openButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    ASSERT_EQ(rig.model().rowCount(), 1);
+    EXPECT_EQ(rig.model().rig().fixtures[0].universe, 2);
+    EXPECT_EQ(rig.model().rig().fixtures[0].address, 10);
+    const std::string status = rig.status->text().toStdString();
+    EXPECT_NE(status.find("The QLC+ workspace: 1 fixture on universe 2"), std::string::npos) << status;
+    EXPECT_NE(status.find("line 1: fixture 5 \"Spare\": no universe or address"), std::string::npos) << status;
+    EXPECT_TRUE(rig.model().modified());
+
+    savePath = path("show.csv");
+    rig.saveButton->click();  // asks where, as for a new rig: never over the workspace
+    EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
+    EXPECT_EQ(rig::readRigFile(path("show.csv")).rig.fixtures.size(), 1u);
+}
+
 class RigButtonTest : public FormFixture { };
 
 TEST_F(RigButtonTest, theRigButtonHasItsHintAndHandAndOpensTheRigWindow)
