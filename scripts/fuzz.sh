@@ -1,33 +1,36 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ (or
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time, 45 s unless
-# TESSARUND_FUZZ_SECONDS says otherwise: the settings file reader, then the
-# label template reader. Fails on any crash, hang, leak or sanitizer report;
+# TESSARUND_FUZZ_SECONDS says otherwise: the settings file reader, the DIP
+# switch profiles file reader (20 s, or TESSARUND_PROFILE_FUZZ_SECONDS: its
+# grammar is small), then the label template reader. Fails on any crash, hang, leak or sanitizer report;
 # the failing input is kept in the build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TESSARUND_FUZZ_SECONDS:-45}
+profile_seconds=${TESSARUND_PROFILE_FUZZ_SECONDS:-20}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer
+cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer stock_template_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# fuzz <target> <seed corpus> <dictionary>
+# fuzz <target> <seed corpus> <dictionary> [seconds]
 fuzz() {
   local corpus="$scratch/$1"
   mkdir "$corpus"
   cp "$2"/* "$corpus/"
   echo "=== $1 ==="
-  "$build_dir/tests/fuzz/$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build_dir/tests/fuzz/$1" -max_total_time="${4:-$seconds}" -timeout=10 -rss_limit_mb=2048 \
     -dict="$3" -artifact_prefix="$build_dir/$1-" -print_final_stats=1 "$corpus"
 }
 
 fuzz settings_file_fuzzer "$root/tests/fuzz/corpus" "$root/tests/fuzz/settings.dict"
+fuzz profile_file_fuzzer "$root/tests/fuzz/profile_corpus" "$root/tests/fuzz/profiles.dict" "$profile_seconds"
 fuzz stock_template_fuzzer "$root/tests/fuzz/stock_corpus" "$root/tests/fuzz/stock_template.dict"

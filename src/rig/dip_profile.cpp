@@ -107,9 +107,12 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
     if (profile.offset < 0 || profile.offset > kMaxOffset)
         return ProfileProblem{ProfileField::Offset, 0, {}, "the offset is 0 to 511"};
     std::set<int> fixedUsed = addressUsed;
-    for (const FixedSwitch& s : profile.fixed)
+    for (const FixedSwitch& s : profile.fixed) {
         if (auto problem = switchProblem(profile, s.number, fixedUsed, ProfileField::Fixed, {}))
             return problem;
+        if (hasControl(s.meaning))
+            return ProfileProblem{ProfileField::Fixed, s.number, {}, "the meaning holds a control character"};
+    }
     std::set<std::string> modeNames;
     for (const ModeSwitches& m : profile.modes) {
         std::string key;

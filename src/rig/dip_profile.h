@@ -81,8 +81,8 @@ struct ProfileProblem {
 // The first reason the profile cannot be used, or nullopt when it is sound:
 // a name, 1 to 12 switches, at least one address switch, every switch in
 // range and given one part only (address, fixed, or within one mode), mode
-// names given once each, step and offset in range, an ON word of 1 to 6
-// characters.
+// names given once each, step and offset in range, meanings without control
+// characters, an ON word of 1 to 6 characters.
 std::optional<ProfileProblem> profileProblem(const DipProfile& profile);
 
 // The built-in profiles, the program's own 10-way profile first:

@@ -268,6 +268,10 @@ TEST(ProfileProblem, namesTheFieldAndWhatIsWrong)
              p.fixed = {{5, true, ""}};
          }),
             {F::Fixed, 5, {}, "switch 5 is not one of the 4 switches"}},
+        {"fixed switch meaning with a tab", with([](auto& p) {
+             p.fixed = {{4, true, "a\tb"}};
+         }),
+            {F::Fixed, 4, {}, "the meaning holds a control character"}},
         {"mode sets a fixed switch", with([](auto& p) {
              p.fixed = {{4, true, ""}};
              p.modes = {{"A", {{4, false, ""}}}};
