@@ -36,6 +36,9 @@ QFont tileFont()
     return font;
 }
 
+// The least room between two switch numbers past ten switches.
+constexpr double kNumberGap = 1.5;
+
 // Thin diagonal lines across a fixed switch's slot: a mark that shows in
 // black and white as well as in colour.
 void hatch(QPainter& painter, const QRectF& slot)
@@ -113,12 +116,13 @@ void paintVectorLabel(
     };
     painter.setPen(toQColor(types::kYellow));
     // Each switch number ends where its slot ends, so the numbers stand over
-    // their slots whatever the face's advances; a number wider than the pitch
-    // is squeezed so as not to run into the number on its left.
+    // their slots whatever the face's advances. Up to ten switches only the
+    // leftmost number has two digits; past ten, two-digit numbers are
+    // squeezed so that they keep apart.
     for (int j = 1; j <= count; ++j) {
         const QString number = QString::number(count + 1 - j);
         const double right = tile::switchNumberRight(count, j);
-        const double room = j == 1 ? right : tile::switchPitch(count) - 1;
+        const double room = count <= tile::kSwitches ? right : tile::switchPitch(count) - kNumberGap;
         const double width = std::min(metrics.horizontalAdvance(number), room);
         drawWithin(right - width, tile::kSwitchNumbersAt.y, number, width);
     }
