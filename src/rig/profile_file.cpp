@@ -331,4 +331,43 @@ ProfilesFile parseProfiles(std::string_view bytes)
     return file;
 }
 
+std::string replaceProfileSection(std::string_view fileText, std::string_view name, std::string_view sectionText)
+{
+    const std::string_view newline = fileText.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    std::string section;
+    for (const char c : sectionText)
+        section += c == '\n' ? std::string(newline) : std::string(1, c);
+
+    // The section runs from its header to the next header, less the blank
+    // lines and comments just before that header, which stay with it.
+    std::size_t begin = std::string_view::npos;
+    std::size_t end = 0;
+    for (std::size_t at = fileText.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; at < fileText.size();) {
+        const std::size_t lineFeed = fileText.find('\n', at);
+        const std::size_t next = lineFeed == std::string_view::npos ? fileText.size() : lineFeed + 1;
+        const std::string_view full = fileText.substr(at, next - at);
+        const std::string_view line = full.substr(0, full.find_first_of("\r\n"));
+        if (const auto header = ini::sectionName(line)) {
+            if (begin != std::string_view::npos)
+                break;
+            if (ini::equalsIgnoringCase(*header, name)) {
+                begin = at;
+                end = next;
+            }
+        } else if (begin != std::string_view::npos && !ini::isBlankOrComment(line)) {
+            end = next;
+        }
+        at = next;
+    }
+    if (begin != std::string_view::npos)
+        return std::string(fileText.substr(0, begin)) + section + std::string(fileText.substr(end));
+
+    std::string text(fileText);
+    if (!text.empty() && !text.ends_with('\n'))
+        text += newline;
+    if (!text.empty())
+        text += newline;
+    return text + section;
+}
+
 }  // namespace rig

@@ -44,4 +44,11 @@ struct ProfilesFile {
 // earlier one of the file, is refused. Throws nothing but std::bad_alloc.
 ProfilesFile parseProfiles(std::string_view bytes);
 
+// fileText with the section of the profile named name (ASCII case ignored)
+// replaced by sectionText, from its header to the next section's header; a
+// missing section is added at the end after a blank line. Every other line
+// stays as it was. sectionText is whole lines ending in "\n"; it takes the
+// file's "\r\n" when the file uses them.
+std::string replaceProfileSection(std::string_view fileText, std::string_view name, std::string_view sectionText);
+
 }  // namespace rig

@@ -136,4 +136,34 @@ TEST(ProfileFile, listsTheFirstProblemOfEachProfileInTheOrderOfTheFile)
             "line 6, [B]: \"nonsense\" is neither \"Key=Value\" nor a \";\" comment"}));
 }
 
+TEST(ReplaceProfileSection, replacesTheSectionAndKeepsEveryOtherLine)
+{
+    struct Row {
+        const char* name;
+        std::string file;
+        const char* profile;
+        std::string expected;
+    };
+    const std::string section = "[Par]\nSwitches=9\n";
+    const Row rows[] = {
+        {"between two sections, the comment before the next kept",
+            "; mine\n[A]\nSwitches=1\n[par]\nSwitches=10\nFixed.10=ON\n\n; the next one\n[B]\nSwitches=2\n", "Par",
+            "; mine\n[A]\nSwitches=1\n[Par]\nSwitches=9\n\n; the next one\n[B]\nSwitches=2\n"},
+        {"the last section, without a line feed", "[A]\nSwitches=1\n[Par]\nSwitches=10", "PAR",
+            "[A]\nSwitches=1\n[Par]\nSwitches=9\n"},
+        {"a section without entries", "[Par]\n[A]\nSwitches=1\n", "Par", "[Par]\nSwitches=9\n[A]\nSwitches=1\n"},
+        {"the first section after a byte order mark", "\xEF\xBB\xBF[Par]\r\nSwitches=10\r\n\r\n[A]\r\n", "Par",
+            "\xEF\xBB\xBF[Par]\r\nSwitches=9\r\n\r\n[A]\r\n"},
+        {"added after a last line without a line feed", "[A]\nSwitches=1", "Par",
+            "[A]\nSwitches=1\n\n[Par]\nSwitches=9\n"},
+        {"added to a file using CR LF", "[A]\r\nSwitches=1\r\n", "Par",
+            "[A]\r\nSwitches=1\r\n\r\n[Par]\r\nSwitches=9\r\n"},
+        {"added to an empty file", "", "Par", "[Par]\nSwitches=9\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(rig::replaceProfileSection(row.file, row.profile, section), row.expected);
+    }
+}
+
 }  // namespace
