@@ -331,6 +331,52 @@ ProfilesFile parseProfiles(std::string_view bytes)
     return file;
 }
 
+std::string switchListText(const std::vector<int>& switches)
+{
+    std::string text;
+    for (std::size_t i = 0; i < switches.size();) {
+        std::size_t last = i;
+        while (last + 1 < switches.size() && switches[last + 1] == switches[last] + 1)
+            ++last;
+        text += (text.empty() ? "" : ",") + std::to_string(switches[i]);
+        if (last >= i + 2) {
+            text += "-" + std::to_string(switches[last]);
+            i = last + 1;
+        } else {
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::string fixedSwitchText(const FixedSwitch& fixed)
+{
+    return std::string(fixed.on ? "ON" : "OFF") + (fixed.meaning.empty() ? "" : ": " + fixed.meaning);
+}
+
+std::string modeSwitchesText(const ModeSwitches& mode)
+{
+    std::string text;
+    for (const FixedSwitch& s : mode.switches)
+        text += (text.empty() ? "" : ", ") + std::to_string(s.number) + (s.on ? " ON" : " OFF");
+    return text;
+}
+
+std::string profileSection(const DipProfile& profile)
+{
+    std::string text = "[" + profile.name + "]\nSwitches=" + std::to_string(profile.switchCount)
+        + "\nAddressSwitches=" + switchListText(profile.addressSwitches)
+        + "\nFirstSwitch=" + (profile.order == BitOrder::FirstSwitchLowest ? "LowestBit" : "HighestBit")
+        + "\nBase=" + (profile.base == Base::Address ? "Address" : "AddressLessOne")
+        + "\nStep=" + std::to_string(profile.step) + "\nOffset=" + std::to_string(profile.offset) + "\n";
+    for (const FixedSwitch& s : profile.fixed)
+        text += std::string(kFixedPrefix) + std::to_string(s.number) + "=" + fixedSwitchText(s) + "\n";
+    for (const ModeSwitches& m : profile.modes)
+        text += std::string(kModePrefix) + m.mode + "=" + modeSwitchesText(m) + "\n";
+    // Quoted, so that a word with quotes of its own reads back whole.
+    return text + "On=\"" + profile.onWord + "\"\n";
+}
+
 std::string replaceProfileSection(std::string_view fileText, std::string_view name, std::string_view sectionText)
 {
     const std::string_view newline = fileText.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";

@@ -44,6 +44,17 @@ struct ProfilesFile {
 // earlier one of the file, is refused. Throws nothing but std::bad_alloc.
 ProfilesFile parseProfiles(std::string_view bytes);
 
+// The values the file writes: "1-4,6" (ascending switches, runs of three or
+// more as ranges), "ON: DMX mode" for a fixed switch, "10 ON, 11 OFF" for a
+// mode's switches.
+std::string switchListText(const std::vector<int>& switches);
+std::string fixedSwitchText(const FixedSwitch& fixed);
+std::string modeSwitchesText(const ModeSwitches& mode);
+
+// The profile's section, whole lines ending in "\n", every key written: it
+// reads back as the same profile.
+std::string profileSection(const DipProfile& profile);
+
 // fileText with the section of the profile named name (ASCII case ignored)
 // replaced by sectionText, from its header to the next section's header; a
 // missing section is added at the end after a blank line. Every other line

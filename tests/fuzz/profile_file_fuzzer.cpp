@@ -24,30 +24,6 @@ void check(bool condition, const char* what)
     }
 }
 
-std::string position(bool on)
-{
-    return on ? "ON" : "OFF";
-}
-
-// The profile written as the file's grammar says, every key given.
-std::string written(const rig::DipProfile& p)
-{
-    std::string text = "[" + p.name + "]\nSwitches=" + std::to_string(p.switchCount) + "\nAddressSwitches=";
-    for (std::size_t i = 0; i < p.addressSwitches.size(); ++i)
-        text += (i ? "," : "") + std::to_string(p.addressSwitches[i]);
-    text += "\nFirstSwitch=" + std::string(p.order == rig::BitOrder::FirstSwitchLowest ? "LowestBit" : "HighestBit");
-    text += "\nBase=" + std::string(p.base == rig::Base::Address ? "Address" : "AddressLessOne");
-    text += "\nStep=" + std::to_string(p.step) + "\nOffset=" + std::to_string(p.offset);
-    for (const rig::FixedSwitch& s : p.fixed)
-        text += "\nFixed." + std::to_string(s.number) + "=" + position(s.on) + ": " + s.meaning;
-    for (const rig::ModeSwitches& m : p.modes) {
-        text += "\nMode." + m.mode + "=";
-        for (std::size_t i = 0; i < m.switches.size(); ++i)
-            text += (i ? ", " : "") + std::to_string(m.switches[i].number) + " " + position(m.switches[i].on);
-    }
-    return text + "\nOn=\"" + p.onWord + "\"\n";
-}
-
 // The address the address switches of row set, by the profile's formula.
 int addressOf(const rig::DipProfile& p, const types::SwitchRow& row)
 {
@@ -77,7 +53,7 @@ void checkProfile(const rig::DipProfile& p)
     check(!rig::profileProblem(p), "a profile read is sound");
     check(!rig::findProfile(rig::builtInProfiles(), p.name), "no profile read has a built-in profile's name");
 
-    const rig::ProfilesFile again = rig::parseProfiles(written(p));
+    const rig::ProfilesFile again = rig::parseProfiles(rig::profileSection(p));
     check(again.problems.empty() && again.profiles.size() == 1 && again.profiles[0] == p,
         "a profile written out reads back the same");
 

@@ -136,6 +136,29 @@ TEST(ProfileFile, listsTheFirstProblemOfEachProfileInTheOrderOfTheFile)
             "line 6, [B]: \"nonsense\" is neither \"Key=Value\" nor a \";\" comment"}));
 }
 
+TEST(ProfileSection, writesEveryKeyAndReadsBackTheSameProfile)
+{
+    rig::DipProfile profile;
+    profile.name = "Scanner";
+    profile.switchCount = 12;
+    profile.addressSwitches = {1, 2, 4, 5, 6, 8};
+    profile.order = rig::BitOrder::FirstSwitchHighest;
+    profile.base = rig::Base::AddressLessOne;
+    profile.step = 4;
+    profile.offset = 1;
+    profile.fixed = {{3, true, "test"}, {7, false, ""}};
+    profile.modes = {{"8ch", {{10, false, "mode 8ch"}, {11, true, "mode 8ch"}}}};
+    profile.onWord = "\"AN\"";
+    const std::string section = rig::profileSection(profile);
+    EXPECT_EQ(section,
+        "[Scanner]\nSwitches=12\nAddressSwitches=1,2,4-6,8\nFirstSwitch=HighestBit\nBase=AddressLessOne\nStep=4\n"
+        "Offset=1\nFixed.3=ON: test\nFixed.7=OFF\nMode.8ch=10 OFF, 11 ON\nOn=\"\"AN\"\"\n");
+    const rig::ProfilesFile file = rig::parseProfiles(section);
+    EXPECT_EQ(file.problems, std::vector<std::string>{});
+    ASSERT_EQ(file.profiles.size(), 1u);
+    EXPECT_EQ(file.profiles[0], profile);
+}
+
 TEST(ReplaceProfileSection, replacesTheSectionAndKeepsEveryOtherLine)
 {
     struct Row {
