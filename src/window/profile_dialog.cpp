@@ -24,7 +24,8 @@ namespace window {
 
 namespace {
 
-constexpr int kPictureMargin = 6;  // pixels around the label
+constexpr int kPictureMargin = 6;    // pixels around the label
+constexpr int kHeldSwitchLines = 7;  // lines of fixed and mode switches in view, with the frame
 
 QString fromUtf8(const std::string& text)
 {
@@ -109,6 +110,7 @@ void ProfileDialog::buildControls()
     heldSwitches = new QPlainTextEdit(this);
     heldSwitches->setPlaceholderText(QStringLiteral("Fixed.10=ON: DMX mode\nMode.16ch=10 ON, 11 OFF"));
     heldSwitches->setTabChangesFocus(true);
+    heldSwitches->setMaximumHeight(heldSwitches->fontMetrics().lineSpacing() * kHeldSwitchLines);
     onWord = new QLineEdit(this);
     testAddress = new QSpinBox(this);
     testAddress->setRange(1, 512);
