@@ -1,10 +1,10 @@
 // The program's entry: the command line, then either a file made without a
 // window or the application with its one window.
 #include "cli/command_line.h"
+#include "cli/rdm_command.h"
 #include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "platform/termination_signals.h"
-#include "rdm/rdm_command.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
 #include "window/form_main.h"
@@ -56,14 +56,14 @@ int runExport(char* programName, const cli::Request& request)
 int runStockOrRdm(char* programName, const cli::Request& request)
 {
     if (request.mode == cli::Mode::RdmDiscover || request.mode == cli::Mode::RdmAssign) {
-        const rdm::RdmCommand command{.universe = request.rdm.universe,
-            .discover = request.mode == cli::Mode::RdmDiscover,
-            .assign = request.mode == cli::Mode::RdmAssign,
+        const cli::RdmCommand command{
+            .action = request.mode == cli::Mode::RdmAssign ? cli::RdmAction::Assign : cli::RdmAction::Discover,
+            .universe = request.rdm.universe,
             .start = request.sheet.params.start,
             .channels = request.sheet.params.length,
             .count = request.sheet.params.count,
             .orderFile = request.rdm.orderFile};
-        return rdm::runRdmCommand(command, std::cout, std::cerr);
+        return cli::runRdmCommand(command, std::cout, std::cerr);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QtArguments arguments(programName);

@@ -83,6 +83,7 @@ std::string helpText();
 // The --version text: the program's name and version.
 std::string versionText();
 
+inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;       // a file not written, no display
 inline constexpr int kExitBadArguments = 2;  // a Refusal
 

@@ -1,4 +1,4 @@
-#include "rdm/rdm_command.h"
+#include "cli/rdm_command.h"
 
 #include "rdm/address_plan.h"
 #include "rdm/error.h"
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace rdm {
+namespace cli {
 namespace {
 
 constexpr const char* kColumnGap = "  ";
@@ -49,45 +49,45 @@ std::string orNone(const std::string& text)
     return text.empty() ? kNone : text;
 }
 
-std::string personalityText(const Device& device)
+std::string personalityText(const rdm::Device& device)
 {
     if (device.personalityCount == 0)
         return kNone;
     return std::to_string(device.personality) + "/" + std::to_string(device.personalityCount);
 }
 
-const char* outcomeText(Outcome outcome)
+const char* outcomeText(rdm::Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Verified:
+    case rdm::Outcome::Verified:
         return "verified";
-    case Outcome::Refused:
+    case rdm::Outcome::Refused:
         return "refused";
-    case Outcome::NoAnswer:
+    case rdm::Outcome::NoAnswer:
         return "no answer";
-    case Outcome::Mismatch:
+    case rdm::Outcome::Mismatch:
         return "mismatch";
     }
     return "";
 }
 
-const char* warningText(Warning warning)
+const char* warningText(rdm::Warning warning)
 {
     switch (warning) {
-    case Warning::OverlapsNext:
+    case rdm::Warning::OverlapsNext:
         return "overlaps the next device";
-    case Warning::PastLastChannel:
+    case rdm::Warning::PastLastChannel:
         return "past channel 512";
-    case Warning::NoLabel:
+    case rdm::Warning::NoLabel:
         return "no label";
     }
     return "";
 }
 
-void printDevices(std::ostream& out, const std::vector<Device>& devices)
+void printDevices(std::ostream& out, const std::vector<rdm::Device>& devices)
 {
     std::vector<Row> rows{{"UID", "Manufacturer", "Model", "Address", "Footprint", "Personality"}};
-    for (const Device& d : devices)
+    for (const rdm::Device& d : devices)
         rows.push_back({d.uid, orNone(d.manufacturer), orNone(d.model),
             d.startAddress == 0 ? kNone : std::to_string(d.startAddress), std::to_string(d.footprint),
             personalityText(d)});
@@ -111,7 +111,7 @@ bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids
         if (first == std::string::npos || line[first] == '#')
             continue;
         const std::string text = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        const std::optional<std::string> uid = canonicalUid(text);
+        const std::optional<std::string> uid = rdm::canonicalUid(text);
         const std::string where = path.string() + ":" + std::to_string(number);
         if (!uid) {
             problem = where + ": not a UID: \"" + text + "\"";
@@ -128,81 +128,78 @@ bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids
 
 // The devices in line order: the order file's, where one is given, with
 // discovery's details for the UIDs it found; UID order otherwise.
-std::vector<Device> lineOrder(
-    const std::vector<Device>& found, const std::vector<std::string>& order, std::ostream& err)
+std::vector<rdm::Device> lineOrder(
+    const std::vector<rdm::Device>& found, const std::vector<std::string>& order, std::ostream& err)
 {
     if (order.empty())
         return found;
-    std::vector<Device> ordered;
+    std::vector<rdm::Device> ordered;
     for (const std::string& uid : order) {
-        const auto match = std::find_if(found.begin(), found.end(), [&](const Device& d) { return d.uid == uid; });
+        const auto match = std::find_if(found.begin(), found.end(), [&](const rdm::Device& d) { return d.uid == uid; });
         if (match != found.end()) {
             ordered.push_back(*match);
         } else {
-            Device unknown;
+            rdm::Device unknown;
             unknown.uid = uid;
             ordered.push_back(unknown);
         }
     }
-    for (const Device& device : found) {
+    for (const rdm::Device& device : found) {
         if (std::find(order.begin(), order.end(), device.uid) == order.end())
             err << device.uid << " is not in the order file; its address is left as it is\n";
     }
     return ordered;
 }
 
-int assign(Bus& bus, const RdmCommand& command, const std::vector<Device>& found, const std::vector<std::string>& order,
-    std::ostream& out, std::ostream& err)
+int assign(rdm::Bus& bus, const RdmCommand& command, const std::vector<rdm::Device>& found,
+    const std::vector<std::string>& order, std::ostream& out, std::ostream& err)
 {
-    const std::vector<Device> ordered = lineOrder(found, order, err);
+    const std::vector<rdm::Device> ordered = lineOrder(found, order, err);
     if (ordered.empty()) {
         err << "No devices to assign on universe " << command.universe << '\n';
-        return kRdmFailed;
+        return kExitFailure;
     }
-    const auto warnings = checkPlan(ordered, command.start, command.channels, command.count);
-    const auto results = assignPlan(bus, command.universe, ordered, command.start, command.channels);
+    const auto warnings = rdm::checkPlan(ordered, command.start, command.channels, command.count);
+    const auto results = rdm::assignPlan(bus, command.universe, ordered, command.start, command.channels);
 
     std::vector<Row> rows{{"UID", "Address", "Result", "Detail"}};
     std::size_t verified = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const AssignResult& r = results[i];
-        verified += r.outcome == Outcome::Verified ? 1 : 0;
+        const rdm::AssignResult& r = results[i];
+        verified += r.outcome == rdm::Outcome::Verified ? 1 : 0;
         std::string detail = r.detail;
-        for (const Warning w : warnings[i])
+        for (const rdm::Warning w : warnings[i])
             detail += (detail.empty() ? "" : "; ") + std::string(warningText(w));
         rows.push_back({r.uid, std::to_string(r.address), outcomeText(r.outcome), detail});
     }
     printTable(out, rows);
     out << verified << " of " << results.size() << " addresses verified\n";
-    return verified == results.size() ? kRdmOk : kRdmFailed;
+    return verified == results.size() ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace
 
 int runRdmCommand(const RdmCommand& command, std::ostream& out, std::ostream& err)
 {
-    if (!command.discover && !command.assign) {
-        err << "Nothing to do: ask for discovery or assignment\n";
-        return kRdmBadInput;
-    }
     try {
         std::vector<std::string> order;
-        if (command.assign && command.orderFile) {
+        if (command.action == RdmAction::Assign && command.orderFile) {
             std::string problem;
             if (!readOrder(*command.orderFile, order, problem)) {
                 err << problem << '\n';
-                return kRdmBadInput;
+                return kExitBadArguments;
             }
         }
-        const std::unique_ptr<Bus> bus = connectToOlad(command.timeout, command.port);
-        const std::vector<Device> found = bus->discover(command.universe);
-        if (command.discover)
-            printDevices(out, found);
-        return command.assign ? assign(*bus, command, found, order, out, err) : kRdmOk;
-    } catch (const Error& error) {
+        const std::unique_ptr<rdm::Bus> bus = rdm::connectToOlad(command.timeout, command.port);
+        const std::vector<rdm::Device> found = bus->discover(command.universe);
+        if (command.action == RdmAction::Assign)
+            return assign(*bus, command, found, order, out, err);
+        printDevices(out, found);
+        return kExitSuccess;
+    } catch (const rdm::Error& error) {
         err << error.what() << '\n';
-        return kRdmFailed;
+        return kExitFailure;
     }
 }
 
-}  // namespace rdm
+}  // namespace cli

@@ -1,4 +1,4 @@
-#include "rdm/rdm_command.h"
+#include "cli/rdm_command.h"
 
 #include "support/temp_dir.h"
 
@@ -11,8 +11,7 @@ namespace {
 
 struct InputCase {
     std::string name;
-    bool assign;
-    const char* orderFile;  // contents; nullptr for no file at all
+    std::string orderFile;  // contents
     bool fileExists;
     std::string error;  // expected on err, with @ for the order file's path
 };
@@ -25,17 +24,15 @@ TEST_P(RdmCommandInput, isTurnedDownAsBadInput)
 {
     const InputCase& c = GetParam();
     tests::TempDir dir;
-    rdm::RdmCommand command;
-    command.assign = c.assign;
+    cli::RdmCommand command;
+    command.action = cli::RdmAction::Assign;
     const std::filesystem::path order = dir.path() / "order.txt";
-    if (c.orderFile) {
-        command.orderFile = order;
-        if (c.fileExists)
-            tests::writeFile(order, c.orderFile);
-    }
+    command.orderFile = order;
+    if (c.fileExists)
+        tests::writeFile(order, c.orderFile);
     std::ostringstream out, err;
 
-    EXPECT_EQ(rdm::runRdmCommand(command, out, err), rdm::kRdmBadInput);
+    EXPECT_EQ(cli::runRdmCommand(command, out, err), cli::kExitBadArguments);
 
     std::string expected = c.error;
     if (const auto at = expected.find('@'); at != std::string::npos)
@@ -45,14 +42,12 @@ TEST_P(RdmCommandInput, isTurnedDownAsBadInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RdmCommandInput,
-    ::testing::Values(
-        InputCase{"nothingAskedFor", false, nullptr, false, "Nothing to do: ask for discovery or assignment\n"},
-        InputCase{"orderFileMissing", true, "", false, "Cannot read the order file @\n"},
-        InputCase{"orderLineNotAUid", true, "7a70:ffffff00\n  # a comment\n7a70-ffffff01\n", true,
+    ::testing::Values(InputCase{"orderFileMissing", "", false, "Cannot read the order file @\n"},
+        InputCase{"orderLineNotAUid", "7a70:ffffff00\n  # a comment\n7a70-ffffff01\n", true,
             "@:3: not a UID: \"7a70-ffffff01\"\n"},
         // The same UID written in capitals and with blanks around it.
-        InputCase{"uidListedTwice", true, "7a70:ffffff00\n\n  7A70:FFFFFF00 \n", true,
-            "@:3: 7a70:ffffff00 is listed twice\n"}),
+        InputCase{
+            "uidListedTwice", "7a70:ffffff00\n\n  7A70:FFFFFF00 \n", true, "@:3: 7a70:ffffff00 is listed twice\n"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 }  // namespace

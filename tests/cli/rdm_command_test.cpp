@@ -1,6 +1,6 @@
-#include "rdm/rdm_command.h"
+#include "cli/rdm_command.h"
 
-#include "olad_fixture.h"
+#include "rdm/olad_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +18,18 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun run(const rdm::RdmCommand& command)
+CommandRun run(const cli::RdmCommand& command)
 {
     std::ostringstream out, err;
-    const int status = rdm::runRdmCommand(command, out, err);
+    const int status = cli::runRdmCommand(command, out, err);
     return {status, out.str(), err.str()};
 }
 
-rdm::RdmCommand command(bool discover, bool assign)
+cli::RdmCommand command(cli::RdmAction action)
 {
-    rdm::RdmCommand c;
+    cli::RdmCommand c;
+    c.action = action;
     c.universe = tests::kDummyUniverse;
-    c.discover = discover;
-    c.assign = assign;
     c.timeout = 3s;
     return c;
 }
@@ -39,9 +38,9 @@ using RdmCommandTest = tests::OladTest;
 
 TEST_F(RdmCommandTest, discoveryPrintsOneRowPerDevice)
 {
-    const CommandRun r = run(command(true, false));
+    const CommandRun r = run(command(cli::RdmAction::Discover));
 
-    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.status, cli::kExitSuccess);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
         "UID            Manufacturer           Model               Address  Footprint  Personality\n"
@@ -58,7 +57,7 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
     tests::TempDir dir;
     const auto order = dir.path() / "line.txt";
     tests::writeFile(order, "# from the stage door\n7a70:ffffff03\n\n7a70:ffffff00\n7a70:ffffff02\n");
-    rdm::RdmCommand c = command(false, true);
+    cli::RdmCommand c = command(cli::RdmAction::Assign);
     c.orderFile = order;
     c.start = 1;
     c.channels = 17;
@@ -66,7 +65,7 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmOk);
+    EXPECT_EQ(r.status, cli::kExitSuccess);
     EXPECT_EQ(r.out,
         "UID            Address  Result    Detail\n"
         "7a70:ffffff03  1        verified\n"
@@ -84,14 +83,14 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
 
 TEST_F(RdmCommandTest, assignmentInUidOrderFailsWhenAnyDeviceRefuses)
 {
-    rdm::RdmCommand c = command(false, true);
+    cli::RdmCommand c = command(cli::RdmAction::Assign);
     c.start = 1;
     c.channels = 20;
     c.count = 4;
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmFailed);
+    EXPECT_EQ(r.status, cli::kExitFailure);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
         "UID            Address  Result    Detail\n"
@@ -108,12 +107,12 @@ TEST_F(RdmCommandTest, assignmentInUidOrderFailsWhenAnyDeviceRefuses)
 TEST_F(RdmCommandTest, pausedDaemonGivesOneLineAfterTheTimeout)
 {
     ASSERT_EQ(::kill(daemonPid(), SIGSTOP), 0);
-    rdm::RdmCommand c = command(true, false);
+    cli::RdmCommand c = command(cli::RdmAction::Discover);
     c.timeout = 300ms;
 
     const CommandRun r = run(c);
 
-    EXPECT_EQ(r.status, rdm::kRdmFailed);
+    EXPECT_EQ(r.status, cli::kExitFailure);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(
         r.err, "No answer from the OLA daemon olad on 127.0.0.1:9010 within 300 ms (RDM discovery on universe 3)\n");
@@ -133,10 +132,10 @@ TEST(RdmCommandWithoutDaemon, saysHowToStartOlad)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.port);
-        rdm::RdmCommand c = command(true, true);
+        cli::RdmCommand c = command(cli::RdmAction::Assign);
         c.port = row.port;
         const CommandRun r = run(c);
-        EXPECT_EQ(r.status, rdm::kRdmFailed);
+        EXPECT_EQ(r.status, cli::kExitFailure);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, row.err);
     }
