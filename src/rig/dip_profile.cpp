@@ -1,5 +1,8 @@
 #include "rig/dip_profile.h"
 
+#include "platform/ini_syntax.h"
+#include "rig/fixture.h"
+
 #include <algorithm>
 #include <set>
 
@@ -7,16 +10,10 @@ namespace rig {
 
 namespace {
 
-constexpr int kLastAddress = 512;
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
+// Names of profiles and modes match as the profiles file's keys do.
 bool sameName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+    return platform::ini::equalsIgnoringCase(a, b);
 }
 
 // UTF-8 characters: every byte but a continuation byte starts one.
@@ -113,19 +110,16 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
         if (hasControl(s.meaning))
             return ProfileProblem{ProfileField::Fixed, s.number, {}, "the meaning holds a control character"};
     }
-    std::set<std::string> modeNames;
-    for (const ModeSwitches& m : profile.modes) {
-        std::string key;
-        std::ranges::transform(m.mode, std::back_inserter(key), lower);
-        if (m.mode.empty() || hasControl(m.mode))
-            return ProfileProblem{ProfileField::Mode, 0, m.mode, "a mode needs a name without control characters"};
-        if (!modeNames.insert(key).second)
-            return ProfileProblem{ProfileField::Mode, 0, m.mode, "the mode is given twice"};
-        if (m.switches.empty())
-            return ProfileProblem{ProfileField::Mode, 0, m.mode, "the mode sets no switch"};
+    for (auto m = profile.modes.begin(); m != profile.modes.end(); ++m) {
+        if (m->mode.empty() || hasControl(m->mode))
+            return ProfileProblem{ProfileField::Mode, 0, m->mode, "a mode needs a name without control characters"};
+        if (findMode(profile, m->mode) != &*m)
+            return ProfileProblem{ProfileField::Mode, 0, m->mode, "the mode is given twice"};
+        if (m->switches.empty())
+            return ProfileProblem{ProfileField::Mode, 0, m->mode, "the mode sets no switch"};
         std::set<int> modeUsed = fixedUsed;
-        for (const FixedSwitch& s : m.switches)
-            if (auto problem = switchProblem(profile, s.number, modeUsed, ProfileField::Mode, m.mode))
+        for (const FixedSwitch& s : m->switches)
+            if (auto problem = switchProblem(profile, s.number, modeUsed, ProfileField::Mode, m->mode))
                 return problem;
     }
     const std::size_t onLength = characters(profile.onWord);
