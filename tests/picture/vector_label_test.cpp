@@ -113,7 +113,12 @@ TEST(VectorLabel, drawsEachSwitchOfAProfileInItsSlotFixedSwitchesHatchedFreeOnes
     types::SwitchRow withFree = rowOf("9-way 10 OFF", 3);
     withFree.switches[4] = {};
     withFree.switches.resize(7);
+    const types::SwitchRow one{{{types::SwitchRole::Address, true}}, "ON"};
+    types::SwitchRow eleven{std::vector<types::SwitchState>(11, {types::SwitchRole::Address, false}), "ON"};
+    eleven.switches[10].on = true;
     const Row rows[] = {
+        {"one switch", one, "x", 12, 12},
+        {"eleven switches", eleven, "..........x", 8, 10},
         {"9-way 10 ON at 1", rowOf("9-way 10 ON", 1), "x........N", 12, 12},
         {"12-way mode 2 at 258", rowOf("12-way by mode", 258, "2"), ".x......xNff", 8, 10},
         {"12-way mode 4 at 511", rowOf("12-way by mode", 511, "4"), "xxxxxxxxxNNf", 8, 10},
