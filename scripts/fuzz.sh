@@ -3,8 +3,10 @@
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time, 45 s unless
 # TESSARUND_FUZZ_SECONDS says otherwise: the settings file reader, the DIP
 # switch profiles file reader (20 s, or TESSARUND_PROFILE_FUZZ_SECONDS: its
-# grammar is small), then the label template reader. Fails on any crash, hang, leak or sanitizer report;
-# the failing input is kept in the build directory.
+# grammar is small), then the label template reader with the catalogue loader
+# (a folder with a FIFO in it, chains of equivs, deep nesting). Fails on any
+# crash, hang, leak or sanitizer report; the failing input is kept in the
+# build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -20,6 +22,7 @@ cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer sto
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TMPDIR="$scratch"  # the folders the targets make go with the scratch
 
 # fuzz <target> <seed corpus> <dictionary> [seconds]
 fuzz() {

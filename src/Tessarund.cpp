@@ -69,25 +69,23 @@ int runStockOrRdm(char* programName, const cli::Request& request)
     QtArguments arguments(programName);
     const QGuiApplication app(arguments.argc, arguments.argv);
     const stock::Catalogue catalogue = stock::loadCatalogue();
+    std::cerr << cli::catalogueNotes(catalogue);
     if (request.mode == cli::Mode::ListStock) {
         std::cout << cli::stockList(catalogue);
-        if (!catalogue.complete)
-            std::cerr << "Tessarund: the full label stock catalogue is not installed (Debian package glabels-data); "
-                         "these are the built-in stocks\n";
         return EXIT_SUCCESS;
     }
     const stock::LabelStock* chosen = request.stock.stock
         ? stock::findStock(catalogue, *request.stock.stock)
         : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
     if (!chosen) {
-        std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \""
-                  << *request.stock.stock << "\"\nTry 'Tessarund --help' for more information.\n";
+        std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not "
+                  << cli::quoted(*request.stock.stock) << "\nTry 'Tessarund --help' for more information.\n";
         return cli::kExitBadArguments;
     }
     const stock::LabelStock& stock = *chosen;
     if (request.stock.startLabel > stock.labelsPerPage()) {
-        std::cerr << "Tessarund: --start-label takes 1 to " << stock.labelsPerPage() << " for " << stock.name()
-                  << "\nTry 'Tessarund --help' for more information.\n";
+        std::cerr << "Tessarund: --start-label takes 1 to " << stock.labelsPerPage() << " for "
+                  << cli::escapeControls(stock.name()) << "\nTry 'Tessarund --help' for more information.\n";
         return cli::kExitBadArguments;
     }
     try {

@@ -11,6 +11,27 @@
 
 namespace cli {
 
+std::string escapeControls(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + escapeControls(text) + "\"";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,24 +49,6 @@ struct Option {
     Group group;
     Setter set;  // returns why the value was refused
 };
-
-// An argument as it goes into a message: quoted, control bytes escaped, so a
-// message stays on one line.
-std::string quoted(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {

@@ -96,4 +96,11 @@ bool hasDisplay(std::string_view qtPlatform, std::string_view display, std::stri
 // The one line printed when hasDisplay is false.
 std::string noDisplayMessage();
 
+// text as it may go to a terminal: every control byte (below 0x20, and 0x7F)
+// written as "\xNN" with two upper case hex digits, so that a text stays on
+// its line and sends the terminal no command. Other bytes stay as they are.
+std::string escapeControls(std::string_view text);
+// escapeControls(text) in double quotes: a value as a message names it.
+std::string quoted(std::string_view text);
+
 }  // namespace cli

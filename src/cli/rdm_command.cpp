@@ -1,5 +1,6 @@
 #include "cli/rdm_command.h"
 
+#include "cli/command_line.h"
 #include "rdm/address_plan.h"
 #include "rdm/error.h"
 #include "rdm/ola_bus.h"
@@ -114,7 +115,7 @@ bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids
         const std::optional<std::string> uid = rdm::canonicalUid(text);
         const std::string where = path.string() + ":" + std::to_string(number);
         if (!uid) {
-            problem = where + ": not a UID: \"" + text + "\"";
+            problem = where + ": not a UID: " + cli::quoted(text);
             return false;
         }
         if (!seen.insert(*uid).second) {

@@ -7,6 +7,7 @@
 #include "platform/raster.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
+#include "stock/length.h"
 
 #include <iomanip>
 #include <sstream>
@@ -66,10 +67,26 @@ std::string stockList(const stock::Catalogue& catalogue)
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
     for (const stock::LabelStock& s : catalogue.stocks)
-        out << s.name() << '\t' << s.labelWidth / picture::kPointsPerMm << " x "
-            << s.labelHeight / picture::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t" << s.description
-            << '\n';
+        out << escapeControls(s.name()) << '\t' << s.labelWidth / stock::kPointsPerMm << " x "
+            << s.labelHeight / stock::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t"
+            << escapeControls(s.description) << '\n';
     return out.str();
+}
+
+std::string catalogueNotes(const stock::Catalogue& catalogue)
+{
+    std::string notes;
+    for (const std::string& problem : catalogue.problems)
+        notes += "Tessarund: " + escapeControls(problem) + "\n";
+    if (catalogue.complete)
+        return notes;
+    if (catalogue.installed)
+        return notes
+            + "Tessarund: the label stock catalogue is installed but could not be read; the built-in stocks "
+              "stand in\n";
+    return notes
+        + "Tessarund: the full label stock catalogue is not installed (Debian package glabels-data); the "
+          "built-in stocks stand in\n";
 }
 
 }  // namespace cli

@@ -24,7 +24,15 @@ void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, con
     const std::filesystem::path& file);
 
 // The catalogue as --list-stock prints it: one stock a line, "BRAND PART",
-// a tab, the label size in mm, the labels per page and the description.
+// a tab, the label size in mm, the labels per page and the description. The
+// template's texts have their control bytes escaped (see escapeControls).
 std::string stockList(const stock::Catalogue& catalogue);
+
+// What the command line prints on standard error once it has read the
+// catalogue (--list-stock and a .pdf export): each of its problems on a line
+// of its own, control bytes escaped; then, where the built-in list stands in,
+// whether the catalogue is not installed or installed but unreadable. Empty
+// for a complete catalogue without problems.
+std::string catalogueNotes(const stock::Catalogue& catalogue);
 
 }  // namespace cli

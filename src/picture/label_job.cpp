@@ -1,6 +1,7 @@
 #include "picture/label_job.h"
 
 #include "sheet/print_run.h"
+#include "stock/length.h"
 
 #include <algorithm>
 
@@ -10,8 +11,8 @@ QRectF cellRect(const stock::LabelStock& stock, const PrintOptions& options, int
 {
     const int column = cell / stock.rows;
     const int row = cell % stock.rows;
-    return QRectF(stock.x0 + column * stock.dx + options.offsetXMm * kPointsPerMm,
-        stock.y0 + row * stock.dy + options.offsetYMm * kPointsPerMm, stock.labelWidth, stock.labelHeight);
+    return QRectF(stock.x0 + column * stock.dx + options.offsetXMm * stock::kPointsPerMm,
+        stock.y0 + row * stock.dy + options.offsetYMm * stock::kPointsPerMm, stock.labelWidth, stock.labelHeight);
 }
 
 std::vector<LabelPage> layoutPages(const LabelJob& job)

@@ -15,7 +15,6 @@
 
 namespace picture {
 
-inline constexpr double kPointsPerMm = 72.0 / 25.4;
 inline constexpr double kMaxOffsetMm = 10.0;  // a printer offset lies within -10 .. 10 mm
 
 struct PrintOptions {

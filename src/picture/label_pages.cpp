@@ -2,6 +2,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/vector_label.h"
+#include "stock/length.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -15,8 +16,7 @@ namespace picture {
 
 namespace {
 
-constexpr int kPdfResolution = 1200;  // dots per inch of the PDF's drawing units
-constexpr double kPointsPerInch = 72.0;
+constexpr int kPdfResolution = 1200;    // dots per inch of the PDF's drawing units
 constexpr double kOutlineWidth = 0.25;  // points
 const QColor kOutlineColor(160, 160, 160);
 
@@ -45,7 +45,7 @@ void paintLabelPage(QPainter& painter, const LabelJob& job, const LabelPage& pag
 void paintLabelPages(QPagedPaintDevice& device, const LabelJob& job)
 {
     QPainter painter(&device);
-    painter.scale(device.logicalDpiX() / kPointsPerInch, device.logicalDpiY() / kPointsPerInch);
+    painter.scale(device.logicalDpiX() / stock::kPointsPerInch, device.logicalDpiY() / stock::kPointsPerInch);
     const std::vector<LabelPage> pages = layoutPages(job);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)

@@ -1,16 +1,14 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_descriptor.h"
 #include "platform/ini_syntax.h"
 #include "platform/profile_int.h"
+#include "platform/regular_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <limits>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 namespace platform {
 
@@ -23,42 +21,15 @@ using ini::unquoted;
 
 // Keeps the keys a pass writes from moving the whole file to a bigger buffer.
 constexpr std::size_t kRoomForEdits = 64 * 1024;
-// What is read at a time past the size the file had when opened.
-constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The bytes of a regular file; empty for anything else or when it cannot be
-// read. A FIFO would block the open and a device may never end, so nothing
-// but a regular file is opened; the check is made again on the open file in
-// case the name was replaced in between.
-std::string readRegularFile(const std::filesystem::path& path)
+// The bytes of a regular file; empty for anything else or when it cannot be read.
+std::string readSettingsBytes(const std::filesystem::path& path)
 {
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-
-    const auto size = static_cast<std::size_t>(info.st_size);
-    std::string bytes;
-    bytes.reserve(size + kRoomForEdits);
-    bytes.resize(size);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(filled + kReadChunk);  // the file grew, or reports no size (as files under /proc)
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return bytes;
+    auto bytes = readRegularFile(path, std::numeric_limits<std::size_t>::max(), kRoomForEdits);
+    if (auto* read = std::get_if<std::string>(&bytes))
+        return std::move(*read);
+    return {};
 }
 
 // A line break or NUL in a name or value would start a line of its own, or
@@ -70,7 +41,7 @@ bool breaksALine(std::string_view text)
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), content_(readRegularFile(path_))
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)), content_(readSettingsBytes(path_))
 {
     if (content_.starts_with(kByteOrderMark))
         bodyStart_ = kByteOrderMark.size();

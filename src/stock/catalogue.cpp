@@ -1,19 +1,16 @@
 #include "stock/catalogue.h"
 
+#include "platform/regular_file.h"
 #include "stock/length.h"
 #include "stock/template_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 namespace stock {
 
@@ -25,7 +22,7 @@ constexpr std::string_view kLetterDefault = "Avery 5160";
 constexpr std::string_view kA4Default = "JAC 7029";
 // The package's largest file is under 100 KiB; this bounds what a stray file
 // in the folder can cost.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 char foldCase(char c)
 {
@@ -46,71 +43,22 @@ bool stockOrder(const LabelStock& a, const LabelStock& b)
     return key(a) < key(b);
 }
 
-std::string systemError(int error)
+// The bytes of a template folder's file, or nullopt with the file named in problems.
+std::optional<std::string> readFolderFile(const std::filesystem::path& path, std::vector<std::string>& problems)
 {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) { }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The bytes of a regular file, or nullopt with why set to the reason.
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string& why)
-{
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status { };
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
-        why = systemError(errno);
+    auto read = platform::readRegularFile(path, kMaxFileSize);
+    if (const auto* failure = std::get_if<platform::FileReadFailure>(&read)) {
+        problems.push_back(path.string() + ": " + failure->why);
         return std::nullopt;
     }
-    if (!S_ISREG(status.st_mode)) {
-        why = "not a regular file";
-        return std::nullopt;
-    }
-    if (status.st_size > kMaxFileSize) {
-        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = systemError(errno);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    // A file that shrank while being read is taken as it was found.
-    bytes.resize(done);
-    return bytes;
+    return std::move(std::get<std::string>(read));
 }
 
 PaperSizes readPaperSizes(const std::filesystem::path& path, std::vector<std::string>& problems)
 {
-    std::string why;
-    const auto bytes = readFile(path, why);
-    if (!bytes) {
-        problems.push_back(path.string() + ": " + why);
+    const auto bytes = readFolderFile(path, problems);
+    if (!bytes)
         return {};
-    }
     PaperSizesFile file = parsePaperSizes(*bytes);
     if (file.problem)
         problems.push_back(path.string() + ": " + *file.problem);
@@ -143,25 +91,27 @@ Catalogue loadCatalogue(const std::filesystem::path& templateDir)
     const auto files = templateFiles(templateDir, error);
     if (!files) {
         Catalogue builtIn = builtInCatalogue();
-        if (error != std::errc::no_such_file_or_directory)
+        if (error != std::errc::no_such_file_or_directory) {
+            builtIn.installed = true;
             builtIn.problems.push_back(templateDir.string() + ": " + error.message());
+        }
         return builtIn;
     }
+    catalogue.installed = true;
 
     const PaperSizes papers = readPaperSizes(templateDir / kPaperSizesFile, catalogue.problems);
     std::set<std::string> names;
     for (const std::filesystem::path& path : *files) {
-        std::string why;
-        const auto bytes = readFile(path, why);
-        if (!bytes) {
-            catalogue.problems.push_back(path.string() + ": " + why);
+        const auto bytes = readFolderFile(path, catalogue.problems);
+        if (!bytes)
             continue;
-        }
         TemplateFile file = parseTemplates(*bytes, papers);
         if (file.problem) {
             catalogue.problems.push_back(path.string() + ": " + *file.problem);
             continue;
         }
+        for (const std::string& refused : file.refusedTemplates)
+            catalogue.problems.push_back(path.string() + ": " + refused);
         for (LabelStock& stock : file.stocks) {
             if (names.insert(folded(stock.name())).second)
                 catalogue.stocks.push_back(std::move(stock));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // One kind of label sheet: the paper, the label and the grid the labels sit
@@ -30,5 +31,19 @@ struct LabelStock {
     std::string name() const;
     int labelsPerPage() const;
 };
+
+// Sizes a stock must keep to, in millimetres: each side of the paper from
+// kMinPaperSideMm to kMaxPaperSideMm, each side of a label at least
+// kMinLabelSideMm, and every label on the paper, give or take kEdgeToleranceMm
+// (templates round their lengths; the package's worst is 0.6 mm).
+inline constexpr double kMinPaperSideMm = 5;
+inline constexpr double kMaxPaperSideMm = 2000;
+inline constexpr double kMinLabelSideMm = 1;
+inline constexpr double kEdgeToleranceMm = 1;
+
+// Why stock breaks those limits, as one phrase with the sizes in mm ("the
+// labels reach 25.4 mm past the paper's right edge"); nullopt when it keeps
+// them. The lengths of stock are finite and none is negative.
+std::optional<std::string> sizeProblem(const LabelStock& stock);
 
 }  // namespace stock

@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <map>
 #include <utility>
 
 namespace stock {
@@ -70,7 +71,59 @@ QByteArray bytesOf(std::string_view xml)
     return QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size()));
 }
 
-void expectRoot(QXmlStreamReader& reader, QLatin1StringView root)
+// QXmlStreamReader keeps every element that is open, at many times the bytes
+// of its tag: a file of nothing but opening tags would cost tens of times its
+// size. Every token is read through here, so the nesting is counted and an
+// element deeper than kMaxNesting refuses the file before it costs more.
+class Reader {
+public:
+    explicit Reader(std::string_view xml) : reader_(bytesOf(xml)) { }
+
+    const QXmlStreamReader& qt() const { return reader_; }
+    QStringView name() const { return reader_.name(); }
+    qint64 lineNumber() const { return reader_.lineNumber(); }
+    bool atEnd() const { return reader_.atEnd(); }
+    bool hasError() const { return reader_.hasError(); }
+    QString errorString() const { return reader_.errorString(); }
+
+    QXmlStreamReader::TokenType readNext()
+    {
+        const QXmlStreamReader::TokenType token = reader_.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth_ > kMaxNesting)
+            refuse(reader_.lineNumber(), "elements nested more than " + std::to_string(kMaxNesting) + " deep");
+        if (token == QXmlStreamReader::EndElement)
+            --depth_;
+        return token;
+    }
+
+    // As QXmlStreamReader's own, reading through readNext.
+    bool readNextStartElement()
+    {
+        while (readNext() != QXmlStreamReader::Invalid) {
+            if (reader_.isEndElement() || reader_.isEndDocument())
+                return false;
+            if (reader_.isStartElement())
+                return true;
+        }
+        return false;
+    }
+
+    void skipCurrentElement()
+    {
+        for (int open = 1; open > 0 && readNext() != QXmlStreamReader::Invalid;) {
+            if (reader_.isEndElement())
+                --open;
+            else if (reader_.isStartElement())
+                ++open;
+        }
+    }
+
+private:
+    QXmlStreamReader reader_;
+    int depth_ = 0;
+};
+
+void expectRoot(Reader& reader, QLatin1StringView root)
 {
     if (!reader.readNextStartElement()) {
         // No element at all: the reader's own error says why.
@@ -82,7 +135,7 @@ void expectRoot(QXmlStreamReader& reader, QLatin1StringView root)
 
 // Reads past the root's end, so that anything that breaks the document after
 // it is found too, and refuses a file the XML reader found malformed.
-void expectWellFormed(QXmlStreamReader& reader)
+void expectWellFormed(Reader& reader)
 {
     while (!reader.atEnd())
         reader.readNext();
@@ -153,14 +206,14 @@ struct Rectangle {
 };
 
 // Reads a <Label-rectangle> up to its end.
-Rectangle readRectangle(QXmlStreamReader& reader)
+Rectangle readRectangle(Reader& reader)
 {
-    Rectangle result{Element(reader), std::nullopt, {}};
+    Rectangle result{Element(reader.qt()), std::nullopt, {}};
     while (reader.readNextStartElement()) {
         if (reader.name() == "Markup-margin"_L1 && !result.margin)
-            result.margin.emplace(reader);
+            result.margin.emplace(reader.qt());
         else if (reader.name() == "Layout"_L1)
-            result.layouts.emplace_back(reader);
+            result.layouts.emplace_back(reader.qt());
         reader.skipCurrentElement();
     }
     return result;
@@ -183,31 +236,55 @@ void readGeometry(const Rectangle& label, LabelStock& stock)
 }
 
 // A template read so far: its brand and part, and its stock when it has the
-// one shape offered.
+// one shape offered and sensible sizes.
 struct Known {
     std::string brand;
     std::string part;
     std::optional<LabelStock> stock;
 };
 
-const Known* findKnown(const std::vector<Known>& known, std::string_view brand, std::string_view part)
-{
-    for (const Known& k : known) {
-        if (k.brand == brand && k.part == part)
-            return &k;
+// The templates of a file in file order, found by brand and part: a file may
+// hold a long chain of templates, each the equiv of the one before.
+class KnownTemplates {
+public:
+    const Known* find(const std::string& brand, const std::string& part) const
+    {
+        const auto found = index_.find(std::pair(brand, part));
+        return found == index_.end() ? nullptr : &known_[found->second];
     }
-    return nullptr;
-}
 
-// Reads a <Template> up to its end and adds it to known.
-void readTemplate(QXmlStreamReader& reader, const PaperSizes& papers, std::vector<Known>& known)
+    // Of two templates with one brand and part, the first is found.
+    void add(Known entry)
+    {
+        index_.emplace(std::pair(entry.brand, entry.part), known_.size());
+        known_.push_back(std::move(entry));
+    }
+
+    std::vector<LabelStock> takeStocks()
+    {
+        std::vector<LabelStock> stocks;
+        for (Known& k : known_) {
+            if (k.stock)
+                stocks.push_back(std::move(*k.stock));
+        }
+        return stocks;
+    }
+
+private:
+    std::vector<Known> known_;
+    std::map<std::pair<std::string, std::string>, std::size_t> index_;
+};
+
+// Reads a <Template> up to its end and adds it to known; a template whose
+// sizes make no sense is added without its stock, and why goes to refused.
+void readTemplate(Reader& reader, const PaperSizes& papers, KnownTemplates& known, std::vector<std::string>& refused)
 {
-    const Element element(reader);
+    const Element element(reader.qt());
     Known entry{requiredText(element, "brand"_L1), requiredText(element, "part"_L1), std::nullopt};
 
     if (element.attributes.hasAttribute("equiv"_L1)) {
         const std::string equiv = text(element.value("equiv"_L1));
-        const Known* original = findKnown(known, entry.brand, equiv);
+        const Known* original = known.find(entry.brand, equiv);
         if (original == nullptr)
             refuse(
                 element.line, entry.brand + " " + entry.part + ": equiv \"" + equiv + "\" names no earlier template");
@@ -217,7 +294,7 @@ void readTemplate(QXmlStreamReader& reader, const PaperSizes& papers, std::vecto
             entry.stock->part = entry.part;
         }
         reader.skipCurrentElement();
-        known.push_back(std::move(entry));
+        known.add(std::move(entry));
         return;
     }
 
@@ -244,22 +321,25 @@ void readTemplate(QXmlStreamReader& reader, const PaperSizes& papers, std::vecto
                                                                                     : element.value("description"_L1));
         readPaper(element, papers, stock);
         readGeometry(*rectangle, stock);
-        entry.stock = std::move(stock);
+        if (const auto problem = sizeProblem(stock))
+            refused.push_back("line " + std::to_string(element.line) + ": " + stock.name() + ": " + *problem);
+        else
+            entry.stock = std::move(stock);
     }
-    known.push_back(std::move(entry));
+    known.add(std::move(entry));
 }
 
 }  // namespace
 
 PaperSizesFile parsePaperSizes(std::string_view xml)
 {
-    QXmlStreamReader reader(bytesOf(xml));
+    Reader reader(xml);
     PaperSizesFile file;
     try {
         expectRoot(reader, "Glabels-paper-sizes"_L1);
         while (reader.readNextStartElement()) {
             if (reader.name() == "Paper-size"_L1) {
-                const Element element(reader);
+                const Element element(reader.qt());
                 std::string id = requiredText(element, "id"_L1);
                 const PaperSize size{requiredSize(element, "width"_L1), requiredSize(element, "height"_L1)};
                 file.sizes.emplace(std::move(id), size);
@@ -275,26 +355,22 @@ PaperSizesFile parsePaperSizes(std::string_view xml)
 
 TemplateFile parseTemplates(std::string_view xml, const PaperSizes& papers)
 {
-    QXmlStreamReader reader(bytesOf(xml));
-    std::vector<Known> known;
+    Reader reader(xml);
+    KnownTemplates known;
+    std::vector<std::string> refused;
     try {
         expectRoot(reader, "Glabels-templates"_L1);
         while (reader.readNextStartElement()) {
             if (reader.name() == "Template"_L1)
-                readTemplate(reader, papers, known);
+                readTemplate(reader, papers, known, refused);
             else
                 reader.skipCurrentElement();
         }
         expectWellFormed(reader);
     } catch (const Refusal& refusal) {
-        return {{}, refusal.why};
+        return {{}, refusal.why, {}};
     }
-    TemplateFile file;
-    for (Known& k : known) {
-        if (k.stock)
-            file.stocks.push_back(std::move(*k.stock));
-    }
-    return file;
+    return {known.takeStocks(), std::nullopt, std::move(refused)};
 }
 
 }  // namespace stock

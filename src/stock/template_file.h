@@ -12,7 +12,8 @@
 // The files of a label template folder, read from their bytes: the table of
 // paper sizes ("paper-sizes.xml") and the template files ("*-templates.xml").
 // Element and attribute names are matched exactly, without regard to an XML
-// namespace. Lengths follow parseLength (stock/length.h).
+// namespace. Lengths follow parseLength (stock/length.h). A file whose
+// elements nest more than kMaxNesting deep is refused.
 
 namespace stock {
 
@@ -39,6 +40,9 @@ PaperSizesFile parsePaperSizes(std::string_view xml);
 struct TemplateFile {
     std::vector<LabelStock> stocks;      // in file order; empty when the file is refused
     std::optional<std::string> problem;  // why the file is refused: "line 12: ..."
+    // The templates passed over for their sizes, each "line 12: BRAND PART: "
+    // and why (see sizeProblem in stock/label_stock.h).
+    std::vector<std::string> refusedTemplates;
 };
 
 // A <Glabels-templates> root holding <Template> elements.
@@ -53,9 +57,15 @@ struct TemplateFile {
 // layouts) are passed over without complaint, and without reading their
 // values.
 //
+// A template that would become a stock but whose sizes make no sense (see
+// sizeProblem in stock/label_stock.h) is passed over and named in
+// refusedTemplates; the rest of the file is read.
+//
 // A template with an "equiv" attribute is another part of the same brand with
 // the geometry and description of an earlier template of that brand in the
-// file; it is passed over when that one is.
+// file (the first of that part, found in logarithmic time, so that long
+// chains of equivs cost no more than as many templates); it is passed over
+// when that one is.
 //
 // The round corner, markup margin, x0, y0, dx and dy read as 0 when missing
 // or empty; every other length must be given. The whole file is refused when
@@ -70,5 +80,9 @@ TemplateFile parseTemplates(std::string_view xml, const PaperSizes& papers);
 // Far above any real sheet (the largest holds 32 rows), and small enough that
 // labelsPerPage() cannot overflow.
 inline constexpr int kMaxGridCount = 1000;
+
+// The deepest element a file may hold, the root being 1: the package's files
+// go 4 deep.
+inline constexpr int kMaxNesting = 32;
 
 }  // namespace stock

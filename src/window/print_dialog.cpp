@@ -2,6 +2,8 @@
 
 #include "picture/label_pages.h"
 #include "platform/application.h"
+#include "platform/byte_text.h"
+#include "stock/length.h"
 #include "stock/system_paper.h"
 #include "window/label_preview.h"
 
@@ -32,13 +34,12 @@ namespace {
 enum Column { Brand, Part, Description, LabelSize, PerPage, ColumnCount };
 
 constexpr int kStockIndexRole = Qt::UserRole;
-constexpr double kPointsPerMm = picture::kPointsPerMm;
 
 QString labelSize(const stock::LabelStock& stock)
 {
     return QStringLiteral("%1 x %2 mm")
-        .arg(stock.labelWidth / kPointsPerMm, 0, 'f', 1)
-        .arg(stock.labelHeight / kPointsPerMm, 0, 'f', 1);
+        .arg(stock.labelWidth / stock::kPointsPerMm, 0, 'f', 1)
+        .arg(stock.labelHeight / stock::kPointsPerMm, 0, 'f', 1);
 }
 
 std::optional<std::string> choosePdfPathWithQt(QWidget* parent, const std::string& proposed)
@@ -52,6 +53,24 @@ std::optional<std::string> choosePdfPathWithQt(QWidget* parent, const std::strin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
+}
+
+// Where the built-in list stands in, why; then every problem of the catalogue,
+// a line each. Empty for a complete catalogue without problems.
+QString catalogueNoteText(const stock::Catalogue& catalogue)
+{
+    QStringList lines;
+    if (!catalogue.complete)
+        lines << (catalogue.installed
+                ? QStringLiteral("The label stock catalogue is installed but could not be read: a short built-in list "
+                                 "stands in.")
+                : QStringLiteral("The full label stock catalogue is not installed (Debian package glabels-data): a "
+                                 "short built-in list stands in."));
+    if (!catalogue.problems.empty())
+        lines << QStringLiteral("Passed over:");
+    for (const std::string& problem : catalogue.problems)
+        lines << platform::textFromBytes(problem);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString countText(std::size_t count, const char* one, const char* many)
@@ -110,12 +129,10 @@ void PrintLabelsDialog::buildControls()
     stocks->header()->setStretchLastSection(false);
     stocks->header()->setSectionResizeMode(Description, QHeaderView::Stretch);
     stocks->setMinimumWidth(520);
-    catalogueNote
-        = new QLabel(QStringLiteral("The full label stock catalogue is not installed (Debian package glabels-data): "
-                                    "a short built-in list stands in."),
-            stockGroup);
+    catalogueNote = new QLabel(catalogueNoteText(catalogue_), stockGroup);
+    catalogueNote->setTextFormat(Qt::PlainText);  // the problems quote the template files
     catalogueNote->setWordWrap(true);
-    catalogueNote->setVisible(!catalogue_.complete);
+    catalogueNote->setVisible(!catalogueNote->text().isEmpty());
     auto* stockLayout = new QVBoxLayout(stockGroup);
     stockLayout->addWidget(search);
     stockLayout->addWidget(stocks);

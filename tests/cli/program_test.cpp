@@ -1,6 +1,7 @@
 // The real executable run from a shell: exit codes, what it prints, and the
 // files it makes or leaves alone.
 #include "cli/sheet_export.h"
+#include "stock/catalogue.h"
 
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -70,6 +71,8 @@ private:
 
 TEST_F(ProgramTest, answersAndExitCodes)
 {
+    // A .pdf export reads the installed catalogue and names its problems first.
+    const std::string catalogueNotes = cli::catalogueNotes(stock::loadCatalogue());
     const struct {
         const char* name;
         std::vector<std::string> arguments;
@@ -99,11 +102,18 @@ TEST_F(ProgramTest, answersAndExitCodes)
         {"write failure, png", {"--export", (folder() / "gone/labels.png").string()}, 1, "", true,
             "Cannot create file \"" + (folder() / "gone/labels.png").string() + "\". No such file or directory.\n"},
         {"unknown stock", {"--export", "a.pdf", "--stock", "Nobody 1"}, 2, "", true,
-            "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n" + kTryHelp},
+            catalogueNotes + "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n"
+                + kTryHelp},
+        {"unknown stock with a terminal's escape sequence", {"--export", "a.pdf", "--stock", "\x1b[2JNobody\n1"}, 2, "",
+            true,
+            catalogueNotes
+                + "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"\\x1B[2JNobody\\x0A1\"\n"
+                + kTryHelp},
         {"start label past the page", {"--export", "a.pdf", "--stock", "Avery 5160", "--start-label", "31"}, 2, "",
-            true, "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
+            true, catalogueNotes + "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
         {"write failure, pdf", {"--export", "missing/labels.pdf", "--stock", "Avery 5160"}, 1, "", true,
-            "Cannot create file \"" + (folder() / "missing/labels.pdf").string() + "\". No such file or directory.\n"},
+            catalogueNotes + "Cannot create file \"" + (folder() / "missing/labels.pdf").string()
+                + "\". No such file or directory.\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

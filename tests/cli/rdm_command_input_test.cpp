@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, RdmCommandInput,
     ::testing::Values(InputCase{"orderFileMissing", "", false, "Cannot read the order file @\n"},
         InputCase{"orderLineNotAUid", "7a70:ffffff00\n  # a comment\n7a70-ffffff01\n", true,
             "@:3: not a UID: \"7a70-ffffff01\"\n"},
+        // A terminal's escape sequence in the file reaches the terminal escaped.
+        InputCase{
+            "orderLineWithAnEscapeSequence", "\x1b]0;title\x07\n", true, "@:1: not a UID: \"\\x1B]0;title\\x07\"\n"},
         // The same UID written in capitals and with blanks around it.
         InputCase{
             "uidListedTwice", "7a70:ffffff00\n\n  7A70:FFFFFF00 \n", true, "@:3: 7a70:ffffff00 is listed twice\n"}),

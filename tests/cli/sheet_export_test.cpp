@@ -130,4 +130,54 @@ TEST(SheetExport, failureLeavesNoFileAndGivesTheWindowsText)
     EXPECT_FALSE(fs::exists(target.parent_path()));
 }
 
+// A stock whose texts came from a template file holding a line break, a tab
+// and a terminal's escape sequence.
+stock::LabelStock stockWithControlBytes()
+{
+    return {.brand = "Ac\nme",
+        .part = "1\t2",
+        .description = "\x1b[31mred\x7f",
+        .paperName = "A4",
+        .paperWidth = 595,
+        .paperHeight = 842,
+        .labelWidth = 72,
+        .labelHeight = 36,
+        .columns = 2,
+        .rows = 3};
+}
+
+TEST(StockList, showsTheTemplatesControlBytesEscaped)
+{
+    stock::Catalogue catalogue;
+    catalogue.stocks = {stockWithControlBytes()};
+    // 72 x 36 pt is 25.4 x 12.7 mm.
+    EXPECT_EQ(cli::stockList(catalogue), "Ac\\x0Ame 1\\x092\t25.4 x 12.7 mm\t6 per page\t\\x1B[31mred\\x7F\n");
+}
+
+TEST(StockList, notesNameEveryProblemAndWhyTheBuiltInListStandsIn)
+{
+    const std::string problem = "/t/a-templates.xml: line 3: Ac\nme 1: the paper is 0 x 0 mm";
+    const struct {
+        const char* name;
+        stock::Catalogue catalogue;
+        std::string notes;
+    } rows[] = {
+        {"complete", {.stocks = {}, .problems = {}, .complete = true, .installed = true}, ""},
+        {"complete with a problem",
+            {.stocks = {}, .problems = {problem, "/t/b: x"}, .complete = true, .installed = true},
+            "Tessarund: /t/a-templates.xml: line 3: Ac\\x0Ame 1: the paper is 0 x 0 mm\nTessarund: /t/b: x\n"},
+        {"installed but unreadable",
+            {.stocks = {}, .problems = {"/t: Permission denied"}, .complete = false, .installed = true},
+            "Tessarund: /t: Permission denied\nTessarund: the label stock catalogue is installed but could not be "
+            "read; the built-in stocks stand in\n"},
+        {"not installed", {.stocks = {}, .problems = {}, .complete = false, .installed = false},
+            "Tessarund: the full label stock catalogue is not installed (Debian package glabels-data); the built-in "
+            "stocks stand in\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(cli::catalogueNotes(row.catalogue), row.notes);
+    }
+}
+
 }  // namespace

@@ -1,17 +1,28 @@
 // libFuzzer target for the label template reader: arbitrary bytes read as a
 // template file and as a paper size table, checked for what every stock and
-// every refusal must satisfy; a template built from fuzzed values, checked
-// against what a plain reference expects of each value; and, for a short
-// input, the length grammar against that reference.
+// every refusal must satisfy; the same bytes loaded as a catalogue from a
+// folder that also holds a FIFO, which must never be waited on; a template
+// built from fuzzed values, checked against what a plain reference expects of
+// each value and of the sizes together; a chain of equivs with fuzzed links
+// and a template under fuzzed nesting, each against a reference; and, for a
+// short input, the length grammar against that reference.
+#include "stock/catalogue.h"
 #include "stock/length.h"
 #include "stock/template_file.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -89,12 +100,45 @@ void checkProblem(const std::optional<std::string>& problem)
     check(!problem || problem->starts_with("line "), "a problem says its line");
 }
 
+constexpr double kPointsPerMillimetre = 72 / 25.4;
+
+// The size limits written out plainly in millimetres: paper sides 5 to 2000
+// mm, label sides at least 1 mm, the grid's far edges within 1 mm of the paper's.
+bool referenceSensible(const stock::LabelStock& s)
+{
+    const double paperWidth = s.paperWidth / kPointsPerMillimetre;
+    const double paperHeight = s.paperHeight / kPointsPerMillimetre;
+    if (paperWidth < 5 || paperWidth > 2000 || paperHeight < 5 || paperHeight > 2000)
+        return false;
+    if (s.labelWidth / kPointsPerMillimetre < 1 || s.labelHeight / kPointsPerMillimetre < 1)
+        return false;
+    const double right = (s.x0 + (s.columns - 1) * s.dx + s.labelWidth) / kPointsPerMillimetre;
+    const double bottom = (s.y0 + (s.rows - 1) * s.dy + s.labelHeight) / kPointsPerMillimetre;
+    return right <= paperWidth + 1 && bottom <= paperHeight + 1;
+}
+
+// Within rounding of the limits the reference and the reader may differ.
+bool nearALimit(const stock::LabelStock& s)
+{
+    const auto near = [](double mm, double limit) { return std::fabs(mm - limit) <= 1e-9 * std::fmax(1, limit); };
+    const double paperWidth = s.paperWidth / kPointsPerMillimetre;
+    const double paperHeight = s.paperHeight / kPointsPerMillimetre;
+    const double right = (s.x0 + (s.columns - 1) * s.dx + s.labelWidth) / kPointsPerMillimetre;
+    const double bottom = (s.y0 + (s.rows - 1) * s.dy + s.labelHeight) / kPointsPerMillimetre;
+    return near(paperWidth, 5) || near(paperWidth, 2000) || near(paperHeight, 5) || near(paperHeight, 2000)
+        || near(s.labelWidth / kPointsPerMillimetre, 1) || near(s.labelHeight / kPointsPerMillimetre, 1)
+        || near(right, paperWidth + 1) || near(bottom, paperHeight + 1);
+}
+
 void checkTemplates(std::string_view bytes)
 {
     const stock::TemplateFile file = stock::parseTemplates(bytes, papers());
     checkProblem(file.problem);
-    check(!file.problem || file.stocks.empty(), "a refused file gives no stock");
+    check(!file.problem || (file.stocks.empty() && file.refusedTemplates.empty()), "a refused file gives no stock");
+    for (const std::string& refused : file.refusedTemplates)
+        check(refused.starts_with("line "), "a refused template says its line");
     for (const stock::LabelStock& s : file.stocks) {
+        check(referenceSensible(s) || nearALimit(s), "a stock keeps to the size limits");
         check(!blank(s.brand) && !blank(s.part), "a stock has a brand and a part");
         check(positive(s.paperWidth) && positive(s.paperHeight), "the paper has a size");
         check(positive(s.labelWidth) && positive(s.labelHeight), "the label has a size");
@@ -245,6 +289,24 @@ void checkBuiltTemplate(FuzzedDataProvider& input)
         return;
     }
     check(!file.problem, "a template of good values is read");
+    const stock::LabelStock asRead{.paperWidth = paper->width,
+        .paperHeight = paper->height,
+        .labelWidth = *labelWidth,
+        .labelHeight = *labelHeight,
+        .columns = *columns,
+        .rows = *rows,
+        .x0 = *left,
+        .y0 = *top,
+        .dx = *across,
+        .dy = *down};
+    if (nearALimit(asRead))
+        return;
+    if (!referenceSensible(asRead)) {
+        check(file.stocks.empty() && file.refusedTemplates.size() == 1, "a template of senseless sizes is named");
+        check(file.refusedTemplates[0].starts_with("line 2: B 1: "), "the refused template's line and name");
+        return;
+    }
+    check(file.refusedTemplates.empty(), "a template of sensible sizes is not refused");
     check(file.stocks.size() == (equiv ? 2u : 1u), "a stock for the template and one for its equiv");
     for (const stock::LabelStock& s : file.stocks) {
         check(s.brand == "B" && s.part == (&s == &file.stocks[0] ? "1" : "2"), "brand and part");
@@ -257,6 +319,107 @@ void checkBuiltTemplate(FuzzedDataProvider& input)
     }
 }
 
+// Templates of brand "C" whose parts are numbers; each after the first is an
+// equiv of a fuzzed part, earlier, later or missing. The reference resolves
+// each equiv by a plain search from the start of the file.
+void checkEquivChain(FuzzedDataProvider& input)
+{
+    const int count = input.ConsumeIntegralInRange<int>(1, 300);
+    std::vector<int> targets;  // for each template after the first, the part its equiv names
+    std::string xml = "<Glabels-templates>\n<Template brand=\"C\" part=\"0\" size=\"A4\"><Label-rectangle "
+                      "width=\"1in\" height=\"1in\"><Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n";
+    std::vector<int> parts = {0};
+    for (int i = 1; i < count; ++i) {
+        const int part = input.ConsumeIntegralInRange<int>(0, count);  // repeats allowed
+        const int target = input.ConsumeIntegralInRange<int>(0, count);
+        parts.push_back(part);
+        targets.push_back(target);
+        xml += "<Template brand=\"C\" part=\"" + std::to_string(part) + "\" equiv=\"" + std::to_string(target)
+            + "\"/>\n";
+    }
+    xml += "</Glabels-templates>\n";
+    const stock::TemplateFile file = stock::parseTemplates(xml, papers());
+
+    bool refused = false;
+    for (std::size_t i = 1; i < parts.size() && !refused; ++i) {
+        bool earlier = false;
+        for (std::size_t j = 0; j < i && !earlier; ++j)
+            earlier = parts[j] == targets[i - 1];
+        refused = !earlier;
+    }
+    if (refused) {
+        check(file.problem.has_value() && file.stocks.empty(), "an equiv of no earlier template refuses the file");
+        return;
+    }
+    check(!file.problem, "a chain of equivs of earlier templates is read");
+    check(file.stocks.size() == parts.size(), "every template of the chain is a stock");
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        check(file.stocks[i].part == std::to_string(parts[i]) && file.stocks[i].columns == 1, "each link's stock");
+}
+
+// A good template inside a fuzzed depth of unknown elements, beside the root's
+// own: refused exactly when an element lies deeper than kMaxNesting.
+void checkNesting(FuzzedDataProvider& input)
+{
+    const int wrappers = input.ConsumeIntegralInRange<int>(0, 3 * stock::kMaxNesting);
+    const int inside = input.ConsumeIntegralInRange<int>(0, 3 * stock::kMaxNesting);
+    std::string xml = "<Glabels-templates>";
+    for (int i = 0; i < wrappers; ++i)
+        xml += "<w>";
+    for (int i = 0; i < wrappers; ++i)
+        xml += "</w>";
+    xml += "<Template brand=\"N\" part=\"1\" size=\"A4\"><Label-rectangle width=\"1in\" height=\"1in\">"
+           "<Layout nx=\"1\" ny=\"1\">";
+    for (int i = 0; i < inside; ++i)
+        xml += "<i>";
+    for (int i = 0; i < inside; ++i)
+        xml += "</i>";
+    xml += "</Layout></Label-rectangle></Template></Glabels-templates>";
+    const stock::TemplateFile file = stock::parseTemplates(xml, papers());
+    // The root is 1 deep, the wrappers 2 on; the layout is 4 deep, its insides 5 on.
+    const int deepest = std::max(1 + wrappers, 4 + inside);
+    if (deepest > stock::kMaxNesting) {
+        check(file.problem.has_value()
+                && file.problem->ends_with("elements nested more than " + std::to_string(stock::kMaxNesting) + " deep"),
+            "too deep a nesting refuses the file");
+    } else {
+        check(!file.problem && file.stocks.size() == 1, "a nesting within the limit is read");
+    }
+}
+
+// A folder of its own with the paper sizes, a FIFO named as a template file,
+// and the fuzzed bytes as a template file.
+const std::filesystem::path& catalogueFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stock-fuzz-XXXXXX").string();
+        check(::mkdtemp(pattern.data()) != nullptr, "a folder to load from");
+        const std::filesystem::path made(pattern);
+        std::ofstream(made / "paper-sizes.xml")
+            << "<Glabels-paper-sizes><Paper-size id=\"A4\" width=\"210mm\" height=\"297mm\"/>"
+               "<Paper-size id=\"US-Letter\" width=\"8.5in\" height=\"11in\"/></Glabels-paper-sizes>";
+        check(::mkfifo((made / "b-fifo-templates.xml").c_str(), 0600) == 0, "a FIFO in the folder");
+        return made;
+    }();
+    return folder;
+}
+
+void checkCatalogue(std::string_view bytes)
+{
+    const std::filesystem::path& folder = catalogueFolder();
+    std::ofstream(folder / "a-fuzzed-templates.xml", std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const stock::Catalogue catalogue = stock::loadCatalogue(folder);
+    check(catalogue.installed, "the folder is there");
+    check(!catalogue.problems.empty()
+            && catalogue.problems.back() == (folder / "b-fifo-templates.xml").string() + ": not a regular file",
+        "the FIFO is named, last, and never read");
+    for (const std::string& problem : catalogue.problems)
+        check(problem.starts_with(folder.string() + "/"), "a problem names its file");
+    for (const stock::LabelStock& s : catalogue.stocks)
+        check(referenceSensible(s) || nearALimit(s), "a loaded stock keeps to the size limits");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -266,7 +429,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkLength(std::string(bytes));
     checkTemplates(bytes);
     checkPaperSizes(bytes);
+    checkCatalogue(bytes);
     FuzzedDataProvider input(data, size);
     checkBuiltTemplate(input);
+    checkEquivChain(input);
+    checkNesting(input);
     return 0;
 }

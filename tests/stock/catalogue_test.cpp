@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,7 @@ TEST(Catalogue, loadsTheGoodFilesSortedAndNamesTheMalformedOne)
 {
     const Catalogue catalogue = stock::loadCatalogue(kMixedFixture);
     EXPECT_TRUE(catalogue.complete);
+    EXPECT_TRUE(catalogue.installed);
     // The first of two stocks with one name counts, whatever their case: ACME
     // 100 of the later file has 4 rows. Beta 9 is round, and categories.xml
     // and template-notes.txt are no template files.
@@ -174,6 +178,7 @@ TEST(Catalogue, missingFolderGivesTheBuiltInListWithoutProblems)
     const tests::TempDir dir;
     const Catalogue catalogue = stock::loadCatalogue(dir.path() / "not-installed");
     EXPECT_FALSE(catalogue.complete);
+    EXPECT_FALSE(catalogue.installed);
     EXPECT_TRUE(catalogue.problems.empty());
     expectStocks(catalogue, {tests::avery5160(), tests::averyL7160(), tests::jac7029()});
 }
@@ -184,6 +189,7 @@ TEST(Catalogue, unusableFolderGivesTheBuiltInListAndSaysWhy)
     tests::writeFile(dir.path() / "file", "not a folder");
     const Catalogue notAFolder = stock::loadCatalogue(dir.path() / "file");
     EXPECT_FALSE(notAFolder.complete);
+    EXPECT_TRUE(notAFolder.installed);
     EXPECT_EQ(notAFolder.problems, std::vector<std::string>{(dir.path() / "file").string() + ": Not a directory"});
     expectStocks(notAFolder, {tests::avery5160(), tests::averyL7160(), tests::jac7029()});
 
@@ -192,10 +198,104 @@ TEST(Catalogue, unusableFolderGivesTheBuiltInListAndSaysWhy)
     fs::copy_file(kMixedFixture / "paper-sizes.xml", dir.path() / "paper-sizes.xml");
     const Catalogue nothingUsable = stock::loadCatalogue(dir.path());
     EXPECT_FALSE(nothingUsable.complete);
+    EXPECT_TRUE(nothingUsable.installed);
     ASSERT_EQ(nothingUsable.problems.size(), 1u);
     expectProblemStartsWith(nothingUsable.problems[0], (dir.path() / "b-broken-templates.xml").string() + ": line 6: ");
     expectStocks(nothingUsable, {tests::avery5160(), tests::averyL7160(), tests::jac7029()});
 }
+
+// A folder made hostile: the good fixture's paper sizes and its file of three
+// stocks, with what plant adds. The catalogue is read in a child process with
+// a time limit, so a hang fails the row instead of stopping the suite.
+struct HostileFolder {
+    const char* name;
+    std::function<void(const fs::path& folder)> plant;
+    std::string loaded;  // the stock count, then each problem with the folder's path left out
+};
+
+void makeFifo(const fs::path& path)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+std::string chainOfEquivs(int links)
+{
+    std::string xml = R"(<Glabels-templates>
+<Template brand="Chain" part="0" size="A4"><Label-rectangle width="1in" height="1in"><Layout nx="1" ny="1"/></Label-rectangle></Template>
+)";
+    for (int part = 1; part <= links; ++part)
+        xml += R"(<Template brand="Chain" part=")" + std::to_string(part) + R"(" equiv=")" + std::to_string(part - 1)
+            + "\"/>\n";
+    return xml + "</Glabels-templates>\n";
+}
+
+const HostileFolder kHostileFolders[] = {
+    {"fifoAsTemplateFile", [](const fs::path& folder) { makeFifo(folder / "z-fifo-templates.xml"); },
+        "3 stocks\n/z-fifo-templates.xml: not a regular file\n"},
+    {"fifoAsPaperSizes",
+        [](const fs::path& folder) {
+            fs::remove(folder / "paper-sizes.xml");
+            makeFifo(folder / "paper-sizes.xml");
+        },
+        "3 built-in stocks\n/paper-sizes.xml: not a regular file\n"
+        "/a-good-templates.xml: line 3: paper size \"A4\" is unknown\n"},
+    // Each of 100,000 templates names the one before.
+    {"chainOfEquivs",
+        [](const fs::path& folder) { tests::writeFile(folder / "chain-templates.xml", chainOfEquivs(100'000)); },
+        "100004 stocks\n"},
+    // 6 MB of elements that open and never close.
+    {"deepNesting",
+        [](const fs::path& folder) {
+            std::string xml = "<Glabels-templates>";
+            for (int i = 0; i < 2'000'000; ++i)
+                xml += "<a>";
+            tests::writeFile(folder / "deep-templates.xml", xml);
+        },
+        "3 stocks\n/deep-templates.xml: line 1: elements nested more than 32 deep\n"},
+    // 12 rows of 1 in from the top end at 864 pt, 304.8 mm: 7.8 mm past A4.
+    {"labelsPastThePaper",
+        [](const fs::path& folder) {
+            tests::writeFile(folder / "off-templates.xml", R"(<Glabels-templates>
+<Template brand="Acme" part="Off" size="A4"><Label-rectangle width="1in" height="1in"><Layout nx="1" ny="12" dy="1in"/></Label-rectangle></Template>
+<Template brand="Acme" part="On" size="A4"><Label-rectangle width="1in" height="1in"><Layout nx="1" ny="11" dy="1in"/></Label-rectangle></Template>
+</Glabels-templates>)");
+        },
+        "4 stocks\n/off-templates.xml: line 2: Acme Off: the labels reach 7.8 mm past the paper's bottom edge\n"},
+    {"paperNearZero",
+        [](const fs::path& folder) {
+            tests::writeFile(folder / "tiny-templates.xml", R"(<Glabels-templates>
+<Template brand="Acme" part="Tiny" size="Other" width="1e-300pt" height="1e-300pt"><Label-rectangle width="1e-300pt" height="1e-300pt"><Layout nx="1" ny="1"/></Label-rectangle></Template>
+</Glabels-templates>)");
+        },
+        "3 stocks\n/tiny-templates.xml: line 2: Acme Tiny: the paper is 3.528e-301 x 3.528e-301 mm, outside 5 to "
+        "2000 mm a side\n"},
+};
+
+class CatalogueInHostileFolder : public ::testing::TestWithParam<HostileFolder> { };
+
+TEST_P(CatalogueInHostileFolder, loadsWhatItCanAtOnceAndNamesTheRest)
+{
+    const tests::TempDir dir;
+    fs::copy_file(kMixedFixture / "paper-sizes.xml", dir.path() / "paper-sizes.xml");
+    fs::copy_file(kMixedFixture / "a-good-templates.xml", dir.path() / "a-good-templates.xml");
+    GetParam().plant(dir.path());
+
+    const std::string loaded = tests::runInChild([] {},
+        [&] {
+            const Catalogue catalogue = stock::loadCatalogue(dir.path());
+            std::string text
+                = std::to_string(catalogue.stocks.size()) + (catalogue.complete ? " stocks\n" : " built-in stocks\n");
+            for (const std::string& problem : catalogue.problems)
+                text
+                    += (problem.starts_with(dir.path().string()) ? problem.substr(dir.path().string().size()) : problem)
+                    + "\n";
+            return text;
+        });
+    EXPECT_EQ(loaded, GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueInHostileFolder, ::testing::ValuesIn(kHostileFolders),
+    [](const ::testing::TestParamInfo<HostileFolder>& info) { return std::string(info.param.name); });
 
 TEST(Catalogue, builtInListIsTheThreeStocksInOrder)
 {

@@ -44,7 +44,29 @@ private:
 TEST_F(InstalledCatalogue, isCompleteAndReadsEveryFileOfThePackage)
 {
     EXPECT_TRUE(catalogue().complete);
-    EXPECT_EQ(catalogue().problems, std::vector<std::string>{});
+    EXPECT_TRUE(catalogue().installed);
+    // Nine of the package's templates put labels off their paper, worked out
+    // by hand from their files: Endisch B200147A5 is 10 mm + 148 mm across A5
+    // (148 mm); Hisago ELM024 is 23.5 + 3 x 130 + 120 mm down A4 (297 mm),
+    // GB865 6 x 42.83333 mm across B4 (250 mm), OP3005 21.5 + 7 x 42.3 mm down
+    // A4, OP3010 19.3 + 3 x 87.6 + 83.8 mm across A4 (210 mm); JAC 10542 is
+    // 1.5 + 7 x 42.4 mm down A4; Connect KF10647 11.3386 + 8 x 104.882 pt down
+    // A4 (841.89 pt); PEARL VM-5217 4.5 + 107 + 100 mm across A4; Rayfilm 7001
+    // 12 + 12 x 210 + 21 mm down A4.
+    std::vector<std::string> offThePaper = {
+        "endisch-templates.xml: line 747: Endisch B200147A5: the labels reach 10 mm past the paper's right edge",
+        "hisago-templates.xml: line 184: Hisago ELM024: the labels reach 236.5 mm past the paper's bottom edge",
+        "hisago-templates.xml: line 390: Hisago GB865: the labels reach 7 mm past the paper's right edge",
+        "hisago-templates.xml: line 416: Hisago OP3005: the labels reach 20.6 mm past the paper's bottom edge",
+        "hisago-templates.xml: line 490: Hisago OP3010: the labels reach 155.9 mm past the paper's right edge",
+        "jac-iso-templates.xml: line 350: JAC 10542: the labels reach 1.3 mm past the paper's bottom edge",
+        "misc-iso-templates.xml: line 191: Connect KF10647: the labels reach 3 mm past the paper's bottom edge",
+        "pearl-iso-templates.xml: line 134: PEARL VM-5217: the labels reach 1.5 mm past the paper's right edge",
+        "rayfilm-templates.xml: line 435: Rayfilm 7001: the labels reach 2256 mm past the paper's bottom edge",
+    };
+    for (std::string& problem : offThePaper)
+        problem = std::string(stock::kTemplateDir) + "/" + problem;
+    EXPECT_EQ(catalogue().problems, offThePaper);
     // Of the package's 1756 templates, many hundreds are rectangles on one grid.
     EXPECT_GT(catalogue().stocks.size(), 900u);
 }

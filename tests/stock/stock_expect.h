@@ -82,7 +82,15 @@ inline stock::LabelStock jac7029()
         .dy = 84.18897637795277};
 }
 
-// Avery L7160, the package's equiv of its 7160, written in points.
+// Avery L7160, read from glabels-data's avery-iso-templates.xml, where it is
+// <Template brand="Avery" part="L7160" equiv="7160"/> of
+// <Template brand="Avery" part="7160" size="A4" _description="Mailing labels">
+//   <Label-rectangle id="0" width="181.4" height="108.0" round="5">
+//     <Markup-margin size="5"/>
+//     <Layout nx="3" ny="7" x0="21.2" y0="43.9" dx="187.2" dy="108.0"/>
+// in points, as written. Checked by hand: 108 pt is the 38.1 mm (1.5 in) the
+// labels are sold as; 21.2 + 2 x 187.2 + 181.4 = 577 pt lies within A4's
+// 595.3, and 43.9 + 7 x 108 = 799.9 pt within its 841.9.
 inline stock::LabelStock averyL7160()
 {
     return {.brand = "Avery",

@@ -15,7 +15,7 @@ using stock::parsePaperSizes;
 using stock::parseTemplates;
 
 // A table unlike any real one, so that a size found elsewhere shows.
-const PaperSizes kPapers = {{"A4", {100, 200}}, {"US-Letter", {300, 400}}};
+const PaperSizes kPapers = {{"A4", {1000, 2000}}, {"US-Letter", {3000, 4000}}};
 
 // The units mixed on purpose; every number worked out by hand below.
 constexpr const char* kMixedFile = R"(<?xml version="1.0"?>
@@ -42,7 +42,7 @@ constexpr const char* kMixedFile = R"(<?xml version="1.0"?>
   </Template>
   <Template brand="Acme" part="Letter" size="US-Letter">
     <Label-rectangle id="0" width="1in" height="1in" round="">
-      <Layout nx="1000" ny="1" dx="1in"/>
+      <Layout nx="1000" ny="1"/>
     </Label-rectangle>
   </Template>
 </Glabels-templates>
@@ -54,8 +54,8 @@ LabelStock acmeM1()
         .part = "M1",
         .description = "Mixed units",
         .paperName = "A4",
-        .paperWidth = 100,
-        .paperHeight = 200,
+        .paperWidth = 1000,
+        .paperHeight = 2000,
         .labelWidth = 144,
         .labelHeight = 85.03937007874016,  // 2 in, 30 mm
         .cornerRadius = 2.834645669291339,
@@ -103,8 +103,8 @@ TEST(TemplateFile, readsGeometryInEveryUnitAndResolvesEquivalents)
             .part = "Letter",
             .description = "",
             .paperName = "US-Letter",
-            .paperWidth = 300,
-            .paperHeight = 400,
+            .paperWidth = 3000,
+            .paperHeight = 4000,
             .labelWidth = 72,
             .labelHeight = 72,
             .cornerRadius = 0,
@@ -113,7 +113,7 @@ TEST(TemplateFile, readsGeometryInEveryUnitAndResolvesEquivalents)
             .rows = 1,
             .x0 = 0,
             .y0 = 0,
-            .dx = 72,
+            .dx = 0,
             .dy = 0});
 }
 
@@ -268,6 +268,92 @@ TEST(TemplateFile, refusesTheWholeFileAndSaysWhereAndWhy)
         EXPECT_EQ(file.problem->substr(0, c.problem.size()), c.problem) << *file.problem;
         EXPECT_GT(file.problem->size(), std::string("line 1: ").size());
     }
+}
+
+struct SizeCase {
+    std::string name;
+    std::string paper;      // the template's paper attributes
+    std::string rectangle;  // the rectangle's attributes
+    std::string layout;     // the layout's attributes
+    std::string refused;    // why the template is refused; empty when it is read
+};
+
+// Worked out by hand with 1 mm = 72 / 25.4 pt; A4 of kPapers is 1000 x 2000 pt.
+const std::vector<SizeCase> kSizeCases = {
+    {"paperNearZero", R"(size="Other" width="1e-300pt" height="1in")", R"(width="1e-300pt" height="1in")",
+        R"(nx="1" ny="1")", "the paper is 3.528e-301 x 25.4 mm, outside 5 to 2000 mm a side"},
+    {"paperNearTheLargestDouble", R"(size="Other" width="1e308pt" height="1in")", R"(width="1in" height="1in")",
+        R"(nx="1" ny="1")", "the paper is 3.528e+307 x 25.4 mm, outside 5 to 2000 mm a side"},
+    {"paperNarrowerThanTheLeast", R"(size="Other" width="4.9mm" height="1in")", R"(width="4mm" height="1in")",
+        R"(nx="1" ny="1")", "the paper is 4.9 x 25.4 mm, outside 5 to 2000 mm a side"},
+    {"paperLongerThanTheMost", R"(size="Other" width="62mm" height="2001mm")", R"(width="62mm" height="1in")",
+        R"(nx="1" ny="1")", "the paper is 62 x 2001 mm, outside 5 to 2000 mm a side"},
+    {"paperOfTheLeastAndTheMost", R"(size="Other" width="5mm" height="2000mm")", R"(width="5mm" height="1in")",
+        R"(nx="1" ny="1")", ""},
+    {"labelBelowAMillimetre", R"(size="A4")", R"(width="0.5mm" height="1in")", R"(nx="1" ny="1")",
+        "the label is 0.5 x 25.4 mm, below 1 mm a side"},
+    // 14 labels of 72 pt end at 1008 pt, 8 pt past the paper.
+    {"labelsPastTheRightEdge", R"(size="A4")", R"(width="1in" height="1in")", R"(nx="14" ny="1" dx="1in")",
+        "the labels reach 2.822 mm past the paper's right edge"},
+    // 28 rows of 72 pt end at 2016 pt, 16 pt past the paper.
+    {"labelsPastTheBottomEdge", R"(size="A4")", R"(width="1in" height="1in")", R"(nx="1" ny="28" dy="1in")",
+        "the labels reach 5.644 mm past the paper's bottom edge"},
+    {"oneLabelWiderThanThePaper", R"(size="A4")", R"(width="1100pt" height="1in")", R"(nx="1" ny="1")",
+        "the labels reach 35.28 mm past the paper's right edge"},
+    // 2 pt (0.71 mm) over: within the millimetre that templates round by.
+    {"labelsJustOverTheEdge", R"(size="A4")", R"(width="1000pt" height="1998pt")", R"(nx="1" ny="1" x0="2" y0="4")",
+        ""},
+};
+
+TEST(TemplateFile, passesOverATemplateOfSenselessSizesAndNamesIt)
+{
+    for (const SizeCase& c : kSizeCases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml
+            = "<Glabels-templates>\n"
+              "<Template brand=\"Acme\" part=\"Before\" size=\"A4\"><Label-rectangle "
+              "width=\"1in\" height=\"1in\"><Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n"
+              "<Template brand=\"Acme\" part=\"X\" "
+            + c.paper + "><Label-rectangle " + c.rectangle + "><Layout " + c.layout
+            + "/></Label-rectangle></Template>\n"
+              "<Template brand=\"Acme\" part=\"X2\" equiv=\"X\"/>\n"
+              "<Template brand=\"Acme\" part=\"After\" equiv=\"Before\"/>\n"
+              "</Glabels-templates>\n";
+        const auto file = parseTemplates(xml, kPapers);
+        ASSERT_FALSE(file.problem.has_value()) << *file.problem;
+        std::vector<std::string> names;
+        for (const LabelStock& s : file.stocks)
+            names.push_back(s.name());
+        if (c.refused.empty()) {
+            EXPECT_EQ(names, (std::vector<std::string>{"Acme Before", "Acme X", "Acme X2", "Acme After"}));
+            EXPECT_EQ(file.refusedTemplates, std::vector<std::string>{});
+        } else {
+            // Its equiv goes with it, unnamed; the rest of the file is read.
+            EXPECT_EQ(names, (std::vector<std::string>{"Acme Before", "Acme After"}));
+            EXPECT_EQ(file.refusedTemplates, std::vector<std::string>{"line 3: Acme X: " + c.refused});
+        }
+    }
+}
+
+TEST(TemplateFile, refusesElementsNestedPastTheLimit)
+{
+    // The root and 31 elements inside it: 32 deep, read; one more is refused
+    // on the line it opens.
+    std::string deepest = "<Glabels-templates>\n";
+    for (int depth = 2; depth <= stock::kMaxNesting; ++depth)
+        deepest += "<a>\n";
+    std::string closing;
+    for (int depth = 2; depth <= stock::kMaxNesting; ++depth)
+        closing += "</a>";
+    closing += "</Glabels-templates>\n";
+
+    const auto atLimit = parseTemplates(deepest + closing, kPapers);
+    EXPECT_FALSE(atLimit.problem.has_value()) << *atLimit.problem;
+    const auto pastLimit = parseTemplates(deepest + "<a>\n</a>" + closing, kPapers);
+    EXPECT_EQ(pastLimit.problem, "line 33: elements nested more than 32 deep");
+    const auto paperSizes = parsePaperSizes("<Glabels-paper-sizes>" + std::string(40, '\n') + "<a><a><a><a><a><a><a><a>"
+        + "<a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a>");
+    EXPECT_EQ(paperSizes.problem, "line 41: elements nested more than 32 deep");
 }
 
 TEST(PaperSizes, readsEveryUnitAndKeepsTheFirstOfAnId)

@@ -117,7 +117,6 @@ TEST(PrintLabelsDialog, showsItsChoicesAndGivesThemBack)
     EXPECT_EQ(dialog.stocks->currentItem()->text(1), "5160");
     EXPECT_TRUE(dialog.toTheEnd->isChecked());
     EXPECT_EQ(dialog.startLabel->maximum(), 30);
-    EXPECT_FALSE(dialog.catalogueNote->isVisibleTo(&dialog));
     PrintChoices expected = choices;
     expected.stock = "Avery 5160";
     EXPECT_EQ(dialog.choices(), expected);
@@ -152,6 +151,40 @@ TEST(PrintLabelsDialog, builtInListSaysTheCatalogueIsMissing)
     EXPECT_TRUE(dialog.catalogueNote->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.stocks->topLevelItemCount(), 3);
     EXPECT_EQ(dialog.choices().stock, "JAC 7029");
+}
+
+TEST(PrintLabelsDialog, noteNamesEveryProblemAsPlainText)
+{
+    stock::Catalogue builtIn = stock::builtInCatalogue();
+    stock::Catalogue unreadable = builtIn;
+    unreadable.installed = true;
+    unreadable.problems = {"/t: Permission denied"};
+    stock::Catalogue complete = builtIn;
+    complete.complete = complete.installed = true;
+    stock::Catalogue completeWithProblems = complete;
+    completeWithProblems.problems = {"/t/a-templates.xml: line 3: <b>Acme</b> X: the paper is 0 x 0 mm", "/t/b: x"};
+    const struct {
+        const char* name;
+        const stock::Catalogue& catalogue;
+        QString note;  // empty: no note shown
+    } rows[] = {
+        {"not installed", builtIn,
+            "The full label stock catalogue is not installed (Debian package glabels-data): a short built-in list "
+            "stands in."},
+        {"installed but unreadable", unreadable,
+            "The label stock catalogue is installed but could not be read: a short built-in list stands in.\n"
+            "Passed over:\n/t: Permission denied"},
+        {"complete", complete, ""},
+        {"complete with problems", completeWithProblems,
+            "Passed over:\n/t/a-templates.xml: line 3: <b>Acme</b> X: the paper is 0 x 0 mm\n/t/b: x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        window::PrintLabelsDialog dialog(row.catalogue, {}, designRequest());
+        EXPECT_EQ(dialog.catalogueNote->isVisibleTo(&dialog), !row.note.isEmpty());
+        EXPECT_EQ(dialog.catalogueNote->text(), row.note);
+        EXPECT_EQ(dialog.catalogueNote->textFormat(), Qt::PlainText);
+    }
 }
 
 TEST(PrintLabelsDialog, savesThePdfWhereTheUserSaysAndNothingOnCancel)
