@@ -3,10 +3,10 @@
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time, 45 s unless
 # TESSARUND_FUZZ_SECONDS says otherwise: the settings file reader, the DIP
 # switch profiles file reader (20 s, or TESSARUND_PROFILE_FUZZ_SECONDS: its
-# grammar is small), then the label template reader with the catalogue loader
-# (a folder with a FIFO in it, chains of equivs, deep nesting). Fails on any
-# crash, hang, leak or sanitizer report; the failing input is kept in the
-# build directory.
+# grammar is small), the label template reader with the catalogue loader (a
+# folder with a FIFO in it, chains of equivs, deep nesting), then the RDM order
+# file reader (endless lines, FIFOs). Fails on any crash, hang, leak or
+# sanitizer report; the failing input is kept in the build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -16,7 +16,7 @@ profile_seconds=${TESSARUND_PROFILE_FUZZ_SECONDS:-20}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer stock_template_fuzzer
+cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer stock_template_fuzzer order_file_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
 scratch=$(mktemp -d)
@@ -37,3 +37,4 @@ fuzz() {
 fuzz settings_file_fuzzer "$root/tests/fuzz/corpus" "$root/tests/fuzz/settings.dict"
 fuzz profile_file_fuzzer "$root/tests/fuzz/profile_corpus" "$root/tests/fuzz/profiles.dict" "$profile_seconds"
 fuzz stock_template_fuzzer "$root/tests/fuzz/stock_corpus" "$root/tests/fuzz/stock_template.dict"
+fuzz order_file_fuzzer "$root/tests/fuzz/order_corpus" "$root/tests/fuzz/order_file.dict"

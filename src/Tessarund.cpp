@@ -7,6 +7,7 @@
 #include "platform/termination_signals.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
+#include "types/quoted.h"
 #include "window/form_main.h"
 #include "window/program_style.h"
 #include "window/settings_location.h"
@@ -62,7 +63,8 @@ int runStockOrRdm(char* programName, const cli::Request& request)
             .start = request.sheet.params.start,
             .channels = request.sheet.params.length,
             .count = request.sheet.params.count,
-            .orderFile = request.rdm.orderFile};
+            .orderFile = request.rdm.orderFile,
+            .port = request.rdm.olaPort};
         return cli::runRdmCommand(command, std::cout, std::cerr);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -79,13 +81,13 @@ int runStockOrRdm(char* programName, const cli::Request& request)
         : &stock::defaultStock(catalogue, stock::systemPaperIsLetter());
     if (!chosen) {
         std::cerr << "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not "
-                  << cli::quoted(*request.stock.stock) << "\nTry 'Tessarund --help' for more information.\n";
+                  << types::quoted(*request.stock.stock) << "\nTry 'Tessarund --help' for more information.\n";
         return cli::kExitBadArguments;
     }
     const stock::LabelStock& stock = *chosen;
     if (request.stock.startLabel > stock.labelsPerPage()) {
         std::cerr << "Tessarund: --start-label takes 1 to " << stock.labelsPerPage() << " for "
-                  << cli::escapeControls(stock.name()) << "\nTry 'Tessarund --help' for more information.\n";
+                  << types::escapeControls(stock.name()) << "\nTry 'Tessarund --help' for more information.\n";
         return cli::kExitBadArguments;
     }
     try {

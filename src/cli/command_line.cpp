@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "sheet/device_type.h"
+#include "types/quoted.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,27 +11,6 @@
 #include <vector>
 
 namespace cli {
-
-std::string escapeControls(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string quoted(std::string_view text)
-{
-    return "\"" + escapeControls(text) + "\"";
-}
 
 namespace {
 
@@ -69,13 +49,14 @@ std::optional<long long> wholeNumber(std::string_view text)
     return value;
 }
 
-std::optional<std::string> setInRange(
-    int& target, std::string_view value, long long min, long long max, std::string_view option, std::string_view range)
+template <typename Integer>
+std::optional<std::string> setInRange(Integer& target, std::string_view value, long long min, long long max,
+    std::string_view option, std::string_view range)
 {
     const std::optional<long long> number = wholeNumber(value);
     if (!number || *number < min || *number > max)
-        return std::string(option) + " takes a whole number " + std::string(range) + ", not " + quoted(value);
-    target = static_cast<int>(*number);
+        return std::string(option) + " takes a whole number " + std::string(range) + ", not " + types::quoted(value);
+    target = static_cast<Integer>(*number);
     return std::nullopt;
 }
 
@@ -165,7 +146,7 @@ const Option kOptions[] = {
             else if (equalsIgnoringCase(extension, ".pdf"))
                 r.format = ExportFormat::Pdf;
             else
-                return "--export takes a file name ending in .bmp, .png or .pdf, not " + quoted(v);
+                return "--export takes a file name ending in .bmp, .png or .pdf, not " + types::quoted(v);
             r.mode = Mode::Export;
             r.exportFile = std::string(v);
             return std::nullopt;
@@ -217,14 +198,14 @@ const Option kOptions[] = {
                     return std::nullopt;
                 }
             }
-            return "--type takes spot, pump, valve or none, not " + quoted(v);
+            return "--type takes spot, pump, valve or none, not " + types::quoted(v);
         }},
     {"--name", true, Group::Sheet,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::optional<int> length = nameLength(v);
             if (!length || *length > kNameLimit)
                 return "--name takes up to " + std::to_string(kNameLimit)
-                    + " characters of UTF-8 text without control characters, not " + quoted(v);
+                    + " characters of UTF-8 text without control characters, not " + types::quoted(v);
             r.sheet.nameText = std::string(v);
             return std::nullopt;
         }},
@@ -236,7 +217,7 @@ const Option kOptions[] = {
     {"--stock", true, Group::Stock,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             if (v.find_first_not_of(' ') == std::string_view::npos)
-                return "--stock takes a label stock as \"BRAND PART\", such as \"Avery 5160\", not " + quoted(v);
+                return "--stock takes a label stock as \"BRAND PART\", such as \"Avery 5160\", not " + types::quoted(v);
             r.stock.stock = std::string(v);
             return std::nullopt;
         }},
@@ -267,23 +248,24 @@ const Option kOptions[] = {
             const auto inRange = [](std::optional<double> mm) { return mm && std::abs(*mm) <= kMaxOffsetMm; };
             if (!inRange(x) || !inRange(y))
                 return "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not "
-                    + quoted(v);
+                    + types::quoted(v);
             r.stock.offsetX = *x;
             r.stock.offsetY = *y;
             return std::nullopt;
         }},
     {"--rdm-universe", true, Group::Rdm,
-        [](Request& r, std::string_view v) -> std::optional<std::string> {
+        [](Request& r, std::string_view v) {
             constexpr long long kLastUniverse = std::numeric_limits<std::uint32_t>::max();
-            const std::optional<long long> universe = wholeNumber(v);
-            if (!universe || *universe < 0 || *universe > kLastUniverse)
-                return "--rdm-universe takes a whole number from 0 to " + std::to_string(kLastUniverse) + ", not "
-                    + quoted(v);
-            r.rdm.universe = static_cast<std::uint32_t>(*universe);
-            return std::nullopt;
+            return setInRange(
+                r.rdm.universe, v, 0, kLastUniverse, "--rdm-universe", "from 0 to " + std::to_string(kLastUniverse));
         }},
     {"--rdm-order", true, Group::Rdm,
         [](Request& r, std::string_view v) { return setFileName(r.rdm.orderFile, v, "--rdm-order"); }},
+    {"--ola-port", true, Group::Rdm,
+        [](Request& r, std::string_view v) {
+            constexpr long long kLastPort = std::numeric_limits<std::uint16_t>::max();
+            return setInRange(r.rdm.olaPort, v, 1, kLastPort, "--ola-port", "from 1 to " + std::to_string(kLastPort));
+        }},
 };
 
 const Option* findOption(std::string_view name)
@@ -349,12 +331,12 @@ std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (!argument.starts_with("--"))
-            return Refusal{"unexpected argument " + quoted(argument)};
+            return Refusal{"unexpected argument " + types::quoted(argument)};
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const Option* option = findOption(name);
         if (!option)
-            return Refusal{"unknown option " + quoted(name)};
+            return Refusal{"unknown option " + types::quoted(name)};
         if (std::find(given.begin(), given.end(), option) != given.end())
             return Refusal{std::string(name) + " is given twice"};
         given.push_back(option);
@@ -388,8 +370,9 @@ std::string helpText()
     std::string text = "Usage: Tessarund [--settings FILE]\n"
                        "       Tessarund --export FILE [sheet options] [label stock options]\n"
                        "       Tessarund --list-stock\n"
-                       "       Tessarund --rdm-universe U --rdm-discover\n"
-                       "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [sheet options]\n"
+                       "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
+                       "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
+                       "                 [sheet options]\n"
                        "       Tessarund --help | --version\n"
                        "\n"
                        "Without arguments Tessarund opens its window, which needs a desktop session.\n"
@@ -433,6 +416,10 @@ std::string helpText()
           "  --rdm-discover        list the RDM devices on the universe\n"
           "  --rdm-assign          give the devices the start addresses of the sheet options\n"
           "  --rdm-order FILE      assign in the order of the UIDs listed in FILE\n"
+          "  --ola-port PORT       the RPC port of the OLA daemon olad on 127.0.0.1, from 1 to\n"
+          "                        65535 (default "
+        + std::to_string(rdm::kOlaDefaultPort)
+        + ")\n"
           "\n"
           "Exit status: 0 success, 1 a file could not be written or no display, 2 bad arguments.\n";
     return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rdm/ola_bus.h"
 #include "sheet/sheet_params.h"
 
 #include <cstdint>
@@ -50,6 +51,7 @@ struct StockOptions {
 struct RdmOptions {
     std::uint32_t universe = 0;                      // the OLA universe
     std::optional<std::filesystem::path> orderFile;  // UIDs in line order; none: UID order
+    std::uint16_t olaPort = rdm::kOlaDefaultPort;    // olad's RPC port on 127.0.0.1, 1 to 65535
     bool operator==(const RdmOptions&) const = default;
 };
 
@@ -95,12 +97,5 @@ bool hasDisplay(std::string_view qtPlatform, std::string_view display, std::stri
 
 // The one line printed when hasDisplay is false.
 std::string noDisplayMessage();
-
-// text as it may go to a terminal: every control byte (below 0x20, and 0x7F)
-// written as "\xNN" with two upper case hex digits, so that a text stays on
-// its line and sends the terminal no command. Other bytes stay as they are.
-std::string escapeControls(std::string_view text);
-// escapeControls(text) in double quotes: a value as a message names it.
-std::string quoted(std::string_view text);
 
 }  // namespace cli

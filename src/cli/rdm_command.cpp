@@ -1,24 +1,24 @@
 #include "cli/rdm_command.h"
 
 #include "cli/command_line.h"
-#include "rdm/address_plan.h"
 #include "rdm/error.h"
+#include "rdm/line_plan.h"
 #include "rdm/ola_bus.h"
+#include "rdm/order_file.h"
+#include "rdm/texts.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <ostream>
-#include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace cli {
 namespace {
 
 constexpr const char* kColumnGap = "  ";
-constexpr const char* kNone = "-";
 
 using Row = std::vector<std::string>;
 
@@ -45,86 +45,13 @@ void printTable(std::ostream& out, const std::vector<Row>& rows)
     }
 }
 
-std::string orNone(const std::string& text)
-{
-    return text.empty() ? kNone : text;
-}
-
-std::string personalityText(const rdm::Device& device)
-{
-    if (device.personalityCount == 0)
-        return kNone;
-    return std::to_string(device.personality) + "/" + std::to_string(device.personalityCount);
-}
-
-const char* outcomeText(rdm::Outcome outcome)
-{
-    switch (outcome) {
-    case rdm::Outcome::Verified:
-        return "verified";
-    case rdm::Outcome::Refused:
-        return "refused";
-    case rdm::Outcome::NoAnswer:
-        return "no answer";
-    case rdm::Outcome::Mismatch:
-        return "mismatch";
-    }
-    return "";
-}
-
-const char* warningText(rdm::Warning warning)
-{
-    switch (warning) {
-    case rdm::Warning::OverlapsNext:
-        return "overlaps the next device";
-    case rdm::Warning::PastLastChannel:
-        return "past channel 512";
-    case rdm::Warning::NoLabel:
-        return "no label";
-    }
-    return "";
-}
-
 void printDevices(std::ostream& out, const std::vector<rdm::Device>& devices)
 {
     std::vector<Row> rows{{"UID", "Manufacturer", "Model", "Address", "Footprint", "Personality"}};
     for (const rdm::Device& d : devices)
-        rows.push_back({d.uid, orNone(d.manufacturer), orNone(d.model),
-            d.startAddress == 0 ? kNone : std::to_string(d.startAddress), std::to_string(d.footprint),
-            personalityText(d)});
+        rows.push_back({d.uid, rdm::orNone(d.manufacturer), rdm::orNone(d.model), rdm::startAddressText(d),
+            std::to_string(d.footprint), rdm::personalityText(d)});
     printTable(out, rows);
-}
-
-// The order file: one UID per line; blank lines and lines starting with '#'
-// are skipped. UIDs come back as OLA prints them. Returns false with a
-// one-line problem naming the file and line.
-bool readOrder(const std::filesystem::path& path, std::vector<std::string>& uids, std::string& problem)
-{
-    std::ifstream in(path);
-    if (!in) {
-        problem = "Cannot read the order file " + path.string();
-        return false;
-    }
-    std::set<std::string> seen;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#')
-            continue;
-        const std::string text = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        const std::optional<std::string> uid = rdm::canonicalUid(text);
-        const std::string where = path.string() + ":" + std::to_string(number);
-        if (!uid) {
-            problem = where + ": not a UID: " + cli::quoted(text);
-            return false;
-        }
-        if (!seen.insert(*uid).second) {
-            problem = where + ": " + *uid + " is listed twice";
-            return false;
-        }
-        uids.push_back(*uid);
-    }
-    return true;
 }
 
 // The devices in line order: the order file's, where one is given, with
@@ -142,6 +69,7 @@ std::vector<rdm::Device> lineOrder(
         } else {
             rdm::Device unknown;
             unknown.uid = uid;
+            unknown.infoKnown = false;
             ordered.push_back(unknown);
         }
     }
@@ -160,22 +88,25 @@ int assign(rdm::Bus& bus, const RdmCommand& command, const std::vector<rdm::Devi
         err << "No devices to assign on universe " << command.universe << '\n';
         return kExitFailure;
     }
-    const auto warnings = rdm::checkPlan(ordered, command.start, command.channels, command.count);
-    const auto results = rdm::assignPlan(bus, command.universe, ordered, command.start, command.channels);
+    const sheet::SheetParams plan{.start = command.start, .length = command.channels, .count = command.count};
+    const std::vector<rdm::PlanRow> planRows = rdm::planLine(ordered, plan);
+    const std::vector<rdm::AssignResult> results = rdm::assignPlan(bus, command.universe, ordered, plan);
 
     std::vector<Row> rows{{"UID", "Address", "Result", "Detail"}};
-    std::size_t verified = 0;
+    bool failed = false;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const rdm::AssignResult& r = results[i];
-        verified += r.outcome == rdm::Outcome::Verified ? 1 : 0;
+        failed = failed || !rdm::succeeded(r);
         std::string detail = r.detail;
-        for (const rdm::Warning w : warnings[i])
-            detail += (detail.empty() ? "" : "; ") + std::string(warningText(w));
-        rows.push_back({r.uid, std::to_string(r.address), outcomeText(r.outcome), detail});
+        const std::string warnings = rdm::warningsText(ordered[i], planRows[i], plan);
+        if (!warnings.empty())
+            detail += (detail.empty() ? "" : "; ") + warnings;
+        rows.push_back({r.uid, planRows[i].slot ? std::to_string(r.address) : std::string(rdm::kNone),
+            rdm::outcomeName(r.outcome), detail});
     }
     printTable(out, rows);
-    out << verified << " of " << results.size() << " addresses verified\n";
-    return verified == results.size() ? kExitSuccess : kExitFailure;
+    out << rdm::verifiedText(results) << '\n';
+    return failed ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace
@@ -185,11 +116,12 @@ int runRdmCommand(const RdmCommand& command, std::ostream& out, std::ostream& er
     try {
         std::vector<std::string> order;
         if (command.action == RdmAction::Assign && command.orderFile) {
-            std::string problem;
-            if (!readOrder(*command.orderFile, order, problem)) {
-                err << problem << '\n';
+            auto read = rdm::readOrderFile(*command.orderFile);
+            if (const auto* refusal = std::get_if<rdm::OrderRefusal>(&read)) {
+                err << refusal->message << '\n';
                 return kExitBadArguments;
             }
+            order = std::move(std::get<std::vector<std::string>>(read));
         }
         const std::unique_ptr<rdm::Bus> bus = rdm::connectToOlad(command.timeout, command.port);
         const std::vector<rdm::Device> found = bus->discover(command.universe);

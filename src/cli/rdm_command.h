@@ -25,7 +25,7 @@ struct RdmCommand {
     int channels = 1;
     int count = 1;
     std::optional<std::filesystem::path> orderFile;  // UIDs in line order, one per line; UID order when absent
-    std::chrono::milliseconds timeout{5000};
+    std::chrono::milliseconds timeout = rdm::kRequestTimeout;
     std::uint16_t port = rdm::kOlaDefaultPort;
 };
 

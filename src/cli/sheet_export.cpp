@@ -8,6 +8,7 @@
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
 #include "stock/length.h"
+#include "types/quoted.h"
 
 #include <iomanip>
 #include <sstream>
@@ -67,9 +68,9 @@ std::string stockList(const stock::Catalogue& catalogue)
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
     for (const stock::LabelStock& s : catalogue.stocks)
-        out << escapeControls(s.name()) << '\t' << s.labelWidth / stock::kPointsPerMm << " x "
+        out << types::escapeControls(s.name()) << '\t' << s.labelWidth / stock::kPointsPerMm << " x "
             << s.labelHeight / stock::kPointsPerMm << " mm\t" << s.labelsPerPage() << " per page\t"
-            << escapeControls(s.description) << '\n';
+            << types::escapeControls(s.description) << '\n';
     return out.str();
 }
 
@@ -77,7 +78,7 @@ std::string catalogueNotes(const stock::Catalogue& catalogue)
 {
     std::string notes;
     for (const std::string& problem : catalogue.problems)
-        notes += "Tessarund: " + escapeControls(problem) + "\n";
+        notes += "Tessarund: " + types::escapeControls(problem) + "\n";
     if (catalogue.complete)
         return notes;
     if (catalogue.installed)

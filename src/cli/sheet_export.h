@@ -25,7 +25,7 @@ void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, con
 
 // The catalogue as --list-stock prints it: one stock a line, "BRAND PART",
 // a tab, the label size in mm, the labels per page and the description. The
-// template's texts have their control bytes escaped (see escapeControls).
+// template's texts have their control bytes escaped (see types::escapeControls).
 std::string stockList(const stock::Catalogue& catalogue);
 
 // What the command line prints on standard error once it has read the

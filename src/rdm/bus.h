@@ -16,20 +16,25 @@ struct Device {
     int footprint = 0;         // DMX channels the device uses in its current personality
     int personality = 0;       // current personality, one based; 0 when unknown
     int personalityCount = 0;
+    bool infoKnown = true;  // false when the device did not answer DEVICE_INFO, or was not found:
+                            // its footprint and start address are then not known
 };
 
 enum class Outcome {
-    Verified,  // set, and read back the same
-    Refused,   // the device answered with a NACK, or the address cannot be sent at all
-    NoAnswer,  // no answer from the device or the daemon
-    Mismatch,  // the set was acknowledged but a different address was read back
+    Verified,      // set, and read back the same
+    Refused,       // the device answered with a NACK, or the address cannot be sent at all
+    NoAnswer,      // no answer from the device or the daemon
+    Mismatch,      // the set was acknowledged but a different address was read back
+    Unknown,       // the daemon stopped answering during the request: the address may still be set later
+    NotAttempted,  // not sent, because the daemon had stopped answering for an earlier device
+    NoDmxAddress,  // not sent: the device has no channels and so no start address
 };
 
 struct AssignResult {
     std::string uid;
-    int address = 0;  // the address asked for
+    int address = 0;  // the address asked for; 0 for NoDmxAddress
     Outcome outcome = Outcome::NoAnswer;
-    std::string detail;  // empty when verified; otherwise the NACK reason or the failure, one line
+    std::string detail;  // the NACK reason or the failure, one line; empty when there is none
 };
 
 // One connection to a daemon that drives RDM lines. Requests are synchronous;

@@ -1,8 +1,8 @@
 #include "rdm/ola_module.h"
 
-#include "rdm/address_plan.h"
 #include "rdm/error.h"
 #include "rdm/ola_bus.h"
+#include "sheet/address_plan.h"
 
 #include <ola/Callback.h>
 #include <ola/Clock.h>
@@ -269,6 +269,7 @@ std::vector<Device> OlaBus::discover(unsigned universe)
     for (auto it = found.Begin(); it != found.End(); ++it) {
         Device device;
         device.uid = it->ToString();
+        device.infoKnown = false;
         deviceDetails(universe, *it, device);
         devices.push_back(std::move(device));
     }
@@ -286,11 +287,12 @@ void OlaBus::deviceDetails(unsigned universe, const ola::rdm::UID& uid, Device& 
         [&](const ResponseStatus& status, const ola::rdm::DeviceDescriptor& info) {
             if (!status.WasAcked())
                 return;
+            device.infoKnown = true;
             device.footprint = info.dmx_footprint;
             device.personality = info.current_personality;
             device.personalityCount = info.personality_count;
             const bool hasAddress = info.dmx_footprint > 0 && info.dmx_start_address != kNoStartAddress
-                && info.dmx_start_address >= 1 && info.dmx_start_address <= kLastChannel;
+                && info.dmx_start_address >= 1 && info.dmx_start_address <= sheet::kLastChannel;
             device.startAddress = hasAddress ? info.dmx_start_address : 0;
         });
 
@@ -343,8 +345,8 @@ AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, 
         result.detail = "a broadcast UID reaches every device";
         return result;
     }
-    if (address < 1 || address > kLastChannel) {
-        result.detail = "address outside 1.." + std::to_string(kLastChannel);
+    if (address < 1 || address > sheet::kLastChannel) {
+        result.detail = "address outside 1.." + std::to_string(sheet::kLastChannel);
         return result;
     }
 
@@ -392,16 +394,14 @@ AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, 
 }  // namespace
 }  // namespace rdm
 
-rdm::Bus* tessarund_ola_connect(std::int64_t timeoutMs, std::uint16_t port)
+rdm::Bus* tessarund_ola_connect(std::int64_t timeoutMs, std::uint16_t port, std::string* error) noexcept
 {
-    return new rdm::OlaBus(std::chrono::milliseconds(timeoutMs), port);
-}
-
-bool tessarund_ola_canonical_uid(const std::string* text, std::string* canonical)
-{
-    const std::unique_ptr<ola::rdm::UID> uid(ola::rdm::UID::FromString(*text));
-    if (!uid)
-        return false;
-    *canonical = uid->ToString();
-    return true;
+    try {
+        return new rdm::OlaBus(std::chrono::milliseconds(timeoutMs), port);
+    } catch (const std::exception& failure) {
+        *error = failure.what();
+    } catch (...) {
+        *error = "The OLA module failed to connect for an unknown reason";
+    }
+    return nullptr;
 }

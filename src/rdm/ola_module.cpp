@@ -1,9 +1,11 @@
 #include "rdm/ola_module.h"
 
 #include "rdm/error.h"
+#include "rdm/module_file.h"
 #include "rdm/ola_bus.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -23,7 +25,7 @@ std::filesystem::path findModule()
         throw Error("RDM cannot find its OLA module: the program's own path is unknown");
     const std::filesystem::path folder = executable.parent_path();
     const std::filesystem::path beside = folder / kModuleName;
-    if (std::filesystem::is_regular_file(beside, error))
+    if (std::filesystem::exists(std::filesystem::symlink_status(beside, error)))
         return beside;
     return (folder / TESSARUND_OLA_MODULE_FROM_BINDIR / kModuleName).lexically_normal();
 }
@@ -33,6 +35,10 @@ void* module()
 {
     static void* const handle = [] {
         const std::filesystem::path path = findModule();
+        std::error_code missing;
+        const bool present = std::filesystem::exists(path, missing);
+        if (const auto problem = present ? moduleProblem(path, ::geteuid()) : std::nullopt)
+            throw Error("RDM cannot start: the module " + path.string() + " is damaged (" + *problem + ")");
         void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!loaded)
             throw Error("RDM needs " + path.string() + ", which cannot be loaded: " + dlerror());
@@ -54,15 +60,11 @@ Function* entry(const char* name)
 
 std::unique_ptr<Bus> connectToOlad(std::chrono::milliseconds timeout, std::uint16_t port)
 {
-    return std::unique_ptr<Bus>(entry<decltype(tessarund_ola_connect)>("tessarund_ola_connect")(timeout.count(), port));
-}
-
-std::optional<std::string> canonicalUid(const std::string& text)
-{
-    std::string canonical;
-    if (!entry<decltype(tessarund_ola_canonical_uid)>("tessarund_ola_canonical_uid")(&text, &canonical))
-        return std::nullopt;
-    return canonical;
+    std::string error;
+    Bus* const bus = entry<decltype(tessarund_ola_connect)>("tessarund_ola_connect")(timeout.count(), port, &error);
+    if (!bus)
+        throw Error(error);
+    return std::unique_ptr<Bus>(bus);
 }
 
 }  // namespace rdm

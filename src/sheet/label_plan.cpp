@@ -17,10 +17,9 @@ constexpr int kFollowNumberStep = 30;
 std::vector<LabelEntry> labelPlan(const SheetParams& params)
 {
     std::vector<LabelEntry> plan;
-    for (int i = 0; i < params.count; ++i) {
-        const int address = params.start + i * params.length;
-        if (address >= kAddressLimit)
-            break;  // addresses only grow with i: every later label is skipped too
+    for (int i = 0; hasLabel(params, i); ++i) {
+        // Addresses only grow with i: once one has no label, no later one has.
+        const int address = deviceAddress(params, i);
         const int column = i / kLabelsPerColumn;
         // Columns break at fixed indexes; R only moves where columns two and three start.
         const int row = i - column * params.rows;
@@ -35,11 +34,6 @@ std::vector<LabelEntry> labelPlan(const SheetParams& params)
         });
     }
     return plan;
-}
-
-int finishAddress(const SheetParams& params)
-{
-    return params.start + params.count * params.length;
 }
 
 FollowStart followStart(const SheetParams& params)

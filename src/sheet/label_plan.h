@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/address_plan.h"
 #include "sheet/sheet_params.h"
 
 #include <vector>
@@ -11,8 +12,6 @@ namespace sheet {
 
 inline constexpr int kTileWidth = 150;
 inline constexpr int kTileHeight = 55;
-// Labels whose address reaches this limit get no tile (510, 511 and 512 included).
-inline constexpr int kAddressLimit = 510;
 
 struct LabelEntry {
     int index;    // 0 .. N-1
@@ -24,11 +23,8 @@ struct LabelEntry {
     int y;
 };
 
-// The drawn labels in index order; labels at or past the address limit are left out.
+// The drawn labels in index order: those hasLabel gives a label.
 std::vector<LabelEntry> labelPlan(const SheetParams& params);
-
-// F = S + N * L: the first address after the run, not clamped.
-int finishAddress(const SheetParams& params);
 
 struct FollowStart {
     int start;        // S + N * L, clamped to the start range

@@ -1,5 +1,7 @@
 #include "sheet/print_run.h"
 
+#include "sheet/address_plan.h"
+
 namespace sheet {
 
 std::vector<SheetParams> runSheets(const SheetParams& first, std::optional<int> maxSheets)
@@ -11,7 +13,7 @@ std::vector<SheetParams> runSheets(const SheetParams& first, std::optional<int> 
         SheetParams next = last;
         next.start = advance.start;
         next.firstNumber = advance.firstNumber;
-        if (next.start == last.start || labelPlan(next).empty())
+        if (next.start == last.start || !hasLabel(next, 0))
             break;
         sheets.push_back(next);
     }

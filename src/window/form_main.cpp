@@ -41,10 +41,6 @@ namespace keys = settings_keys;
 
 constexpr const char* kWindowCaption = "QUORVANE(R) Calculation of DMX512 addresses";
 
-// Each request to olad waits at most this long; full discovery of a line is
-// one request and takes seconds on a long one.
-constexpr std::chrono::milliseconds kRdmRequestTimeout{5000};
-
 // The window's client area: every paint of it is a paint of the window.
 class ClientArea : public QWidget {
 public:
@@ -328,7 +324,7 @@ void TFormMain::SpeedButtonRdmClick()
 {
     BusFactory makeBus = environment_.makeRdmBus;
     if (!makeBus)
-        makeBus = [] { return rdm::connectToOlad(kRdmRequestTimeout); };
+        makeBus = [] { return rdm::connectToOlad(rdm::kRequestTimeout); };
     auto* dialog = new RdmDialog({.makeBus = std::move(makeBus)}, sheetParams(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

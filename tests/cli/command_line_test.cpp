@@ -101,6 +101,12 @@ const AcceptedCase kAccepted[] = {
         }},
     {"listStock", {"--list-stock"}, [](Request& r) { r.mode = Mode::ListStock; }},
     {"rdmDiscover", {"--rdm-universe", "0", "--rdm-discover"}, [](Request& r) { r.mode = Mode::RdmDiscover; }},
+    // A second daemon beside a user's own, on a port of its own.
+    {"rdmDiscoverOnAnotherPort", {"--rdm-universe", "0", "--rdm-discover", "--ola-port", "9110"},
+        [](Request& r) {
+            r.mode = Mode::RdmDiscover;
+            r.rdm.olaPort = 9110;
+        }},
     {"rdmAssignWithOrderAndSheet",
         {"--rdm-assign", "--rdm-universe", "4294967295", "--rdm-order", "uids.txt", "--start", "100", "--channels",
             "4"},
@@ -222,6 +228,12 @@ const RefusedCase kRefused[] = {
         "--rdm-universe takes a whole number from 0 to 4294967295, not \"-1\""},
     {"universeAbove", {"--rdm-universe", "4294967296", "--rdm-discover"},
         "--rdm-universe takes a whole number from 0 to 4294967295, not \"4294967296\""},
+    {"olaPortZero", {"--rdm-universe", "1", "--rdm-discover", "--ola-port", "0"},
+        "--ola-port takes a whole number from 1 to 65535, not \"0\""},
+    {"olaPortAbove", {"--rdm-universe", "1", "--rdm-discover", "--ola-port", "65536"},
+        "--ola-port takes a whole number from 1 to 65535, not \"65536\""},
+    {"olaPortWithExport", {"--export", "a.bmp", "--ola-port", "9010"},
+        "--ola-port is used only with --rdm-discover or --rdm-assign"},
     {"orderWithDiscover", {"--rdm-universe", "1", "--rdm-discover", "--rdm-order", "u.txt"},
         "--rdm-order is used only with --rdm-assign"},
     {"stockWithListStock", {"--list-stock", "--stock", "Avery 5160"},
@@ -244,13 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, namesEveryOptionWithItsRange)
 {
     const std::string help = cli::helpText();
-    for (const char* shown :
-        {"--help", "--version", "--settings FILE", "--export FILE", "--start S", "from 1 to 512 (default 1)",
-            "--channels L", "from 1 to 32 (default 1)", "--count N", "from 1 to 30 (default 10)", "--first P",
-            "from 0 to 250 (default 10)", "--rows R", "from 1 to 10 (default 10)", "--type TYPE",
-            "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
-            "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
-            "--list-stock", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE"})
+    for (const char* shown : {"--help", "--version", "--settings FILE", "--export FILE", "--start S",
+             "from 1 to 512 (default 1)", "--channels L", "from 1 to 32 (default 1)", "--count N",
+             "from 1 to 30 (default 10)", "--first P", "from 0 to 250 (default 10)", "--rows R",
+             "from 1 to 10 (default 10)", "--type TYPE", "spot, pump, valve or none", "--name TEXT",
+             "up to 8 characters (default AD)", "--no-footer", "--stock \"BRAND PART\"", "--sheets N|all",
+             "--start-label K", "--offset X,Y", "each from -10 to 10", "--list-stock", "--rdm-universe U",
+             "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT", "65535 (default 9010)"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 

@@ -3,6 +3,8 @@
 #include "cli/sheet_export.h"
 #include "stock/catalogue.h"
 
+#include "support/child_process.h"
+#include "support/olad_fixture.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -14,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,15 +225,13 @@ TEST_F(ProgramTest, runsFromFoldersWithAwkwardNames)
 }
 
 // The OLA module is loaded on the first RDM request, from beside the program
-// or from where it is installed; reading the order file's UIDs is such a
-// request, and it comes before any daemon is asked.
+// or from where it is installed. In the test's private network no daemon
+// answers, so a program that loaded its module says how to start one.
 TEST_F(ProgramTest, rdmLoadsTheOlaModuleOrSaysWhereItWasLookedFor)
 {
-    const fs::path order = folder() / "order.txt";
-    tests::writeFile(order, "not-a-uid\n");
-    const std::vector<std::string> assign{
-        "--rdm-assign", "--rdm-universe", "1", "--rdm-order", order.string(), "--start", "1", "--channels", "1"};
-    const std::string badOrder = order.string() + ":1: not a UID: \"not-a-uid\"\n";
+    ASSERT_EQ(tests::enterPrivateNetwork(), "");
+    const std::vector<std::string> discover{"--rdm-discover", "--rdm-universe", "1"};
+    const std::string noDaemon = "Cannot reach the OLA daemon olad on 127.0.0.1:9010; start it with: olad -l 3\n";
 
     const fs::path installed = folder() / "usr" / "bin" / "Tessarund";
     const fs::path installedModule
@@ -245,16 +246,58 @@ TEST_F(ProgramTest, rdmLoadsTheOlaModuleOrSaysWhereItWasLookedFor)
 
     for (const fs::path& program : {kExecutable, installed}) {
         SCOPED_TRACE(program);
-        const tests::ProgramRun result = run(assign, {}, program);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.err, badOrder);
+        const tests::ProgramRun result = run(discover, {}, program);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, noDaemon);
     }
     const fs::path missing
         = (alone.parent_path() / TESSARUND_OLA_MODULE_FROM_BINDIR / "tessarund-ola.so").lexically_normal();
-    const tests::ProgramRun result = run(assign, {}, alone);
+    const tests::ProgramRun result = run(discover, {}, alone);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.starts_with("RDM needs " + missing.string() + ", which cannot be loaded: ")) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+}
+
+// A module that is not whole, or not the program's own, is checked before it
+// is loaded: a truncated one once crashed the loader with SIGBUS.
+TEST_F(ProgramTest, aDamagedOlaModuleIsNotLoaded)
+{
+    ASSERT_EQ(tests::enterPrivateNetwork(), "");
+    const std::string module = tests::readFile(TESSARUND_OLA_MODULE);
+    const struct {
+        std::string name;
+        std::function<void(const fs::path& module)> place;
+        std::string reason;
+    } rows[] = {
+        {"truncated", [&](const fs::path& at) { tests::writeFile(at, module.substr(0, module.size() / 2)); },
+            "it is cut short"},
+        {"headerOnly", [&](const fs::path& at) { tests::writeFile(at, module.substr(0, 64)); }, "it is cut short"},
+        {"notAnElfFile", [](const fs::path& at) { tests::writeFile(at, "#!/bin/sh\n"); },
+            "it is no shared object of this machine"},
+        {"aFifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"anotherUsersFile",
+            [&](const fs::path& at) {
+                tests::writeFile(at, module);
+                ASSERT_EQ(::chown(at.c_str(), tests::kNobody, tests::kNoGroup), 0);
+            },
+            "it belongs to user 65534, neither root nor you"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.name == "anotherUsersFile" && ::geteuid() != 0)
+            continue;  // only root may give a file away
+        const fs::path place = folder() / row.name;
+        fs::create_directory(place);
+        fs::copy_file(kExecutable, place / "Tessarund");
+        ASSERT_NO_FATAL_FAILURE(row.place(place / "tessarund-ola.so"));
+
+        const tests::ProgramRun result = run({"--rdm-discover", "--rdm-universe", "1"}, {}, place / "Tessarund");
+
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err,
+            "RDM cannot start: the module " + (place / "tessarund-ola.so").string() + " is damaged (" + row.reason
+                + ")\n");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "cli/rdm_command.h"
 
-#include "rdm/olad_fixture.h"
+#include "support/olad_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -44,12 +45,12 @@ TEST_F(RdmCommandTest, discoveryPrintsOneRowPerDevice)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
         "UID            Manufacturer           Model               Address  Footprint  Personality\n"
-        "7a70:ffffff00  Open Lighting Project  Dummy Model         1        5          2/4\n"
-        "7a70:ffffff01  Open Lighting Project  OLA Dimmer          -        0          1/1\n"
-        "7a70:ffffff02  Open Lighting Project  OLA Moving Light    1        17         1/4\n"
-        "7a70:ffffff03  Open Lighting Project  OLA E1.37-1 Dimmer  1        12         1/1\n"
-        "7a70:ffffff04  Open Lighting Project  OLA Sensor Device   -        0          1/1\n"
-        "7a70:ffffff05  Open Lighting Project  OLA Network Device  -        0          1/1\n");
+        "7a70:ffffff00  Open Lighting Project  Dummy Model         1        5          2 of 4\n"
+        "7a70:ffffff01  Open Lighting Project  OLA Dimmer          -        0          1 of 1\n"
+        "7a70:ffffff02  Open Lighting Project  OLA Moving Light    1        17         1 of 4\n"
+        "7a70:ffffff03  Open Lighting Project  OLA E1.37-1 Dimmer  1        12         1 of 1\n"
+        "7a70:ffffff04  Open Lighting Project  OLA Sensor Device   -        0          1 of 1\n"
+        "7a70:ffffff05  Open Lighting Project  OLA Network Device  -        0          1 of 1\n");
 }
 
 TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
@@ -68,9 +69,9 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
     EXPECT_EQ(r.status, cli::kExitSuccess);
     EXPECT_EQ(r.out,
         "UID            Address  Result    Detail\n"
-        "7a70:ffffff03  1        verified\n"
-        "7a70:ffffff00  18       verified\n"
-        "7a70:ffffff02  35       verified\n"
+        "7a70:ffffff03  1        Verified\n"
+        "7a70:ffffff00  18       Verified\n"
+        "7a70:ffffff02  35       Verified\n"
         "3 of 3 addresses verified\n");
     EXPECT_EQ(r.err,
         "7a70:ffffff01 is not in the order file; its address is left as it is\n"
@@ -81,7 +82,9 @@ TEST_F(RdmCommandTest, assignmentInTheOrderFilesOrderSucceedsWhenAllAreVerified)
     EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "dmx_start_address"), "DMX Address: 35\n");
 }
 
-TEST_F(RdmCommandTest, assignmentInUidOrderFailsWhenAnyDeviceRefuses)
+// The dimmer, the sensor device and the network device have no channels:
+// they take no place in the plan, are sent nothing and fail nothing.
+TEST_F(RdmCommandTest, assignmentInUidOrderLeavesDevicesWithoutChannelsAlone)
 {
     cli::RdmCommand c = command(cli::RdmAction::Assign);
     c.start = 1;
@@ -90,18 +93,43 @@ TEST_F(RdmCommandTest, assignmentInUidOrderFailsWhenAnyDeviceRefuses)
 
     const CommandRun r = run(c);
 
+    EXPECT_EQ(r.status, cli::kExitSuccess);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+        "UID            Address  Result          Detail\n"
+        "7a70:ffffff00  1        Verified\n"
+        "7a70:ffffff01  -        no DMX address\n"
+        "7a70:ffffff02  21       Verified\n"
+        "7a70:ffffff03  41       Verified\n"
+        "7a70:ffffff04  -        no DMX address\n"
+        "7a70:ffffff05  -        no DMX address\n"
+        "3 of 3 addresses verified\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 41\n");
+}
+
+// 470, 490 and 510 for the devices with channels: the sheet draws no label
+// from 510, and the advanced dimmer's 12 channels would end on 521.
+TEST_F(RdmCommandTest, assignmentFailsWhenADeviceRefusesAndWarnsOfTheMissingLabel)
+{
+    cli::RdmCommand c = command(cli::RdmAction::Assign);
+    c.start = 470;
+    c.channels = 20;
+    c.count = 10;
+
+    const CommandRun r = run(c);
+
     EXPECT_EQ(r.status, cli::kExitFailure);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-        "UID            Address  Result    Detail\n"
-        "7a70:ffffff00  1        verified\n"
-        "7a70:ffffff01  21       refused   Unknown PID\n"
-        "7a70:ffffff02  41       verified\n"
-        "7a70:ffffff03  61       verified\n"
-        "7a70:ffffff04  81       refused   Unknown PID; no label\n"
-        "7a70:ffffff05  101      refused   Unknown PID; no label\n"
-        "3 of 6 addresses verified\n");
-    EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 61\n");
+        "UID            Address  Result          Detail\n"
+        "7a70:ffffff00  470      Verified\n"
+        "7a70:ffffff01  -        no DMX address\n"
+        "7a70:ffffff02  490      Verified\n"
+        "7a70:ffffff03  510      Refused         Data out of range; ends on channel 521, past 512; no label (none "
+        "from address 510)\n"
+        "7a70:ffffff04  -        no DMX address\n"
+        "7a70:ffffff05  -        no DMX address\n"
+        "2 of 3 addresses verified\n");
 }
 
 TEST_F(RdmCommandTest, pausedDaemonGivesOneLineAfterTheTimeout)
@@ -139,6 +167,44 @@ TEST(RdmCommandWithoutDaemon, saysHowToStartOlad)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, row.err);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A daemon on a port of its own, beside what holds the default port (here a
+// listener that never answers, standing in for a user's own daemon).
+class RdmCommandOnAnotherPort : public tests::OladTest {
+protected:
+    static constexpr std::uint16_t kPrivatePort = 9110;
+    RdmCommandOnAnotherPort() : tests::OladTest(kPrivatePort) { }
+};
+
+TEST_F(RdmCommandOnAnotherPort, reachesTheDaemonOnThatPort)
+{
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(tests::kOladPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(other, 4), 0);
+
+    cli::RdmCommand c = command(cli::RdmAction::Discover);
+    c.port = kPrivatePort;
+    // The dummy device comes up after the daemon's port opens.
+    CommandRun r;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+        r = run(c);
+    } while (r.status != cli::kExitSuccess && std::chrono::steady_clock::now() < deadline);
+    ::close(other);
+
+    EXPECT_EQ(r.status, cli::kExitSuccess) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+        "UID            Manufacturer           Model               Address  Footprint  Personality");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7);
 }
 
 }  // namespace

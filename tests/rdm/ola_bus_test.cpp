@@ -1,8 +1,8 @@
-#include "olad_fixture.h"
-#include "rdm/address_plan.h"
 #include "rdm/error.h"
+#include "rdm/line_plan.h"
 #include "rdm/ola_bus.h"
 #include "rdm_printers.h"
+#include "support/olad_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,8 @@ TEST_F(OlaBusTest, plannedAddressesAreVerifiedAndReadBackByOla)
 {
     const auto bus = connect();
     // 100..111, 120..124, 140..156.
-    const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kAdvancedDimmer, kDummy, kMovingLight}, 100, 20);
+    const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kAdvancedDimmer, kDummy, kMovingLight},
+        {.start = 100, .length = 20, .count = 10});
 
     expectResults(results,
         {{kAdvancedDimmer.uid, 100, Outcome::Verified, ""}, {kDummy.uid, 120, Outcome::Verified, ""},
@@ -136,14 +137,15 @@ TEST_F(OlaBusTest, refusalsAreReportedAndTheRestStillAssigned)
 {
     const auto bus = connect();
     // The moving light's 17 channels from 500 would end on 516; the dimmer has
-    // no start address at all; the dummy fits at 506..510.
-    const auto results = rdm::assignPlan(*bus, tests::kDummyUniverse, {kMovingLight, kDimmer, kDummy}, 500, 3);
+    // no channels and is left alone; the dummy takes the next place, 503..507.
+    const auto results = rdm::assignPlan(
+        *bus, tests::kDummyUniverse, {kMovingLight, kDimmer, kDummy}, {.start = 500, .length = 3, .count = 10});
 
     expectResults(results,
-        {{kMovingLight.uid, 500, Outcome::Refused, "Data out of range"},
-            {kDimmer.uid, 503, Outcome::Refused, "Unknown PID"}, {kDummy.uid, 506, Outcome::Verified, ""}});
+        {{kMovingLight.uid, 500, Outcome::Refused, "Data out of range"}, {kDimmer.uid, 0, Outcome::NoDmxAddress, ""},
+            {kDummy.uid, 503, Outcome::Verified, ""}});
     EXPECT_EQ(olaAddress(kMovingLight), "DMX Address: 1\n");
-    EXPECT_EQ(olaAddress(kDummy), "DMX Address: 506\n");
+    EXPECT_EQ(olaAddress(kDummy), "DMX Address: 503\n");
 }
 
 TEST_F(OlaBusTest, requestsThatCannotReachADeviceAreNotVerified)
@@ -206,20 +208,42 @@ private:
     std::function<void()> afterFirst_;
 };
 
-TEST_F(OlaBusTest, daemonEndingMidwayLeavesTheRestUnanswered)
+// The daemon fails after the first address is set: the device being set when
+// it failed may still take its address later, and nothing more is sent.
+TEST_F(OlaBusTest, theFirstDaemonFailureEndsTheAssignment)
 {
-    const auto bus = connect();
-    InterruptedBus interrupted(*bus, [&] { stopDaemon(); });
+    const struct {
+        std::string name;
+        bool pause;          // SIGSTOP; otherwise the daemon ends
+        std::string detail;  // of the device being set when the daemon failed
+    } rows[] = {
+        {"daemonEnds", false, "Lost the connection to " + kDaemon + " (setting DMX_START_ADDRESS of 7a70:ffffff02)"},
+        // Once cost the time-out for every device, and the writes reported
+        // failed landed when the daemon went on.
+        {"daemonPauses", true,
+            "No answer from " + kDaemon + " within 300 ms (setting DMX_START_ADDRESS of 7a70:ffffff02)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (daemonPid() == 0) {
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        const auto bus = connect(kShortTimeout);
+        InterruptedBus interrupted(*bus, [&] {
+            if (row.pause)
+                EXPECT_EQ(::kill(daemonPid(), SIGSTOP), 0);
+            else
+                stopDaemon();
+        });
 
-    const auto results
-        = rdm::assignPlan(interrupted, tests::kDummyUniverse, {kDummy, kMovingLight, kAdvancedDimmer}, 200, 20);
+        const auto results = rdm::assignPlan(interrupted, tests::kDummyUniverse,
+            {kDummy, kMovingLight, kAdvancedDimmer}, {.start = 200, .length = 20, .count = 10});
 
-    expectResults(results,
-        {{kDummy.uid, 200, Outcome::Verified, ""},
-            {kMovingLight.uid, 220, Outcome::NoAnswer,
-                "Lost the connection to " + kDaemon + " (setting DMX_START_ADDRESS of 7a70:ffffff02)"},
-            {kAdvancedDimmer.uid, 240, Outcome::NoAnswer, "Lost the connection to " + kDaemon}});
-    EXPECT_EQ(throwsError([&] { bus->universes(); }), "Lost the connection to " + kDaemon);
+        expectResults(results,
+            {{kDummy.uid, 200, Outcome::Verified, ""}, {kMovingLight.uid, 220, Outcome::Unknown, row.detail},
+                {kAdvancedDimmer.uid, 240, Outcome::NotAttempted, ""}});
+        stopDaemon();
+    }
     EXPECT_EQ(throwsError([&] { connect(); }), "Cannot reach " + kDaemon + "; start it with: olad -l 3");
 }
 

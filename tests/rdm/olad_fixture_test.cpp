@@ -1,4 +1,4 @@
-#include "olad_fixture.h"
+#include "support/olad_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ using OladFixture = tests::OladTest;
 // enabled.
 TEST_F(OladFixture, everyPluginButTheDummyIsDisabled)
 {
-    const tests::ToolRun plugins = tests::runTool("ola_plugin_info");
-    ASSERT_EQ(plugins.status, 0) << plugins.output;
+    const tests::CommandResult plugins = tests::runTool("ola_plugin_info");
+    ASSERT_EQ(plugins.exitCode, 0) << plugins.output;
     std::istringstream lines(plugins.output);
     int checked = 0;
     for (std::string line; std::getline(lines, line);) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "rdm/address_plan.h"
 #include "rdm/bus.h"
+#include "rdm/line_plan.h"
+#include "rdm/texts.h"
 
 #include <ostream>
 
@@ -11,14 +12,23 @@ namespace rdm {
 
 inline void PrintTo(Outcome outcome, std::ostream* out)
 {
-    constexpr const char* kNames[] = {"Verified", "Refused", "NoAnswer", "Mismatch"};
-    *out << kNames[static_cast<int>(outcome)];
+    *out << outcomeName(outcome);
 }
 
 inline void PrintTo(Warning warning, std::ostream* out)
 {
     constexpr const char* kNames[] = {"OverlapsNext", "PastLastChannel", "NoLabel"};
     *out << kNames[static_cast<int>(warning)];
+}
+
+inline void PrintTo(const PlanRow& row, std::ostream* out)
+{
+    *out << "{slot " << (row.slot ? std::to_string(*row.slot) : "none") << ", address " << row.address << ",";
+    for (const Warning warning : row.warnings) {
+        *out << ' ';
+        PrintTo(warning, out);
+    }
+    *out << '}';
 }
 
 }  // namespace rdm

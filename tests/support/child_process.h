@@ -51,12 +51,16 @@ inline std::string runInChild(const std::function<void()>& prepare, const std::f
     return result;
 }
 
+// The unprivileged account and its group.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
 // Root may write any file, so a child drops to the unprivileged account to
-// meet the permission checks a user meets.
+// meet the permission checks a user meets. A process that is not root stays
+// as it is.
 inline void becomeUnprivileged()
 {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
         ::_exit(2);
 }
 

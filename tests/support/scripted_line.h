@@ -30,6 +30,7 @@ public:
     std::map<std::string, std::string> addressRefusals;   // UID to the NACK reason for a new address
     std::map<std::string, std::string> identifyRefusals;  // UID to the NACK reason for identify
     std::set<std::string> silent;                         // UIDs that never answer an address request
+    std::set<std::string> daemonStalls;  // UIDs whose address request the daemon does not answer in time
 
     // Connecting throws rdm::Error with this text while it is not empty.
     void setUnreachable(const std::string& why)
@@ -112,10 +113,16 @@ private:
                 line_.identifying_.erase(uid);
         }
 
-        rdm::AssignResult setStartAddress(unsigned, const std::string& uid, int address) override
+        rdm::AssignResult setStartAddress(unsigned universe, const std::string& uid, int address) override
         {
             std::lock_guard lock(line_.mutex_);
             line_.record("set " + uid + " " + std::to_string(address));
+            if (line_.daemonStalls.count(uid) > 0)
+                throw rdm::Error("No answer from the OLA daemon olad on 127.0.0.1:9010 within 5000 ms (setting "
+                                 "DMX_START_ADDRESS of "
+                    + uid + ")");
+            if (universe != line_.deviceUniverse)
+                return {uid, address, rdm::Outcome::NoAnswer, "no such device on universe " + std::to_string(universe)};
             if (const auto refusal = line_.addressRefusals.find(uid); refusal != line_.addressRefusals.end())
                 return {uid, address, rdm::Outcome::Refused, refusal->second};
             if (line_.silent.count(uid) > 0)

@@ -1,5 +1,6 @@
-#include "rdm/olad_fixture.h"
 #include "support/error_boxes.h"
+#include "support/olad_fixture.h"
+#include "support/rdm_dialog_driver.h"
 
 #include "rdm/ola_bus.h"
 #include "window/rdm_dialog.h"
@@ -7,7 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThreadPool>
 
@@ -20,8 +21,12 @@
 
 namespace {
 
+using tests::click;
+using tests::clickRow;
+using tests::column;
+using tests::Texts;
+using window::RdmDeviceModel;
 using window::RdmDialog;
-using Texts = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 constexpr auto kTimeout = 3s;
@@ -29,26 +34,7 @@ constexpr int kSettleMs = 15000;  // discovery of the dummy line plus every devi
 
 bool settle(const RdmDialog& dialog)
 {
-    return QTest::qWaitFor([&] { return !dialog.busy(); }, kSettleMs);
-}
-
-Texts column(const QTableWidget* table, int column)
-{
-    Texts texts;
-    for (int row = 0; row < table->rowCount(); ++row)
-        texts.push_back(table->item(row, column)->text().toStdString());
-    return texts;
-}
-
-void click(QWidget* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickRow(RdmDialog& dialog, int row)
-{
-    const QRect cell = dialog.deviceTable->visualItemRect(dialog.deviceTable->item(row, RdmDialog::UidColumn));
-    QTest::mouseClick(dialog.deviceTable->viewport(), Qt::LeftButton, {}, cell.center());
+    return tests::settle(dialog, kSettleMs);
 }
 
 // The dialog on a private olad whose dummy port, patched to universe 3,
@@ -86,14 +72,14 @@ TEST_F(RdmDialogDaemonTest, discoverIdentifyOrderAndAssignOnTheDummyLine)
     click(d.discoverButton);
     ASSERT_TRUE(settle(d));
     EXPECT_EQ(d.statusLine->text(), "6 devices found on universe 3");
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::UidColumn),
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::UidColumn),
         (Texts{"7a70:ffffff00", "7a70:ffffff01", "7a70:ffffff02", "7a70:ffffff03", "7a70:ffffff04", "7a70:ffffff05"}));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::ModelColumn),
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::ModelColumn),
         (Texts{"Dummy Model", "OLA Dimmer", "OLA Moving Light", "OLA E1.37-1 Dimmer", "OLA Sensor Device",
             "OLA Network Device"}));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::FootprintColumn), (Texts{"5", "0", "17", "12", "0", "0"}));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::AddressColumn), (Texts{"1", "-", "1", "1", "-", "-"}));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::PersonalityColumn),
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::FootprintColumn), (Texts{"5", "0", "17", "12", "0", "0"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::AddressColumn), (Texts{"1", "-", "1", "1", "-", "-"}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::PersonalityColumn),
         (Texts{"2 of 4", "1 of 1", "1 of 4", "1 of 1", "1 of 1", "1 of 1"}));
 
     // The moving light flashes.
@@ -101,23 +87,23 @@ TEST_F(RdmDialogDaemonTest, discoverIdentifyOrderAndAssignOnTheDummyLine)
     click(d.identifyButton);
     ASSERT_TRUE(settle(d));
     EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "identify_device"), "Identify State: true\n");
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"", "", "On", "", "", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::IdentifyColumn), (Texts{"", "", "On", "", "", ""}));
 
     // Line order: the moving light and the advanced dimmer before the dimmer.
     click(d.upButton);
     clickRow(d, 3);
     click(d.upButton);
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::UidColumn),
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::UidColumn),
         (Texts{"7a70:ffffff00", "7a70:ffffff02", "7a70:ffffff03", "7a70:ffffff01", "7a70:ffffff04", "7a70:ffffff05"}));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::CheckColumn), (Texts{"", "", "", "", "", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::CheckColumn), (Texts{"", "", "", "", "", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::PlanColumn), (Texts{"100", "120", "140", "-", "-", "-"}));
 
     click(d.assignButton);
     ASSERT_TRUE(settle(d));
-    // The devices without channels have no start address to set.
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::OutcomeColumn),
-        (Texts{"Verified", "Verified", "Verified", "Refused: Unknown PID", "Refused: Unknown PID",
-            "Refused: Unknown PID"}));
-    EXPECT_EQ(d.statusLine->text(), "3 of 6 addresses verified");
+    // The devices without channels have no start address: they are left alone.
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::OutcomeColumn),
+        (Texts{"Verified", "Verified", "Verified", "no DMX address", "no DMX address", "no DMX address"}));
+    EXPECT_EQ(d.statusLine->text(), "3 of 3 addresses verified");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff00", "dmx_start_address"), "DMX Address: 100\n");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "dmx_start_address"), "DMX Address: 120\n");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff03", "dmx_start_address"), "DMX Address: 140\n");

@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 #include "support/error_boxes.h"
+#include "support/rdm_dialog_driver.h"
 #include "support/scripted_line.h"
 
 #include "platform/scroll_bar.h"
@@ -7,14 +8,16 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,8 +26,12 @@
 
 namespace {
 
+using tests::click;
+using tests::clickRow;
+using tests::column;
+using tests::Texts;
+using window::RdmDeviceModel;
 using window::RdmDialog;
-using Texts = std::vector<std::string>;
 
 constexpr int kSettleMs = 5000;
 
@@ -39,30 +46,7 @@ const std::string kNoDaemon = "Cannot reach the OLA daemon olad on 127.0.0.1:901
 
 bool settle(const RdmDialog& dialog)
 {
-    return QTest::qWaitFor([&] { return !dialog.busy(); }, kSettleMs);
-}
-
-Texts column(const QTableWidget* table, int column)
-{
-    Texts texts;
-    for (int row = 0; row < table->rowCount(); ++row)
-        texts.push_back(table->item(row, column) ? table->item(row, column)->text().toStdString() : "(no item)");
-    return texts;
-}
-
-QPoint rowCentre(const QTableWidget* table, int row)
-{
-    return table->visualItemRect(table->item(row, RdmDialog::UidColumn)).center();
-}
-
-void click(QWidget* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickRow(RdmDialog& dialog, int row)
-{
-    QTest::mouseClick(dialog.deviceTable->viewport(), Qt::LeftButton, {}, rowCentre(dialog.deviceTable, row));
+    return tests::settle(dialog, kSettleMs);
 }
 
 // Selects the row and clicks Identify; true once the request has ended.
@@ -138,18 +122,19 @@ TEST_F(RdmDialogTest, discoverFillsTheTableInUidOrderWithThePlan)
     click(d.discoverButton);
     ASSERT_TRUE(settle(d));
 
-    const QTableWidget* table = d.deviceTable;
-    ASSERT_EQ(table->rowCount(), 3);
-    EXPECT_EQ(column(table, RdmDialog::UidColumn), (Texts{"0001:00000001", "0001:00000002", "7a70:00000010"}));
-    EXPECT_EQ(column(table, RdmDialog::ManufacturerColumn), (Texts{"Acme", "Acme", "-"}));
-    EXPECT_EQ(column(table, RdmDialog::ModelColumn), (Texts{"Spot 150", "Wash 60", "-"}));
-    EXPECT_EQ(column(table, RdmDialog::AddressColumn), (Texts{"1", "17", "-"}));
-    EXPECT_EQ(column(table, RdmDialog::FootprintColumn), (Texts{"8", "6", "0"}));
-    EXPECT_EQ(column(table, RdmDialog::PersonalityColumn), (Texts{"2 of 3", "1 of 1", "-"}));
-    EXPECT_EQ(column(table, RdmDialog::IdentifyColumn), (Texts{"", "", ""}));
-    EXPECT_EQ(column(table, RdmDialog::PlanColumn), (Texts{"101", "109", "117"}));
-    EXPECT_EQ(column(table, RdmDialog::CheckColumn), (Texts{"", "", ""}));
-    EXPECT_EQ(column(table, RdmDialog::OutcomeColumn), (Texts{"", "", ""}));
+    const QTableView* table = d.deviceTable;
+    ASSERT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(column(table, RdmDeviceModel::UidColumn), (Texts{"0001:00000001", "0001:00000002", "7a70:00000010"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::ManufacturerColumn), (Texts{"Acme", "Acme", "-"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::ModelColumn), (Texts{"Spot 150", "Wash 60", "-"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::AddressColumn), (Texts{"1", "17", "-"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::FootprintColumn), (Texts{"8", "6", "0"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::PersonalityColumn), (Texts{"2 of 3", "1 of 1", "-"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::IdentifyColumn), (Texts{"", "", ""}));
+    // The sensor has no channels: it takes no place in the plan.
+    EXPECT_EQ(column(table, RdmDeviceModel::PlanColumn), (Texts{"101", "109", "-"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::CheckColumn), (Texts{"", "", ""}));
+    EXPECT_EQ(column(table, RdmDeviceModel::OutcomeColumn), (Texts{"", "", ""}));
     EXPECT_EQ(status(d), "3 devices found on universe 3");
     EXPECT_EQ(line.requests(), (Texts{"universes", "discover 3"}));
 
@@ -157,7 +142,7 @@ TEST_F(RdmDialogTest, discoverFillsTheTableInUidOrderWithThePlan)
     d.universeBox->setCurrentIndex(0);
     click(d.discoverButton);
     ASSERT_TRUE(settle(d));
-    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_EQ(status(d), "No RDM device answered on universe 1");
     EXPECT_FALSE(d.assignButton->isEnabled());
     EXPECT_TRUE(errorBoxes.texts.empty());
@@ -166,25 +151,31 @@ TEST_F(RdmDialogTest, discoverFillsTheTableInUidOrderWithThePlan)
 TEST_F(RdmDialogTest, identifyTogglesTheSelectedDeviceAndShowsItsRow)
 {
     RdmDialog& d = discovered();
+    clickRow(d, 1);
+    EXPECT_EQ(d.identifyButton->text(), "Start flashing");
     ASSERT_TRUE(identifyRow(d, 1));
     EXPECT_TRUE(line.identifying(kWash.uid));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"", "On", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::IdentifyColumn), (Texts{"", "On", ""}));
     EXPECT_EQ(status(d), "Identify on for 0001:00000002");
+    // The button says what the next press does, for the row selected.
+    EXPECT_EQ(d.identifyButton->text(), "Stop flashing");
+    clickRow(d, 0);
+    EXPECT_EQ(d.identifyButton->text(), "Start flashing");
 
     // A second device may flash at the same time.
     ASSERT_TRUE(identifyRow(d, 0));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"On", "On", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::IdentifyColumn), (Texts{"On", "On", ""}));
 
     ASSERT_TRUE(identifyRow(d, 1));
     EXPECT_FALSE(line.identifying(kWash.uid));
     EXPECT_TRUE(line.identifying(kSpot.uid));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"On", "", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::IdentifyColumn), (Texts{"On", "", ""}));
     EXPECT_EQ(status(d), "Identify off for 0001:00000002");
 
     // A device that refuses keeps its row as it was and says why.
     line.identifyRefusals[kSensor.uid] = "Unknown PID";
     ASSERT_TRUE(identifyRow(d, 2));
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"On", "", ""}));
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::IdentifyColumn), (Texts{"On", "", ""}));
     EXPECT_EQ(status(d), "IDENTIFY_DEVICE for 7a70:00000010 failed: Unknown PID");
 
     EXPECT_EQ(line.requests(),
@@ -206,10 +197,21 @@ TEST_F(RdmDialogTest, closingSwitchesOffTheDevicesItSwitchedOn)
     EXPECT_EQ(line.requests().back(), "identify 0001:00000001 off");
 }
 
+// Drops a row as the view's own drag and drop does: the model's mime data of
+// the dragged row, dropped before row `before` (-1: on row `onto`, or at the end).
+bool dropRow(RdmDeviceModel& model, int dragged, int before, int onto = -1)
+{
+    const std::unique_ptr<QMimeData> data(model.mimeData({model.index(dragged, RdmDeviceModel::UidColumn)}));
+    const QModelIndex target = onto >= 0 ? model.index(onto, RdmDeviceModel::ModelColumn) : QModelIndex();
+    return model.dropMimeData(data.get(), Qt::MoveAction, before, -1, target);
+}
+
 TEST_F(RdmDialogTest, reorderedRowsGetThePlanAddressesInTheirNewOrder)
 {
     RdmDialog& d = discovered();
-    QTableWidget* table = d.deviceTable;
+    QTableView* table = d.deviceTable;
+    EXPECT_EQ(table->dragDropMode(), QAbstractItemView::InternalMove);
+    EXPECT_TRUE(table->dragEnabled());
 
     clickRow(d, 0);
     EXPECT_FALSE(d.upButton->isEnabled());
@@ -219,36 +221,45 @@ TEST_F(RdmDialogTest, reorderedRowsGetThePlanAddressesInTheirNewOrder)
     EXPECT_FALSE(d.downButton->isEnabled());
 
     click(d.upButton);  // sensor above wash
-    EXPECT_EQ(column(table, RdmDialog::UidColumn), (Texts{kSpot.uid, kSensor.uid, kWash.uid}));
-    EXPECT_EQ(d.deviceTable->currentRow(), 1);
+    EXPECT_EQ(column(table, RdmDeviceModel::UidColumn), (Texts{kSpot.uid, kSensor.uid, kWash.uid}));
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    click(d.downButton);  // and back
+    EXPECT_EQ(column(table, RdmDeviceModel::UidColumn), (Texts{kSpot.uid, kWash.uid, kSensor.uid}));
+    EXPECT_EQ(table->currentIndex().row(), 2);
+    click(d.upButton);
 
-    // Drag the spot from the top to the bottom: it passes each row on the way.
-    QWidget* viewport = table->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, rowCentre(table, 0));
-    QTest::mouseMove(viewport, rowCentre(table, 1));
-    EXPECT_EQ(column(table, RdmDialog::UidColumn), (Texts{kSensor.uid, kSpot.uid, kWash.uid}));
-    QTest::mouseMove(viewport, rowCentre(table, 2));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, rowCentre(table, 2));
-    EXPECT_EQ(column(table, RdmDialog::UidColumn), (Texts{kSensor.uid, kWash.uid, kSpot.uid}));
-    EXPECT_EQ(table->currentRow(), 2);
-    EXPECT_EQ(column(table, RdmDialog::PlanColumn), (Texts{"101", "109", "117"}));
+    // Dragged from the top to the end, then the wash dropped on the sensor takes its place.
+    ASSERT_TRUE(dropRow(*d.devices, 0, -1));
+    EXPECT_EQ(column(table, RdmDeviceModel::UidColumn), (Texts{kSensor.uid, kWash.uid, kSpot.uid}));
+    ASSERT_TRUE(dropRow(*d.devices, 1, -1, 0));
+    EXPECT_EQ(column(table, RdmDeviceModel::UidColumn), (Texts{kWash.uid, kSensor.uid, kSpot.uid}));
+    EXPECT_FALSE(dropRow(*d.devices, 1, 1));  // onto its own place: nothing moves
+    EXPECT_EQ(column(table, RdmDeviceModel::PlanColumn), (Texts{"101", "-", "109"}));
 
+    clickRow(d, 2);
     click(d.downButton);  // already last: nothing moves
     click(d.assignButton);
     ASSERT_TRUE(settle(d));
 
     const Texts requests = line.requests();
-    EXPECT_EQ(Texts(requests.begin() + 2, requests.end()),
-        (Texts{"set 7a70:00000010 101", "set 0001:00000002 109", "set 0001:00000001 117"}));
-    EXPECT_EQ(column(table, RdmDialog::OutcomeColumn), (Texts{"Verified", "Verified", "Verified"}));
-    EXPECT_EQ(column(table, RdmDialog::AddressColumn), (Texts{"101", "109", "117"}));
-    EXPECT_EQ(status(d), "3 of 3 addresses verified");
+    EXPECT_EQ(Texts(requests.begin() + 2, requests.end()), (Texts{"set 0001:00000002 101", "set 0001:00000001 109"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::OutcomeColumn), (Texts{"Verified", "no DMX address", "Verified"}));
+    EXPECT_EQ(column(table, RdmDeviceModel::AddressColumn), (Texts{"101", "-", "109"}));
+    EXPECT_EQ(status(d), "2 of 2 addresses verified");
     EXPECT_TRUE(questions.empty());
 
     // A new order makes the outcomes stale.
     clickRow(d, 1);
     click(d.upButton);
-    EXPECT_EQ(column(table, RdmDialog::OutcomeColumn), (Texts{"", "", ""}));
+    EXPECT_EQ(column(table, RdmDeviceModel::OutcomeColumn), (Texts{"", "", ""}));
+
+    // While a request runs, no row moves.
+    line.holdDiscovery();
+    click(d.discoverButton);
+    EXPECT_FALSE(dropRow(*d.devices, 0, -1));
+    EXPECT_FALSE(table->dragEnabled());
+    line.release();
+    ASSERT_TRUE(settle(d));
 }
 
 TEST_F(RdmDialogTest, aRefusingDeviceShowsItsReasonAndTheOthersAreStillAssigned)
@@ -259,15 +270,15 @@ TEST_F(RdmDialogTest, aRefusingDeviceShowsItsReasonAndTheOthersAreStillAssigned)
     click(d.assignButton);
     ASSERT_TRUE(settle(d));
 
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::OutcomeColumn),
-        (Texts{"Refused: Data out of range", "No answer", "Verified"}));
-    EXPECT_EQ(d.deviceTable->item(1, RdmDialog::OutcomeColumn)->toolTip(), "Request timed out");
-    // Only the verified device's address is known to have changed.
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::AddressColumn), (Texts{"1", "17", "117"}));
-    EXPECT_EQ(status(d), "1 of 3 addresses verified");
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::OutcomeColumn),
+        (Texts{"Refused: Data out of range", "No answer", "no DMX address"}));
+    const QAbstractItemModel* model = d.deviceTable->model();
+    EXPECT_EQ(model->data(model->index(1, RdmDeviceModel::OutcomeColumn), Qt::ToolTipRole), "Request timed out");
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::AddressColumn), (Texts{"1", "17", "-"}));
+    // The sensor is no failure, and is not counted.
+    EXPECT_EQ(status(d), "0 of 2 addresses verified");
     const Texts requests = line.requests();
-    EXPECT_EQ(Texts(requests.begin() + 2, requests.end()),
-        (Texts{"set 0001:00000001 101", "set 0001:00000002 109", "set 7a70:00000010 117"}));
+    EXPECT_EQ(Texts(requests.begin() + 2, requests.end()), (Texts{"set 0001:00000001 101", "set 0001:00000002 109"}));
 }
 
 TEST_F(RdmDialogTest, noDaemonAtOpeningIsOneLineAndRefreshFindsItLater)
@@ -306,9 +317,9 @@ TEST_F(RdmDialogTest, daemonGoneLaterIsOneLineAndTheRowsStay)
         click(d.*action.button);
         ASSERT_TRUE(settle(d));
         EXPECT_EQ(status(d), kNoDaemon);
-        EXPECT_EQ(column(d.deviceTable, RdmDialog::UidColumn), (Texts{kSpot.uid, kWash.uid, kSensor.uid}));
-        EXPECT_EQ(column(d.deviceTable, RdmDialog::IdentifyColumn), (Texts{"", "", ""}));
-        EXPECT_EQ(column(d.deviceTable, RdmDialog::OutcomeColumn), (Texts{"", "", ""}));
+        EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::UidColumn), (Texts{kSpot.uid, kWash.uid, kSensor.uid}));
+        EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::IdentifyColumn), (Texts{"", "", ""}));
+        EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::OutcomeColumn), (Texts{"", "", ""}));
         EXPECT_EQ(d.universeBox->count(), 2);
         EXPECT_TRUE(d.discoverButton->isEnabled());
         EXPECT_TRUE(d.assignButton->isEnabled());
@@ -333,7 +344,7 @@ TEST_F(RdmDialogTest, requestsRunOffTheGuiThreadWithTheButtonsDisabled)
 
     line.release();
     ASSERT_TRUE(settle(d));
-    EXPECT_EQ(d.deviceTable->rowCount(), 3);
+    EXPECT_EQ(d.deviceTable->model()->rowCount(), 3);
     EXPECT_TRUE(d.discoverButton->isEnabled());
     EXPECT_TRUE(d.assignButton->isEnabled());
     for (const std::thread::id thread : line.requestThreads())
@@ -366,17 +377,21 @@ const WarningCase kWarningCases[] = {
     {"footprintWiderThanChannelsOverlapsTheNext", 1, 8, 10, {12, 8, 12},
         {"overlaps the next device (12 channels, 8 per device)", "", ""},
         "1 device has warnings (see the Check column). Assign the plan's addresses anyway?"},
-    // 497..504, 505..512, 513..520.
-    {"lastChannelPast512", 497, 8, 10, {8, 8, 8}, {"", "", "ends on channel 520, past 512"},
+    // 497..504, 505..512, 513..520; the sheet draws no label from 510.
+    {"lastChannelPast512", 497, 8, 10, {8, 8, 8},
+        {"", "", "ends on channel 520, past 512; no label (none from address 510)"},
         "1 device has warnings (see the Check column). Assign the plan's addresses anyway?"},
     {"moreDevicesThanLabels", 1, 8, 2, {8, 8, 8}, {"", "", "no label (2 in the plan)"},
         "1 device has warnings (see the Check column). Assign the plan's addresses anyway?"},
-    // 497..512 runs over the next; the last device has no channels, yet its
-    // address 513 is past the line.
-    {"everyWarning", 497, 8, 1, {16, 8, 0},
-        {"overlaps the next device (16 channels, 8 per device)", "no label (1 in the plan)",
-            "ends on channel 513, past 512; no label (1 in the plan)"},
+    // The sheet draws 505..509: the devices given 510, 511 and 512 have no label.
+    {"noLabelFrom510", 505, 1, 10, {1, 1, 1, 1, 1, 1, 1, 1},
+        {"", "", "", "", "", "no label (none from address 510)", "no label (none from address 510)",
+            "no label (none from address 510)"},
         "3 devices have warnings (see the Check column). Assign the plan's addresses anyway?"},
+    // 497..512 runs over the next device with channels, past the one without.
+    {"overlapLooksPastADeviceWithoutChannels", 497, 8, 1, {16, 0, 8},
+        {"overlaps the next device (16 channels, 8 per device)", "", "no label (1 in the plan)"},
+        "2 devices have warnings (see the Check column). Assign the plan's addresses anyway?"},
 };
 
 void PrintTo(const WarningCase& c, std::ostream* out)
@@ -393,7 +408,7 @@ TEST_P(RdmDialogWarningTest, warningsShowOnTheRowsAndAssigningThemIsAChoice)
     for (std::size_t i = 0; i < c.footprints.size(); ++i)
         line.devices.push_back({"0001:0000000" + std::to_string(i + 1), "Acme", "Par", 1, c.footprints[i], 1, 1});
     RdmDialog& d = discovered({.start = c.start, .length = c.channels, .count = c.labels});
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::CheckColumn), c.check);
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::CheckColumn), c.check);
 
     const auto sets = [&] {
         std::size_t n = 0;
@@ -413,9 +428,10 @@ TEST_P(RdmDialogWarningTest, warningsShowOnTheRowsAndAssigningThemIsAChoice)
     click(d.assignButton);
     ASSERT_TRUE(settle(d));
     EXPECT_EQ(questions.size(), c.question ? 2u : 0u);
-    EXPECT_EQ(sets(), c.footprints.size());
+    const auto withChannels = std::count_if(c.footprints.begin(), c.footprints.end(), [](int f) { return f > 0; });
+    EXPECT_EQ(sets(), static_cast<std::size_t>(withChannels));
     // The warnings stay beside the outcomes.
-    EXPECT_EQ(column(d.deviceTable, RdmDialog::CheckColumn), c.check);
+    EXPECT_EQ(column(d.deviceTable, RdmDeviceModel::CheckColumn), c.check);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, RdmDialogWarningTest, ::testing::ValuesIn(kWarningCases),
@@ -435,7 +451,7 @@ TEST_F(RdmButtonTest, opensTheDialogWithTheWindowsPlan)
     f.show();
     f.ScrollBarStartDmx->setPosition(200);
     f.ScrollBarLengDMX->setPosition(12);
-    f.ScrollBarNombers->setPosition(2);
+    f.ScrollBarNombers->setPosition(1);
 
     click(f.SpeedButtonRdm);
     auto* d = dynamic_cast<RdmDialog*>(f.findChild<QDialog*>());
@@ -443,12 +459,12 @@ TEST_F(RdmButtonTest, opensTheDialogWithTheWindowsPlan)
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->windowModality(), Qt::WindowModal);
     ASSERT_TRUE(settle(*d));
-    EXPECT_EQ(d->planLine->text(), "Plan: from 200, 12 channels per device, 2 labels");
+    EXPECT_EQ(d->planLine->text(), "Plan: from 200, 12 channels per device, 1 label");
     d->universeBox->setCurrentIndex(1);
     click(d->discoverButton);
     ASSERT_TRUE(settle(*d));
-    EXPECT_EQ(column(d->deviceTable, RdmDialog::PlanColumn), (Texts{"200", "212", "224"}));
-    EXPECT_EQ(column(d->deviceTable, RdmDialog::CheckColumn), (Texts{"", "", "no label (2 in the plan)"}));
+    EXPECT_EQ(column(d->deviceTable, RdmDeviceModel::PlanColumn), (Texts{"200", "212", "-"}));
+    EXPECT_EQ(column(d->deviceTable, RdmDeviceModel::CheckColumn), (Texts{"", "no label (1 in the plan)", ""}));
 
     click(d->closeButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.findChild<QDialog*>() == nullptr; }));

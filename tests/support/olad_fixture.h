@@ -1,16 +1,17 @@
 #pragma once
 
+#include "support/child_process.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -22,9 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +34,7 @@
 //
 // The process first moves into a network namespace of its own with only
 // loopback up. Nothing olad does can then leave the machine, and port 9010,
-// the only one OLA's command line tools (ola_rdm_get, ola_patch, ...) can
+// the only one OLA's command line tools (ola_rdm_get, ola_dev_info, ...) can
 // talk to, is free whatever runs on the host.
 
 namespace tests {
@@ -82,20 +81,13 @@ inline constexpr const char* kDummyConfig = "enabled = true\n"
                                             "network_device_count = 1\n"
                                             "ack_timer_count = 0\n";
 
-// olad will not run as root; a root test runs it as nobody.
-inline constexpr uid_t kNobody = 65534;
-inline constexpr gid_t kNoGroup = 65534;
+// The dummy device's output port (plugin 1, device 1, port 0) patched to the
+// universe, as olad keeps its patches.
+inline const std::string kPortConfig = "1-1-O-0 = " + std::to_string(kDummyUniverse) + "\n";
 
 inline std::string errnoText(const std::string& what)
 {
     return what + ": " + std::strerror(errno);
-}
-
-inline bool writeText(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 // Moves this process into a new network namespace with loopback up, once.
@@ -113,9 +105,9 @@ inline const std::string& enterPrivateNetwork()
             const gid_t gid = ::getegid();
             if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
                 return errnoText("unshare(CLONE_NEWUSER | CLONE_NEWNET)");
-            if (!writeText("/proc/self/setgroups", "deny")
-                || !writeText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
-                || !writeText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            if (!writeFile("/proc/self/setgroups", "deny")
+                || !writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
+                || !writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
                 return "cannot write the user namespace's id maps";
         }
         const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -143,28 +135,13 @@ inline bool portAccepts(std::uint16_t port)
     return accepted;
 }
 
-struct ToolRun {
-    int status = -1;     // exit status, or -1 when it did not exit normally
-    std::string output;  // standard output and standard error together
-};
-
 // Runs one of OLA's command line tools, given as a shell command, for at most
-// ten seconds. Call it only while the daemon runs: without one, OLA's tools
-// try to start a daemon themselves.
-inline ToolRun runTool(const std::string& command)
+// ten seconds; the output holds standard output and standard error together.
+// Call it only while a daemon runs on kOladPort: without one, OLA's tools try
+// to start a daemon themselves.
+inline CommandResult runTool(const std::string& command)
 {
-    ToolRun run;
-    FILE* pipe = ::popen(("timeout 10 " + command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << errnoText("popen " + command);
-        return run;
-    }
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runCommand("timeout 10 " + command + " 2>&1");
 }
 
 // What ola_rdm_get prints for a PID of a device on the dummy universe.
@@ -175,25 +152,27 @@ inline std::string rdmGet(const std::string& uid, const std::string& pid)
 
 class OladTest : public ::testing::Test {
 protected:
+    // olad's RPC port. OLA's tools reach only kOladPort; on any other port
+    // the fixture leaves them out.
+    explicit OladTest(std::uint16_t port = kOladPort) : port_(port) { }
+
     void SetUp() override
     {
         const std::string& network = enterPrivateNetwork();
         ASSERT_EQ(network, "") << "cannot give the test daemon a private network";
-        ASSERT_FALSE(portAccepts(kOladPort)) << "a daemon from an earlier test still runs";
+        ASSERT_FALSE(portAccepts(port_)) << "a daemon from an earlier test still runs";
         ASSERT_NO_FATAL_FAILURE(writeConfig());
         ASSERT_NO_FATAL_FAILURE(startDaemon());
-        ASSERT_NO_FATAL_FAILURE(checkDummyDeviceAlone());
-        const ToolRun patch = runTool("ola_patch --device 1 --port 0 --universe " + std::to_string(kDummyUniverse));
-        ASSERT_EQ(patch.status, 0) << patch.output;
+        if (port_ == kOladPort) {
+            ASSERT_NO_FATAL_FAILURE(checkDummyDeviceAlone());
+        }
     }
 
     void TearDown() override
     {
         stopDaemon();
         if (HasFailure())
-            std::cout << "olad log:\n" << readLog() << '\n';
-        std::error_code ignored;
-        std::filesystem::remove_all(configDir_, ignored);
+            std::cout << "olad log:\n" << readFile(configDir_.path() / "olad.log") << '\n';
     }
 
     // Ends the daemon by its process id and waits for it; SIGKILL when it
@@ -217,28 +196,28 @@ protected:
     }
 
     pid_t daemonPid() const { return pid_; }
+    std::uint16_t port() const { return port_; }
 
 private:
     void writeConfig()
     {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "tessarund-olad-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << errnoText("mkdtemp");
-        configDir_ = pattern;
+        const std::filesystem::path& dir = configDir_.path();
         for (const std::string& plugin : kOtherPlugins)
-            ASSERT_TRUE(writeText(configDir_ / ("ola-" + plugin + ".conf"), "enabled = false\n")) << plugin;
-        ASSERT_TRUE(writeText(configDir_ / "ola-dummy.conf", kDummyConfig));
+            ASSERT_TRUE(writeFile(dir / ("ola-" + plugin + ".conf"), "enabled = false\n")) << plugin;
+        ASSERT_TRUE(writeFile(dir / "ola-dummy.conf", kDummyConfig));
+        ASSERT_TRUE(writeFile(dir / "ola-port.conf", kPortConfig));
         if (::geteuid() == 0) {
-            for (const auto& entry : std::filesystem::directory_iterator(configDir_))
+            for (const auto& entry : std::filesystem::directory_iterator(dir))
                 ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNoGroup), 0) << errnoText(entry.path());
-            ASSERT_EQ(::chown(configDir_.c_str(), kNobody, kNoGroup), 0) << errnoText(configDir_);
+            ASSERT_EQ(::chown(dir.c_str(), kNobody, kNoGroup), 0) << errnoText(dir);
         }
     }
 
     void startDaemon()
     {
-        const std::string log = (configDir_ / "olad.log").string();
-        const std::string config = configDir_.string();
-        const std::string port = std::to_string(kOladPort);
+        const std::string log = (configDir_.path() / "olad.log").string();
+        const std::string config = configDir_.path().string();
+        const std::string port = std::to_string(port_);
         pid_ = ::fork();
         ASSERT_GE(pid_, 0) << errnoText("fork");
         if (pid_ == 0) {
@@ -246,8 +225,8 @@ private:
             const int in = ::open("/dev/null", O_RDONLY);
             if (out < 0 || in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
                 ::_exit(126);
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
-                ::_exit(126);
+            // olad will not run as root.
+            becomeUnprivileged();
             // Set after the change of user, which clears it: a test that
             // crashes takes its daemon with it.
             if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
@@ -257,11 +236,12 @@ private:
             ::_exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!portAccepts(kOladPort)) {
+        while (!portAccepts(port_)) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = 0;
-                FAIL() << "olad ended at start with status " << status << ":\n" << readLog();
+                FAIL() << "olad ended at start with status " << status << ":\n"
+                       << readFile(configDir_.path() / "olad.log");
             }
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "olad did not open its RPC port";
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -273,27 +253,22 @@ private:
     void checkDummyDeviceAlone()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        ToolRun devices;
+        CommandResult devices;
         do {
             devices = runTool("ola_dev_info");
             if (devices.output.find("Dummy Device") != std::string::npos)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < deadline);
-        ASSERT_EQ(devices.status, 0) << devices.output;
+        ASSERT_EQ(devices.exitCode, 0) << devices.output;
         ASSERT_EQ(devices.output.rfind("Device 1: Dummy Device\n", 0), 0u) << devices.output;
         ASSERT_EQ(devices.output.find("Device ", 1), std::string::npos) << "more than the dummy device:\n"
                                                                         << devices.output;
     }
 
-    std::string readLog() const
-    {
-        std::ifstream in(configDir_ / "olad.log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
+    std::uint16_t port_;
+    TempDir configDir_;
     pid_t pid_ = 0;
-    std::filesystem::path configDir_;
 };
 
 }  // namespace tests
