@@ -2,11 +2,12 @@
 # Builds the fuzz targets with clang into build-fuzz/ (or
 # $TESSARUND_FUZZ_BUILD_DIR) and runs each for a bounded time: the settings
 # file reader, the label template reader with the catalogue loader (a folder
-# with a FIFO in it, chains of equivs, deep nesting) and the RDM order file
-# reader (endless lines, FIFOs) for 45 s each unless TESSARUND_FUZZ_SECONDS
-# says otherwise; then the three patch readers (QLC+, Vectorworks, MVR) for
-# 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says otherwise, and the rig
-# file reader and writer. Fails on any
+# with a FIFO in it, chains of equivs, deep nesting), the RDM order file
+# reader (endless lines, FIFOs) and the rig file reader and writer for 45 s
+# each unless TESSARUND_FUZZ_SECONDS says otherwise; the DIP switch profiles
+# file reader for 20 s unless TESSARUND_PROFILE_FUZZ_SECONDS says otherwise
+# (its grammar is small); the three patch readers (QLC+, Vectorworks, MVR) for
+# 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
 # crash, hang, leak or sanitizer report; the failing input is kept in the
 # build directory.
 set -euo pipefail
@@ -14,12 +15,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TESSARUND_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TESSARUND_FUZZ_SECONDS:-45}
 patch_seconds=${TESSARUND_PATCH_FUZZ_SECONDS:-20}
+profile_seconds=${TESSARUND_PROFILE_FUZZ_SECONDS:-20}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target settings_file_fuzzer stock_template_fuzzer order_file_fuzzer \
-  qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer rig_file_fuzzer
+cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer stock_template_fuzzer \
+  order_file_fuzzer qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer rig_file_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
 scratch=$(mktemp -d)
@@ -38,6 +40,7 @@ fuzz() {
 }
 
 fuzz settings_file_fuzzer "$root/tests/fuzz/corpus" "$root/tests/fuzz/settings.dict"
+fuzz profile_file_fuzzer "$root/tests/fuzz/profile_corpus" "$root/tests/fuzz/profiles.dict" "$profile_seconds"
 fuzz stock_template_fuzzer "$root/tests/fuzz/stock_corpus" "$root/tests/fuzz/stock_template.dict"
 fuzz order_file_fuzzer "$root/tests/fuzz/order_corpus" "$root/tests/fuzz/order_file.dict"
 fuzz qlc_workspace_fuzzer "$root/tests/fuzz/qlc_corpus" "$root/tests/fuzz/qlc_workspace.dict" "$patch_seconds"

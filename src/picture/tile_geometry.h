@@ -26,19 +26,51 @@ struct Rect {
 inline constexpr Rect kBackgroundFill{0, 0, 153, 55};
 inline constexpr Rect kBackground{0, 0, kWidth, kHeight};
 
-inline constexpr int kSwitches = 10;
+inline constexpr int kSwitches = 10;  // the sheet's tile: switch 1 = 1 ... switch 10 = 512
+inline constexpr int kMaxSwitches = 12;
 
-// Slot j (1 = leftmost .. 10) of the DIP switch.
-constexpr Rect slot(int j)
+// A row of count switches (1 .. kMaxSwitches) runs from the highest-numbered
+// switch at the left to switch 1 at the right: slot j (1 = leftmost) shows
+// switch count + 1 - j. Up to ten switches stand 12 units apart from x = 12,
+// as on the sheet's tile; eleven or twelve stand 10 units apart from x = 8.
+constexpr int switchPitch(int count)
 {
-    return {12 * j, 15, 12 * j + 7, 35};
+    return count <= kSwitches ? 12 : 10;
+}
+
+constexpr int slotLeft(int count, int j)
+{
+    return count <= kSwitches ? 12 * j : 10 * j - 2;
+}
+
+// Slot j of a row of count switches.
+constexpr Rect slot(int count, int j)
+{
+    return {slotLeft(count, j), 15, slotLeft(count, j) + 7, 35};
 }
 
 // Slot j's knob: at the lower end of its slot when the switch is on.
-constexpr Rect knob(int j, bool on)
+constexpr Rect knob(int count, int j, bool on)
 {
     const int top = on ? 29 : 17;
-    return {12 * j + 1, top, 12 * j + 6, top + 4};
+    return {slotLeft(count, j) + 1, top, slotLeft(count, j) + 6, top + 4};
+}
+
+// Where slot j's number ends: the right edge of its slot.
+constexpr int switchNumberRight(int count, int j)
+{
+    return slotLeft(count, j) + 7;
+}
+
+// Slot j of the sheet's 10-way tile.
+constexpr Rect slot(int j)
+{
+    return slot(kSwitches, j);
+}
+
+constexpr Rect knob(int j, bool on)
+{
+    return knob(kSwitches, j, on);
 }
 
 // Slot j shows bit 10 - j of the address: the leftmost switch is worth 512,
@@ -63,10 +95,18 @@ inline constexpr std::string_view kOn = "ON";
 inline constexpr TextAnchor kOnAt{130, 25};
 inline constexpr TextAnchor kCaptionAt{10, 39};
 
-// Where slot j's number ends: the right edge of its last digit's cell.
+// The word for ON, 3 units right of a row of count switches' last slot.
+constexpr TextAnchor onAt(int count)
+{
+    return {slot(count, count).right + 3, kOnAt.y};
+}
+static_assert(onAt(kSwitches).x == kOnAt.x);
+static_assert(slot(kMaxSwitches, kMaxSwitches).right + 3 + 17 < kWidth, "room for \"ON\" beside twelve switches");
+
+// Where slot j's number ends on the sheet's 10-way tile.
 constexpr int switchNumberRight(int j)
 {
-    return 12 * j + 7;
+    return switchNumberRight(kSwitches, j);
 }
 
 // The text face: 8 point at 96 dpi, rounded to whole units.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "types/rgb.h"
+#include "types/switch_row.h"
 
 #include <QRectF>
 
@@ -33,10 +34,21 @@ struct TileFace {
 QRectF fitTile(const QRectF& area, double margin);
 
 // Paints the label into area (in the painter's current coordinates) less
-// margin, as fitTile places it. Leaves the painter's state as it was.
+// margin, as fitTile places it, with the sheet's 10-way switches set to its
+// address. Leaves the painter's state as it was.
 void paintVectorLabel(QPainter& painter, const QRectF& area, double margin, const VectorLabel& label);
 
 // Paints a tile as paintVectorLabel does, with the caption given.
 void paintTileFace(QPainter& painter, const QRectF& area, double margin, const TileFace& face);
+
+// The same with switches (1 .. 12 of them) in place of the 10-way switches:
+// the highest-numbered switch at the left, address switches as on the tile,
+// fixed switches hatched behind their knob, free switches without a knob,
+// and switches.onWord beside them; face.address plays no part. Ten address
+// switches set to the address draw exactly the label above.
+void paintVectorLabel(
+    QPainter& painter, const QRectF& area, double margin, const VectorLabel& label, const types::SwitchRow& switches);
+void paintTileFace(
+    QPainter& painter, const QRectF& area, double margin, const TileFace& face, const types::SwitchRow& switches);
 
 }  // namespace picture

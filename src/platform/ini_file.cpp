@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/ini_syntax.h"
 #include "platform/profile_int.h"
 #include "platform/regular_file.h"
 
@@ -13,59 +14,10 @@ namespace platform {
 
 namespace {
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// The name of a "[Name]" header line; a header without "]" runs to the end of the line.
-std::optional<std::string_view> sectionName(std::string_view line)
-{
-    line = trimBlanks(line);
-    if (!line.starts_with('['))
-        return std::nullopt;
-    line.remove_prefix(1);
-    return trimBlanks(line.substr(0, line.find(']')));
-}
-
-struct Entry {
-    std::string_view key;
-    std::string_view value;
-};
-
-// A "Key=Value" line; blank lines, comments and headers are no entries.
-std::optional<Entry> entryOf(std::string_view line)
-{
-    line = trimBlanks(line);
-    if (line.empty() || line.starts_with(';') || line.starts_with('['))
-        return std::nullopt;
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return std::nullopt;
-    return Entry{trimBlanks(line.substr(0, equals)), trimBlanks(line.substr(equals + 1))};
-}
-
-std::string_view unquoted(std::string_view value)
-{
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
+using ini::entryOf;
+using ini::equalsIgnoringCase;
+using ini::sectionName;
+using ini::unquoted;
 
 // Keeps the keys a pass writes from moving the whole file to a bigger buffer.
 constexpr std::size_t kRoomForEdits = 64 * 1024;

@@ -14,7 +14,7 @@
 // none, and of two sections with the same name only the first is used. A
 // UTF-8 byte order mark at the start of the file is no part of its first
 // line; it stays in the file. Texts are bytes in whatever encoding the file
-// holds them.
+// holds them. The line grammar is platform/ini_syntax.h.
 
 namespace platform {
 
