@@ -8,6 +8,7 @@
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <variant>
@@ -31,6 +32,24 @@ int listStock(std::ostream& out, std::ostream& err)
     return kExitSuccess;
 }
 
+// The stock a labels PDF prints on, or nothing once the refusal is on err.
+// The catalogue's notes go to err where they bear on the choice: when the
+// stock is refused (it may be a template that was passed over), or when the
+// built-in list stands in for the catalogue.
+std::optional<stock::LabelStock> labelStock(const StockOptions& options, bool letterPaper, std::ostream& err)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const auto chosen = chooseStock(catalogue, options, letterPaper);
+    const auto* refusal = std::get_if<Refusal>(&chosen);
+    if (refusal || !catalogue.complete)
+        err << catalogueNotes(catalogue);
+    if (refusal) {
+        refuse(*refusal, err);
+        return std::nullopt;
+    }
+    return *std::get<const stock::LabelStock*>(chosen);
+}
+
 int exportFile(const Request& request, std::ostream& err)
 {
     try {
@@ -38,12 +57,10 @@ int exportFile(const Request& request, std::ostream& err)
             exportPicture(request.sheet, request.format, request.exportFile);
             return kExitSuccess;
         }
-        const stock::Catalogue catalogue = stock::loadCatalogue();
-        err << catalogueNotes(catalogue);
-        const auto chosen = chooseStock(catalogue, request.stock, stock::systemPaperIsLetter());
-        if (const auto* refusal = std::get_if<Refusal>(&chosen))
-            return refuse(*refusal, err);
-        exportLabelsPdf(request.sheet, request.stock, *std::get<const stock::LabelStock*>(chosen), request.exportFile);
+        const std::optional<stock::LabelStock> stock = labelStock(request.stock, stock::systemPaperIsLetter(), err);
+        if (!stock)
+            return kExitBadArguments;
+        exportLabelsPdf(request.sheet, request.stock, *stock, request.exportFile);
         return kExitSuccess;
     } catch (const std::exception& error) {
         return failed(error, err);
@@ -78,12 +95,10 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
             .offsetYMm = request.stock.offsetY},
         .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4};
     if (command.labelsPdf) {
-        const stock::Catalogue catalogue = stock::loadCatalogue();
-        err << catalogueNotes(catalogue);
-        const auto chosen = chooseStock(catalogue, request.stock, letterPaper);
-        if (const auto* refusal = std::get_if<Refusal>(&chosen))
-            return refuse(*refusal, err);
-        command.stock = *std::get<const stock::LabelStock*>(chosen);
+        const std::optional<stock::LabelStock> stock = labelStock(request.stock, letterPaper, err);
+        if (!stock)
+            return kExitBadArguments;
+        command.stock = *stock;
     }
     return runRigCommand(command, out, err);
 }

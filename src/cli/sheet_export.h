@@ -43,7 +43,8 @@ void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, con
 std::string stockList(const stock::Catalogue& catalogue);
 
 // What the command line prints on standard error once it has read the
-// catalogue (--list-stock and a .pdf export): each of its problems on a line
+// catalogue (--list-stock always; a .pdf export when its stock is refused or
+// the built-in list stands in): each of its problems on a line
 // of its own, control bytes escaped; then, where the built-in list stands in,
 // whether the catalogue is not installed or installed but unreadable. Empty
 // for a complete catalogue without problems.

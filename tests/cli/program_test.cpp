@@ -83,8 +83,12 @@ private:
 
 TEST_F(ProgramTest, answersAndExitCodes)
 {
-    // A .pdf export reads the installed catalogue and names its problems first.
-    const std::string catalogueNotes = cli::catalogueNotes(stock::loadCatalogue());
+    // A .pdf export reads the installed catalogue and names its problems first
+    // when its stock is refused; with the stock found, only when the built-in
+    // list stands in for the catalogue.
+    const stock::Catalogue installed = stock::loadCatalogue();
+    const std::string catalogueNotes = cli::catalogueNotes(installed);
+    const std::string notesWithTheStockFound = installed.complete ? "" : catalogueNotes;
     const struct {
         const char* name;
         std::vector<std::string> arguments;
@@ -124,7 +128,7 @@ TEST_F(ProgramTest, answersAndExitCodes)
         {"start label past the page", {"--export", "a.pdf", "--stock", "Avery 5160", "--start-label", "31"}, 2, "",
             true, catalogueNotes + "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
         {"write failure, pdf", {"--export", "missing/labels.pdf", "--stock", "Avery 5160"}, 1, "", true,
-            catalogueNotes + "Cannot create file \"" + (folder() / "missing/labels.pdf").string()
+            notesWithTheStockFound + "Cannot create file \"" + (folder() / "missing/labels.pdf").string()
                 + "\". No such file or directory.\n"},
     };
     for (const auto& row : rows) {
