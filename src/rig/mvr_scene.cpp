@@ -24,7 +24,7 @@ struct Address {
 
 struct FixtureElement {
     qint64 line = 0;
-    QString name, spec, mode, fixtureId, fixtureIdNumeric, unitNumber, position;
+    QString name, gdtfName, mode, fixtureId, fixtureIdNumeric, unitNumber, position;
     std::vector<Address> addresses;
 };
 
@@ -65,7 +65,7 @@ void readFixture(XmlScan& xml, Scene& scene)
     while (xml.nextChild()) {
         const QStringView tag = xml.name();
         FixtureElement& fixture = scene.fixtures[index];
-        QString* field = tag == "GDTFSpec"_L1 ? &fixture.spec
+        QString* field = tag == "GDTFSpec"_L1 ? &fixture.gdtfName
             : tag == "GDTFMode"_L1            ? &fixture.mode
             : tag == "FixtureID"_L1           ? &fixture.fixtureId
             : tag == "FixtureIDNumeric"_L1    ? &fixture.fixtureIdNumeric
@@ -203,9 +203,9 @@ private:
     std::map<std::string, GdtfFile> files_;
 };
 
-std::string specFileName(const QString& spec)
+std::string gdtfEntryName(const QString& gdtfName)
 {
-    return utf8(spec.endsWith(".gdtf"_L1) ? spec : spec + ".gdtf"_L1);
+    return utf8(gdtfName.endsWith(".gdtf"_L1) ? gdtfName : gdtfName + ".gdtf"_L1);
 }
 
 // An absolute address or "universe.address", or none.
@@ -237,7 +237,7 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
 {
     const auto who
         = [&] { return "line " + std::to_string(element.line) + ": fixture \"" + utf8(element.name) + "\""; };
-    GdtfFile* gdtf = element.spec.isEmpty() ? nullptr : &gdtfFiles[specFileName(element.spec)];
+    GdtfFile* gdtf = element.gdtfName.isEmpty() ? nullptr : &gdtfFiles[gdtfEntryName(element.gdtfName)];
     const std::map<int, long long>* footprints = nullptr;
     if (gdtf && gdtf->type) {
         const auto mode = gdtf->type->footprints.find(utf8(element.mode));
@@ -263,7 +263,7 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         fixture.name = utf8(element.name);
         if (*mvrBreak > 0)
             fixture.name += " (DMX break " + std::to_string(*mvrBreak + 1) + ")";
-        fixture.type = gdtf && gdtf->type ? gdtf->type->name : utf8(element.spec);
+        fixture.type = gdtf && gdtf->type ? gdtf->type->name : utf8(element.gdtfName);
         fixture.mode = utf8(element.mode);
         if (const auto position = positionNames.find(element.position); position != positionNames.end())
             fixture.position = utf8(position->second);
@@ -280,8 +280,8 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         } else if (!gdtf) {
             import.notes.push_back(who() + ": no GDTF file named: footprint unknown");
         } else if (gdtf->type) {
-            import.notes.push_back(who() + ": mode \"" + fixture.mode + "\" is not in " + specFileName(element.spec)
-                + ": footprint unknown");
+            import.notes.push_back(who() + ": mode \"" + fixture.mode + "\" is not in "
+                + gdtfEntryName(element.gdtfName) + ": footprint unknown");
         } else {
             ++gdtf->fixturesWithoutFootprint;
         }
