@@ -2,7 +2,7 @@
 
 #include "support/zip_writer.h"
 
-#include "support/patch_fixture.h"
+#include "support/rig_fixture.h"
 
 #include <gtest/gtest.h>
 

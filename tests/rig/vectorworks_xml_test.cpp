@@ -1,6 +1,6 @@
 #include "rig/vectorworks_xml.h"
 
-#include "support/patch_fixture.h"
+#include "support/rig_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -22,4 +22,14 @@ inline rig::Fixture makeFixture(std::string number, int universe, int address, s
     return f;
 }
 
+// A fixture as a patch file gives it: the fields a patch reader fills in.
+inline rig::Fixture patchFixture(std::string number, std::string name, std::string type, std::string mode,
+    std::string position, int universe, int address, std::optional<int> footprint)
+{
+    rig::Fixture f = makeFixture(std::move(number), universe, address, footprint, std::move(name), std::move(type));
+    f.mode = std::move(mode);
+    f.position = std::move(position);
+    return f;
+}
+
 }  // namespace tests
