@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace stock {
 
@@ -36,11 +39,24 @@ std::string folded(std::string_view text)
     return result;
 }
 
-bool stockOrder(const LabelStock& a, const LabelStock& b)
+// Sorts by brand, then part, without regard to case; the exact texts settle
+// what case alone tells apart, keeping the order total. Each stock's key is
+// made once: a folder may hold a hundred thousand templates.
+void sortStocks(std::vector<LabelStock>& stocks)
 {
-    // The exact texts settle what case alone tells apart, keeping the order total.
-    const auto key = [](const LabelStock& s) { return std::tuple(folded(s.brand), folded(s.part), s.brand, s.part); };
-    return key(a) < key(b);
+    using Key = std::tuple<std::string, std::string, std::string_view, std::string_view>;
+    std::vector<std::pair<Key, std::size_t>> order;
+    order.reserve(stocks.size());
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        const LabelStock& s = stocks[i];
+        order.emplace_back(Key(folded(s.brand), folded(s.part), s.brand, s.part), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<LabelStock> sorted;
+    sorted.reserve(stocks.size());
+    for (const auto& [key, index] : order)
+        sorted.push_back(std::move(stocks[index]));
+    stocks = std::move(sorted);
 }
 
 // The bytes of a template folder's file, or nullopt with the file named in problems.
@@ -122,7 +138,7 @@ Catalogue loadCatalogue(const std::filesystem::path& templateDir)
         catalogue.stocks = builtInCatalogue().stocks;
         return catalogue;
     }
-    std::sort(catalogue.stocks.begin(), catalogue.stocks.end(), stockOrder);
+    sortStocks(catalogue.stocks);
     catalogue.complete = true;
     return catalogue;
 }
