@@ -94,6 +94,11 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
             .offsetXMm = request.stock.offsetX,
             .offsetYMm = request.stock.offsetY},
         .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4};
+    if (request.rig.rdmAssign)
+        command.rdm = RigRdmCommand{.orderFile = request.rdm.orderFile,
+            .report = request.rig.rdmReport,
+            .keepsUids = request.rig.savedRig.has_value(),
+            .port = request.rdm.olaPort};
     if (command.labelsPdf) {
         const std::optional<stock::LabelStock> stock = labelStock(request.stock, letterPaper, err);
         if (!stock)

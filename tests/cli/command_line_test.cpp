@@ -137,6 +137,18 @@ const AcceptedCase kAccepted[] = {
             r.rig.file = "r.csv";
             r.rig.check = true;
         }},
+    {"rigAddressedByRdm",
+        {"--rig", "r.csv", "--rdm-assign", "--rdm-order", "uids.txt", "--rdm-report", "done.CSV", "--ola-port", "9110",
+            "--save-rig", "r.csv"},
+        [](Request& r) {
+            r.mode = Mode::Rig;
+            r.rig.file = "r.csv";
+            r.rig.savedRig = "r.csv";
+            r.rig.rdmAssign = true;
+            r.rig.rdmReport = "done.CSV";
+            r.rdm.orderFile = "uids.txt";
+            r.rdm.olaPort = 9110;
+        }},
     {"rdmAssignWithOrderAndSheet",
         {"--rdm-assign", "--rdm-universe", "4294967295", "--rdm-order", "uids.txt", "--start", "100", "--channels",
             "4"},
@@ -267,7 +279,17 @@ const RefusedCase kRefused[] = {
         "--ola-port is used only with --rdm-discover or --rdm-assign"},
     {"orderWithDiscover", {"--rdm-universe", "1", "--rdm-discover", "--rdm-order", "u.txt"},
         "--rdm-order is used only with --rdm-assign"},
-    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet or --save-rig"},
+    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign"},
+    {"rigWithRdmUniverse", {"--rig", "r.csv", "--rdm-assign", "--rdm-universe", "3"},
+        "--rdm-universe is not used with --rig: the rig file gives every fixture's universe"},
+    {"rdmReportWithoutRig", {"--rdm-universe", "3", "--rdm-assign", "--rdm-report", "r.csv"},
+        "--rdm-report is used only with --rig and --rdm-assign"},
+    {"rdmReportWithoutAssign", {"--rig", "r.csv", "--check", "--rdm-report", "r.csv"},
+        "--rdm-report is used only with --rig and --rdm-assign"},
+    {"rdmReportNotCsv", {"--rig", "r.csv", "--rdm-assign", "--rdm-report", "r.txt"},
+        "--rdm-report takes a file name ending in .csv, not \"r.txt\""},
+    {"rigOrderWithoutAssign", {"--rig", "r.csv", "--check", "--rdm-order", "u.txt"},
+        "--rdm-order is used only with --rdm-assign"},
     {"rigExportNotPdf", {"--rig", "r.csv", "--export", "l.png"},
         "--export with --rig takes a file name ending in .pdf"},
     {"rigWithSheets", {"--rig", "r.csv", "--export", "l.pdf", "--sheets", "2"},
@@ -302,14 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, namesEveryOptionWithItsRange)
 {
     const std::string help = cli::helpText();
-    for (const char* shown : {"--help", "--version", "--settings FILE", "--export FILE", "--start S",
-             "from 1 to 512 (default 1)", "--channels L", "from 1 to 32 (default 1)", "--count N",
-             "from 1 to 30 (default 10)", "--first P", "from 0 to 250 (default 10)", "--rows R",
-             "from 1 to 10 (default 10)", "--type TYPE", "spot, pump, valve or none", "--name TEXT",
-             "up to 8 characters (default AD)", "--no-footer", "--stock \"BRAND PART\"", "--sheets N|all",
-             "--start-label K", "--offset X,Y", "each from -10 to 10", "--list-stock", "--rdm-universe U",
-             "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT", "65535 (default 9010)",
-             "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf", "--save-rig FILE.csv"})
+    for (const char* shown :
+        {"--help", "--version", "--settings FILE", "--export FILE", "--start S", "from 1 to 512 (default 1)",
+            "--channels L", "from 1 to 32 (default 1)", "--count N", "from 1 to 30 (default 10)", "--first P",
+            "from 0 to 250 (default 10)", "--rows R", "from 1 to 10 (default 10)", "--type TYPE",
+            "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
+            "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
+            "--list-stock", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
+            "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf",
+            "--save-rig FILE.csv", "--rdm-report FILE.csv"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
