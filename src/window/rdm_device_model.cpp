@@ -1,6 +1,8 @@
 #include "window/rdm_device_model.h"
 
 #include "rdm/texts.h"
+#include "window/rdm_colours.h"
+#include "window/row_drag.h"
 
 #include <QBrush>
 #include <QColor>
@@ -16,9 +18,6 @@ namespace {
 constexpr const char* kRowMimeType = "application/x-tessarund-rdm-row";
 
 const QColor kWarningBackground(255, 236, 179);
-const QColor kIdentifyBackground(255, 249, 140);
-const QColor kVerifiedText(0, 110, 0);
-const QColor kFailedText(170, 0, 0);
 
 QString text(const std::string& utf8)
 {
@@ -218,29 +217,18 @@ QStringList RdmDeviceModel::mimeTypes() const
 
 QMimeData* RdmDeviceModel::mimeData(const QModelIndexList& indexes) const
 {
-    if (indexes.isEmpty() || !indexes.front().isValid())
-        return nullptr;
-    auto* data = new QMimeData;
-    data->setData(QString::fromUtf8(kRowMimeType), QByteArray::number(indexes.front().row()));
-    return data;
+    return rowMimeData(indexes, QString::fromUtf8(kRowMimeType));
 }
 
 bool RdmDeviceModel::dropMimeData(
     const QMimeData* data, Qt::DropAction action, int row, int /*column*/, const QModelIndex& parent)
 {
-    if (!data || action != Qt::MoveAction || !data->hasFormat(QString::fromUtf8(kRowMimeType)))
-        return false;
-    bool ok = false;
-    const int from = data->data(QString::fromUtf8(kRowMimeType)).toInt(&ok);
-    if (!ok)
-        return false;
-    // Dropped on a row: the dragged row takes that row's place.
-    int before = row;
-    if (before < 0)
-        before = parent.isValid() ? (parent.row() > from ? parent.row() + 1 : parent.row()) : rowCount();
+    const std::optional<RowMove> move = action == Qt::MoveAction
+        ? droppedRow(data, QString::fromUtf8(kRowMimeType), row, parent, rowCount())
+        : std::nullopt;
     // The view then removes the dragged row itself, by removeRows, which this
     // model does not offer: the move is all that happens.
-    return moveRows({}, from, 1, {}, before);
+    return move && moveRows({}, move->from, 1, {}, move->before);
 }
 
 }  // namespace window

@@ -4,6 +4,7 @@
 #include "stock/catalogue.h"
 #include "types/rgb.h"
 #include "window/print_choices.h"
+#include "window/rig_rdm_dialog.h"
 
 #include <QWidget>
 
@@ -52,6 +53,13 @@ struct RigWindowEnvironment {
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
     // Runs the "Print labels" dialog for the rig; empty runs the real one.
     std::function<void(QWidget*)> runPrintDialog = {};
+    // "Address by RDM…": the bus (empty: the OLA daemon on its default port)
+    // and the report's file dialog (empty: Qt's own).
+    BusFactory makeRdmBus = {};
+    std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)>
+        chooseReportPath = {};
+    // Runs the dialog modally; empty calls its exec().
+    std::function<void(RigRdmDialog&)> runRdmDialog = {};
 };
 
 class RigWindow : public QWidget {
@@ -74,6 +82,9 @@ public:
     void removeSelected();
     void printLabels();
     void patchSheet();
+    // Opens "Address by RDM" for the rig's fixtures; the UIDs it pairs by
+    // order are written into the rig as edits (not saved).
+    void addressByRdm();
 
     QPushButton* openButton;
     QPushButton* saveButton;
@@ -82,6 +93,7 @@ public:
     QPushButton* removeButton;
     QPushButton* printButton;
     QPushButton* patchSheetButton;
+    QPushButton* rdmButton;
     UniverseBars* bars;
     QTableView* table;
     QLabel* status;
