@@ -20,7 +20,9 @@ namespace window {
 
 namespace {
 
-constexpr QSize kInitialSize{1180, 480};
+constexpr QSize kInitialSize{1360, 480};
+// The reasons a fixture is not paired run long; the whole text is its tool tip.
+constexpr int kPairingWidth = 220;
 
 QString text(const std::string& utf8)
 {
@@ -91,6 +93,8 @@ void RigRdmDialog::buildControls()
     table->setDropIndicatorShown(true);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(RigRdmModel::PairingColumn, QHeaderView::Interactive);
+    table->setColumnWidth(RigRdmModel::PairingColumn, kPairingWidth);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setToolTip(QStringLiteral(
         "Drag a row, or use Up and Down, to give the fixture the device of another fixture of its type"));
