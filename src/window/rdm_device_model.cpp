@@ -2,11 +2,9 @@
 
 #include "rdm/texts.h"
 #include "window/rdm_colours.h"
-#include "window/row_drag.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QMimeData>
 
 #include <algorithm>
 
@@ -27,7 +25,7 @@ QString text(const std::string& utf8)
 }  // namespace
 
 RdmDeviceModel::RdmDeviceModel(const sheet::SheetParams& plan, QObject* parent)
-    : QAbstractTableModel(parent), plan_(plan)
+    : RowMoveModel(QString::fromUtf8(kRowMimeType), parent), plan_(plan)
 {
 }
 
@@ -203,32 +201,6 @@ bool RdmDeviceModel::moveRows(const QModelIndex& sourceParent, int sourceRow, in
     endMoveRows();
     emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
     return true;
-}
-
-Qt::DropActions RdmDeviceModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
-}
-
-QStringList RdmDeviceModel::mimeTypes() const
-{
-    return {QString::fromUtf8(kRowMimeType)};
-}
-
-QMimeData* RdmDeviceModel::mimeData(const QModelIndexList& indexes) const
-{
-    return rowMimeData(indexes, QString::fromUtf8(kRowMimeType));
-}
-
-bool RdmDeviceModel::dropMimeData(
-    const QMimeData* data, Qt::DropAction action, int row, int /*column*/, const QModelIndex& parent)
-{
-    const std::optional<RowMove> move = action == Qt::MoveAction
-        ? droppedRow(data, QString::fromUtf8(kRowMimeType), row, parent, rowCount())
-        : std::nullopt;
-    // The view then removes the dragged row itself, by removeRows, which this
-    // model does not offer: the move is all that happens.
-    return move && moveRows({}, move->from, 1, {}, move->before);
 }
 
 }  // namespace window

@@ -1,6 +1,5 @@
 #include "window/rig_rdm_dialog.h"
 
-#include "platform/application.h"
 #include "rdm/rig_report.h"
 #include "rdm/texts.h"
 
@@ -60,10 +59,9 @@ int moveTarget(const RigRdmModel& model, int row, int by)
 }  // namespace
 
 RigRdmDialog::RigRdmDialog(RigRdmDialogEnvironment environment, std::vector<rig::Fixture> fixtures, QWidget* parent)
-    : QDialog(parent),
+    : RdmRequestDialog(environment.makeBus, parent),
       model(new RigRdmModel(std::move(fixtures), this)),
-      environment_(std::move(environment)),
-      worker_(new RdmWorker(environment_.makeBus, this))
+      environment_(std::move(environment))
 {
     if (!environment_.chooseReportPath)
         environment_.chooseReportPath = askReportPath;
@@ -84,18 +82,9 @@ void RigRdmDialog::buildControls()
 
     table = new QTableView(this);
     table->setModel(model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setDragDropMode(QAbstractItemView::InternalMove);
-    table->setDefaultDropAction(Qt::MoveAction);
-    table->setDragDropOverwriteMode(false);
-    table->setDropIndicatorShown(true);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowMoveTable(table);
     table->horizontalHeader()->setSectionResizeMode(RigRdmModel::PairingColumn, QHeaderView::Interactive);
     table->setColumnWidth(RigRdmModel::PairingColumn, kPairingWidth);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setToolTip(QStringLiteral(
         "Drag a row, or use Up and Down, to give the fixture the device of another fixture of its type"));
 
@@ -116,55 +105,24 @@ void RigRdmDialog::buildControls()
     side->addWidget(assignButton);
     side->addWidget(saveReportButton);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(table, 1);
-    middle->addLayout(side);
-
-    statusLine = new QLabel(this);
-    statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusLine->setWordWrap(true);
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(statusLine, 1);
-    bottom->addWidget(closeButton);
+    layOut(top, table, side);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addLayout(middle, 1);
-    outer->addLayout(bottom);
-
-    const auto wire = [this](QPushButton* button, std::function<void()> onClick) {
-        connect(button, &QPushButton::clicked, this, [onClick = std::move(onClick)] { platform::guarded(onClick); });
-    };
-    wire(discoverButton, [this] { discoverClick(); });
-    wire(identifyButton, [this] { identifyClick(); });
-    wire(upButton, [this] { moveSelected(-1); });
-    wire(downButton, [this] { moveSelected(+1); });
-    wire(assignButton, [this] { assignClick(); });
-    wire(saveReportButton, [this] { saveReportClick(); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    onClick(discoverButton, [this] { discoverClick(); });
+    onClick(identifyButton, [this] { identifyClick(); });
+    onClick(upButton, [this] { moveSelected(-1); });
+    onClick(downButton, [this] { moveSelected(+1); });
+    onClick(assignButton, [this] { assignClick(); });
+    onClick(saveReportButton, [this] { saveReportClick(); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateControls(); });
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { updateControls(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { updateControls(); });
 }
 
-void RigRdmDialog::request(const QString& doing, RdmWorker::Work work)
+void RigRdmDialog::busyChanged()
 {
-    setBusy(true);
-    statusLine->setText(doing);
-    worker_->run(std::move(work), [this](const QString& failure) {
-        setBusy(false);
-        if (!failure.isEmpty())
-            statusLine->setText(failure);
-    });
-}
-
-void RigRdmDialog::setBusy(bool busy)
-{
-    busy_ = busy;
-    model->setLocked(busy);
-    table->setDragEnabled(!busy);
+    model->setLocked(busy());
+    table->setDragEnabled(!busy());
     updateControls();
 }
 
@@ -172,14 +130,14 @@ void RigRdmDialog::updateControls()
 {
     const int selected = selectedRow();
     const auto device = model->deviceOf(selected);
-    discoverButton->setEnabled(!busy_);
-    identifyButton->setEnabled(!busy_ && device.has_value());
+    discoverButton->setEnabled(!busy());
+    identifyButton->setEnabled(!busy() && device.has_value());
     const bool stops = device && model->identifying(device->second.uid);
     identifyButton->setText(stops ? QStringLiteral("Stop flashing") : QStringLiteral("Start flashing"));
-    upButton->setEnabled(!busy_ && moveTarget(*model, selected, -1) >= 0);
-    downButton->setEnabled(!busy_ && moveTarget(*model, selected, +1) >= 0);
-    assignButton->setEnabled(!busy_ && !model->pairing().pairs.empty());
-    saveReportButton->setEnabled(!busy_ && assigned_);
+    upButton->setEnabled(!busy() && moveTarget(*model, selected, -1) >= 0);
+    downButton->setEnabled(!busy() && moveTarget(*model, selected, +1) >= 0);
+    assignButton->setEnabled(!busy() && !model->pairing().pairs.empty());
+    saveReportButton->setEnabled(!busy() && assigned_);
 }
 
 int RigRdmDialog::selectedRow() const
@@ -289,9 +247,7 @@ void RigRdmDialog::showAssignment(rdm::RigAssignment assignment, const std::vect
 
 void RigRdmDialog::done(int result)
 {
-    // Nobody should be left with a flashing device and no dialog to stop it.
-    worker_->switchIdentifyOff(model->takeIdentifying());
-    QDialog::done(result);
+    closeSwitchingOff(result, model->takeIdentifying());
 }
 
 }  // namespace window

@@ -2,17 +2,14 @@
 
 #include "rdm/rig_pairing.h"
 #include "rig/fixture.h"
-#include "window/rdm_worker.h"
+#include "window/rdm_request_dialog.h"
 #include "window/rig_rdm_model.h"
-
-#include <QDialog>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -36,11 +33,10 @@ struct RigRdmDialogEnvironment {
 // report. Every bus request runs on the worker; while one runs, the buttons
 // that make requests or change the pairing are disabled. Closing the dialog
 // turns off the identify mode of the devices it switched on.
-class RigRdmDialog : public QDialog {
+class RigRdmDialog : public RdmRequestDialog {
 public:
     RigRdmDialog(RigRdmDialogEnvironment environment, std::vector<rig::Fixture> fixtures, QWidget* parent = nullptr);
 
-    bool busy() const { return busy_; }
     void done(int result) override;
 
     QPushButton* discoverButton;
@@ -51,13 +47,10 @@ public:
     QPushButton* downButton;
     QPushButton* assignButton;
     QPushButton* saveReportButton;
-    QPushButton* closeButton;
-    QLabel* statusLine;
 
 private:
     void buildControls();
-    void request(const QString& doing, RdmWorker::Work work);
-    void setBusy(bool busy);
+    void busyChanged() override;
     void updateControls();
     int selectedRow() const;
     void moveSelected(int by);
@@ -71,8 +64,6 @@ private:
     void showAssignment(rdm::RigAssignment assignment, const std::vector<rdm::FixturePair>& pairs);
 
     RigRdmDialogEnvironment environment_;
-    RdmWorker* worker_;
-    bool busy_ = false;
     bool assigned_ = false;
 };
 

@@ -2,10 +2,8 @@
 
 #include "rdm/texts.h"
 #include "window/rdm_colours.h"
-#include "window/row_drag.h"
 
 #include <QBrush>
-#include <QMimeData>
 
 #include <algorithm>
 #include <numeric>
@@ -32,7 +30,9 @@ bool failed(rdm::Outcome outcome)
 }  // namespace
 
 RigRdmModel::RigRdmModel(std::vector<rig::Fixture> fixtures, QObject* parent)
-    : QAbstractTableModel(parent), fixtures_(std::move(fixtures)), rowFixtures_(fixtures_.size())
+    : RowMoveModel(QString::fromUtf8(kRowMimeType), parent),
+      fixtures_(std::move(fixtures)),
+      rowFixtures_(fixtures_.size())
 {
     std::iota(rowFixtures_.begin(), rowFixtures_.end(), std::size_t{0});
     std::stable_sort(rowFixtures_.begin(), rowFixtures_.end(), [this](std::size_t a, std::size_t b) {
@@ -277,30 +277,6 @@ bool RigRdmModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int c
     repair();
     emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     return true;
-}
-
-Qt::DropActions RigRdmModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
-}
-
-QStringList RigRdmModel::mimeTypes() const
-{
-    return {QString::fromUtf8(kRowMimeType)};
-}
-
-QMimeData* RigRdmModel::mimeData(const QModelIndexList& indexes) const
-{
-    return rowMimeData(indexes, QString::fromUtf8(kRowMimeType));
-}
-
-bool RigRdmModel::dropMimeData(
-    const QMimeData* data, Qt::DropAction action, int row, int /*column*/, const QModelIndex& parent)
-{
-    const std::optional<RowMove> move = action == Qt::MoveAction
-        ? droppedRow(data, QString::fromUtf8(kRowMimeType), row, parent, rowCount())
-        : std::nullopt;
-    return move && moveRows({}, move->from, 1, {}, move->before);
 }
 
 }  // namespace window

@@ -3,8 +3,7 @@
 #include "rdm/rig_assignment.h"
 #include "rdm/rig_pairing.h"
 #include "rig/fixture.h"
-
-#include <QAbstractTableModel>
+#include "window/row_move_model.h"
 
 #include <map>
 #include <optional>
@@ -22,7 +21,7 @@ namespace window {
 // a fixture paired by order moves, and only to a row of the same universe
 // whose fixture is paired by order with a device of the same model. A move
 // clears the results of the last Assign.
-class RigRdmModel : public QAbstractTableModel {
+class RigRdmModel : public RowMoveModel {
 public:
     enum Column {
         FixtureColumn,  // fixture number
@@ -74,12 +73,6 @@ public:
     // their devices change.
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count, const QModelIndex& destinationParent,
         int destinationChild) override;
-
-    Qt::DropActions supportedDropActions() const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    bool dropMimeData(
-        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
 private:
     const rdm::FixturePair* pairOf(int row) const;
