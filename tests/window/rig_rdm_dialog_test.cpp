@@ -9,6 +9,7 @@
 #include "window/rig_window.h"
 
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -104,9 +105,17 @@ TEST_F(RigRdmDialogTest, pairsReordersAssignsAndTheRigKeepsTheUidsUnsaved)
         click(d.downButton);
         EXPECT_EQ(column(d.table, RigRdmModel::UidColumn),
             (Texts{"", "0001:00000002", "0001:00000001", "0001:00000003", "0001:00000004"}));
-        // The wash is paired by UID and stays.
+        // The wash is paired by UID and stays; a drag onto it moves nothing.
         d.table->selectRow(3);
         EXPECT_FALSE(d.upButton->isEnabled());
+        const std::unique_ptr<QMimeData> dragged(d.model->mimeData({d.model->index(1, 0)}));
+        EXPECT_FALSE(d.model->dropMimeData(dragged.get(), Qt::MoveAction, -1, 0, d.model->index(3, 0)));
+        // Dropped on Spot B's row, Spot A's device goes back there.
+        EXPECT_TRUE(d.model->dropMimeData(dragged.get(), Qt::MoveAction, -1, 0, d.model->index(2, 0)));
+        EXPECT_EQ(column(d.table, RigRdmModel::UidColumn),
+            (Texts{"", "0001:00000001", "0001:00000002", "0001:00000003", "0001:00000004"}));
+        d.table->selectRow(2);
+        click(d.upButton);
 
         click(d.assignButton);
         ASSERT_TRUE(tests::settle(d, kSettleMs));
