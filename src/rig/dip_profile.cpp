@@ -125,6 +125,11 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
     const std::size_t onLength = characters(profile.onWord);
     if (onLength < 1 || onLength > kMaxOnWordLength || hasControl(profile.onWord))
         return ProfileProblem{ProfileField::OnWord, 0, {}, "the word for ON is 1 to 6 characters"};
+    for (const std::string& type : profile.types)
+        if (type.empty() || type != platform::ini::trimBlanks(type) || hasControl(type)
+            || type.find(';') != std::string::npos)
+            return ProfileProblem{ProfileField::Types, 0, {},
+                "a fixture type is not empty, has no blanks around it and holds no \";\" or control character"};
     return std::nullopt;
 }
 
