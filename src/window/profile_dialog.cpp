@@ -79,7 +79,7 @@ ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::pa
     showProfile(profile);
     refresh();
     const auto onEdit = [this] { refresh(); };
-    for (QLineEdit* edit : {name, addressSwitches, onWord, testMode})
+    for (QLineEdit* edit : {name, addressSwitches, onWord, fixtureTypes, testMode})
         connect(edit, &QLineEdit::textChanged, this, onEdit);
     for (QSpinBox* spin : {switches, step, offset, testAddress})
         connect(spin, &QSpinBox::valueChanged, this, onEdit);
@@ -112,6 +112,8 @@ void ProfileDialog::buildControls()
     heldSwitches->setTabChangesFocus(true);
     heldSwitches->setMaximumHeight(heldSwitches->fontMetrics().lineSpacing() * kHeldSwitchLines);
     onWord = new QLineEdit(this);
+    fixtureTypes = new QLineEdit(this);
+    fixtureTypes->setPlaceholderText(QStringLiteral("the types that take this profile, e.g. Spot 575; Wash 300"));
     testAddress = new QSpinBox(this);
     testAddress->setRange(1, 512);
     testMode = new QLineEdit(this);
@@ -136,6 +138,7 @@ void ProfileDialog::buildControls()
     form->addRow(QStringLiteral("Offset"), offset);
     form->addRow(QStringLiteral("Fixed and mode switches"), heldSwitches);
     form->addRow(QStringLiteral("Word for ON"), onWord);
+    form->addRow(QStringLiteral("Fixture types"), fixtureTypes);
     form->addRow(QStringLiteral("Test address"), testAddress);
     form->addRow(QStringLiteral("Test mode"), testMode);
     auto* column = new QVBoxLayout(this);
@@ -161,6 +164,7 @@ void ProfileDialog::showProfile(const rig::DipProfile& profile)
         held << QStringLiteral("Mode.%1=%2").arg(fromUtf8(m.mode), fromUtf8(rig::modeSwitchesText(m)));
     heldSwitches->setPlainText(held.join(QLatin1Char('\n')));
     onWord->setText(fromUtf8(profile.onWord));
+    fixtureTypes->setText(fromUtf8(rig::typeListText(profile.types)));
     testMode->setText(profile.modes.empty() ? QString() : fromUtf8(profile.modes.front().mode));
 }
 
@@ -176,6 +180,8 @@ std::string ProfileDialog::sectionText() const
     text += "Step=" + std::to_string(step->value()) + "\nOffset=" + std::to_string(offset->value()) + "\n";
     for (const QString& line : heldSwitches->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         text += toUtf8(line) + "\n";
+    if (!fixtureTypes->text().trimmed().isEmpty())
+        text += "Types=" + toUtf8(fixtureTypes->text()) + "\n";
     return text + "On=\"" + toUtf8(onWord->text()) + "\"\n";
 }
 

@@ -67,6 +67,7 @@ public:
     QSpinBox* offset;
     QPlainTextEdit* heldSwitches;  // "Fixed.N=..." and "Mode.NAME=..." lines
     QLineEdit* onWord;
+    QLineEdit* fixtureTypes;  // "Spot 575; Wash 300"
     QSpinBox* testAddress;
     QLineEdit* testMode;
     SwitchPicture* picture;

@@ -85,6 +85,10 @@ TEST(ProfileDialog, readsItsFieldsAsTheProfilesFileAndSaysTheFirstProblem)
         EXPECT_EQ(dialog.profile().has_value(), row.sound);
         EXPECT_EQ(dialog.saveButton->isEnabled(), row.sound);
     }
+    dialog.name->setText(QStringLiteral("Spot 9"));
+    dialog.fixtureTypes->setText(QStringLiteral(" Spot 575 ;Wash"));
+    ASSERT_TRUE(dialog.profile());
+    EXPECT_EQ(dialog.profile()->types, (std::vector<std::string>{"Spot 575", "Wash"}));
 }
 
 TEST(ProfileDialog, savesTheProfileInPlaceOfOneOfTheSameNameAndKeepsTheRestOfTheFile)
@@ -96,13 +100,14 @@ TEST(ProfileDialog, savesTheProfileInPlaceOfOneOfTheSameNameAndKeepsTheRestOfThe
 
     rig::DipProfile profile = builtIn("9-way 10 OFF");
     profile.name = "Spot 9";
+    profile.types = {"Spot 9"};
     window::ProfileDialog dialog(profile, path);
     dialog.step->setValue(2);
     dialog.save();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(fileText(path),
         "; mine\n[Par]\nSwitches=8\n\n[Spot 9]\nSwitches=10\nAddressSwitches=1-9\nFirstSwitch=LowestBit\n"
-        "Base=Address\nStep=2\nOffset=0\nFixed.10=OFF: DMX mode\nOn=\"ON\"\n");
+        "Base=Address\nStep=2\nOffset=0\nFixed.10=OFF: DMX mode\nTypes=\"Spot 9\"\nOn=\"ON\"\n");
 
     // A new file in a folder not made yet.
     const std::filesystem::path fresh = folder.path() / "new" / "DipProfiles.ini";
