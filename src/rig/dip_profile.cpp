@@ -129,7 +129,7 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
         if (type.empty() || type != platform::ini::trimBlanks(type) || hasControl(type)
             || type.find(';') != std::string::npos)
             return ProfileProblem{ProfileField::Types, 0, {},
-                "a fixture type is not empty, has no blanks around it and holds no \";\" or control character"};
+                "a fixture type needs a name without blanks around it, \";\" or control characters"};
     return std::nullopt;
 }
 

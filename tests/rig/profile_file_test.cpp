@@ -99,6 +99,8 @@ TEST(ProfileFile, namesTheLineSectionAndKeyOfEachProblemAndReadsTheOtherProfiles
         {"mode without a name", "[A]\nSwitches=12\nMode.=10 ON\n",
             "line 3, [A] Mode.: a mode needs a name without control characters"},
         {"long ON word", "[A]\nSwitches=10\nOn=ONWARDS\n", "line 3, [A] On: the word for ON is 1 to 6 characters"},
+        {"a type with a control character", "[A]\nSwitches=10\nTypes=Mac; Spot\x01 575\n",
+            "line 3, [A] Types: a fixture type needs a name without blanks around it, \";\" or control characters"},
         {"unknown key", "[A]\nSwitches=10\nColour=red\n", "line 3, [A] Colour: unknown key"},
         {"key twice", "[A]\nStep=1\nSwitches=10\nstep=2\n", "line 4, [A] step: given twice (first in line 2)"},
         {"a built-in profile's name", "[10-WAY]\nSwitches=10\n", "line 1, [10-WAY]: a built-in profile has that name"},
