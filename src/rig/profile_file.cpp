@@ -275,17 +275,6 @@ private:
     bool addressSwitchesGiven_ = false;
 };
 
-// The first of profile's types that one of earlier takes, as a problem's text.
-std::optional<std::string> typeTaken(const DipProfile& profile, const std::vector<DipProfile>& earlier)
-{
-    for (const std::string& type : profile.types)
-        for (const DipProfile& other : earlier)
-            if (std::ranges::any_of(
-                    other.types, [&](const std::string& t) { return ini::equalsIgnoringCase(t, type); }))
-                return "type " + quoted(type) + " takes the profile " + quoted(other.name) + " already";
-    return std::nullopt;
-}
-
 std::string problemText(const Refusal& refusal, std::string_view section)
 {
     std::string text = "line " + std::to_string(refusal.line) + ", [" + std::string(section) + "]";
@@ -378,6 +367,16 @@ std::string modeSwitchesText(const ModeSwitches& mode)
     for (const FixedSwitch& s : mode.switches)
         text += (text.empty() ? "" : ", ") + std::to_string(s.number) + (s.on ? " ON" : " OFF");
     return text;
+}
+
+std::optional<std::string> typeTaken(const DipProfile& profile, const std::vector<DipProfile>& others)
+{
+    for (const std::string& type : profile.types)
+        for (const DipProfile& other : others)
+            if (std::ranges::any_of(
+                    other.types, [&](const std::string& t) { return ini::equalsIgnoringCase(t, type); }))
+                return "type " + quoted(type) + " takes the profile " + quoted(other.name) + " already";
+    return std::nullopt;
 }
 
 std::string typeListText(const std::vector<std::string>& types)

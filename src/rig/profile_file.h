@@ -2,6 +2,7 @@
 
 #include "rig/dip_profile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,11 @@ std::string typeListText(const std::vector<std::string>& types);
 
 // "Spot 575; Wash 300" as its types, blanks around each dropped, empty ones left out.
 std::vector<std::string> typeList(std::string_view text);
+
+// The first of profile's types that one of others takes (ASCII case
+// ignored), as the problem's text: "type "Spot 575" takes the profile "A"
+// already"; nullopt when none does.
+std::optional<std::string> typeTaken(const DipProfile& profile, const std::vector<DipProfile>& others);
 
 // The profile's section, whole lines ending in "\n", every key written: it
 // reads back as the same profile.

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
+#include "platform/ini_syntax.h"
 #include "rig/profile_file.h"
 #include "sheet/device_type.h"
 
@@ -72,12 +73,22 @@ void SwitchPicture::paintEvent(QPaintEvent*)
         painter.fillRect(picture::fitTile(QRectF(rect()), kPictureMargin), palette().color(QPalette::Mid));
 }
 
-ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::path profilesFile, QWidget* parent)
-    : QDialog(parent), profilesFile_(std::move(profilesFile))
+ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::path profilesFile,
+    std::vector<rig::DipProfile> profiles, QWidget* parent)
+    : QDialog(parent), profilesFile_(std::move(profilesFile)), profiles_(std::move(profiles))
 {
     buildControls();
     showProfile(profile);
     refresh();
+    connect(startFrom, &QComboBox::activated, this, [this](int index) {
+        if (index < 1)
+            return;
+        rig::DipProfile chosen = profiles_.at(static_cast<std::size_t>(index - 1));
+        if (rig::findProfile(rig::builtInProfiles(), chosen.name))
+            chosen.name.clear();
+        showProfile(chosen);
+        refresh();
+    });
     const auto onEdit = [this] { refresh(); };
     for (QLineEdit* edit : {name, addressSwitches, onWord, fixtureTypes, testMode})
         connect(edit, &QLineEdit::textChanged, this, onEdit);
@@ -92,6 +103,11 @@ ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::pa
 void ProfileDialog::buildControls()
 {
     setWindowTitle(QStringLiteral("DIP switch profile"));
+    startFrom = new QComboBox(this);
+    startFrom->addItem(QStringLiteral("(the fields as they are)"));
+    for (const rig::DipProfile& p : profiles_)
+        startFrom->addItem(fromUtf8(p.name));
+    startFrom->setVisible(!profiles_.empty());
     name = new QLineEdit(this);
     switches = new QSpinBox(this);
     switches->setRange(rig::kMinSwitches, rig::kMaxSwitches);
@@ -129,6 +145,8 @@ void ProfileDialog::buildControls()
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
+    if (!profiles_.empty())
+        form->addRow(QStringLiteral("Start from"), startFrom);
     form->addRow(QStringLiteral("Name"), name);
     form->addRow(QStringLiteral("Switches"), switches);
     form->addRow(QStringLiteral("Address switches"), addressSwitches);
@@ -196,6 +214,15 @@ void ProfileDialog::refresh()
         status = "a profile's name holds no \"]\"";
     else
         profile_ = file.profiles.front();
+    if (profile_) {
+        std::vector<rig::DipProfile> others = profiles_;
+        std::erase_if(others,
+            [&](const rig::DipProfile& p) { return platform::ini::equalsIgnoringCase(p.name, profile_->name); });
+        if (const auto taken = rig::typeTaken(*profile_, others)) {
+            status = "Fixture types: " + *taken;
+            profile_.reset();
+        }
+    }
 
     std::optional<types::SwitchRow> row;
     if (profile_) {

@@ -344,7 +344,7 @@ void RigWindow::editProfiles()
     }
     if (rig::findProfile(rig::builtInProfiles(), start.name))
         start.name.clear();
-    ProfileDialog dialog(start, rig::profilesFileBeside(environment_.settingsFile), this);
+    ProfileDialog dialog(start, rig::profilesFileBeside(environment_.settingsFile), model_->profiles(), this);
     const int result = environment_.runProfileDialog ? environment_.runProfileDialog(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
         loadProfiles();

@@ -91,6 +91,32 @@ TEST(ProfileDialog, readsItsFieldsAsTheProfilesFileAndSaysTheFirstProblem)
     EXPECT_EQ(dialog.profile()->types, (std::vector<std::string>{"Spot 575", "Wash"}));
 }
 
+TEST(ProfileDialog, startsFromAnyProfileInForceAndRefusesATypeAnotherTakes)
+{
+    std::vector<rig::DipProfile> profiles = rig::builtInProfiles();
+    rig::DipProfile spot = builtIn("9-way 10 OFF");
+    spot.name = "Spot";
+    spot.types = {"Spot 575"};
+    profiles.push_back(spot);
+    window::ProfileDialog dialog(rig::defaultProfile(), "/nowhere/DipProfiles.ini", profiles);
+    ASSERT_EQ(dialog.startFrom->count(), 7);
+    EXPECT_EQ(dialog.startFrom->itemText(6), "Spot");
+
+    // A built-in profile starts a new one without a name.
+    emit dialog.startFrom->activated(3);
+    EXPECT_EQ(dialog.name->text(), "");
+    EXPECT_EQ(dialog.heldSwitches->toPlainText(), "Fixed.10=ON: DMX mode");
+    dialog.name->setText(QStringLiteral("Other"));
+    dialog.fixtureTypes->setText(QStringLiteral("Wash; SPOT 575"));
+    EXPECT_EQ(dialog.status().toStdString(), "Fixture types: type \"SPOT 575\" takes the profile \"Spot\" already");
+    EXPECT_FALSE(dialog.saveButton->isEnabled());
+
+    // The user's own profile keeps its name and its types.
+    emit dialog.startFrom->activated(6);
+    ASSERT_TRUE(dialog.profile());
+    EXPECT_EQ(*dialog.profile(), spot);
+}
+
 TEST(ProfileDialog, savesTheProfileInPlaceOfOneOfTheSameNameAndKeepsTheRestOfTheFile)
 {
     const tests::TempDir folder;

@@ -8,6 +8,7 @@
 #include "window/rig_model.h"
 #include "window/universe_bars.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -144,7 +145,8 @@ TEST_F(RigWindowTest, profileColumnAndSavedProfilesRecheckTheRig)
     // A new profile the fixture's type takes, saved from the dialog.
     std::string started;
     profileDialog = [&](window::ProfileDialog& dialog) {
-        started = dialog.name->text().toStdString() + "|" + dialog.addressSwitches->text().toStdString();
+        started = dialog.name->text().toStdString() + "|" + dialog.addressSwitches->text().toStdString() + "|"
+            + dialog.startFrom->itemText(dialog.startFrom->count() - 1).toStdString();
         dialog.name->setText(QStringLiteral("Spot"));
         dialog.addressSwitches->clear();
         dialog.heldSwitches->setPlainText(QStringLiteral("Fixed.10=OFF: DMX"));
@@ -154,7 +156,7 @@ TEST_F(RigWindowTest, profileColumnAndSavedProfilesRecheckTheRig)
     };
     rig.table->selectRow(0);
     rig.profilesButton->click();
-    EXPECT_EQ(started, "|1-10");  // the fixture's built-in profile, as a new one
+    EXPECT_EQ(started, "|1-10|12-way by mode");  // the fixture's built-in profile as a new one; the profiles in force
     EXPECT_EQ(problems().toString(), "Fixture 1: address 512 needs switch 10, which is fixed OFF");
     EXPECT_TRUE(tests::readFile(path("DipProfiles.ini")).ends_with("Types=\"spot 575\"\nOn=\"ON\"\n"));
     EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
