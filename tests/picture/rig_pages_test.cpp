@@ -264,15 +264,19 @@ TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
     picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4);
     const std::string page = tests::readPdf(pdf).text;
-    // Address, last channel, number, name, mode, channels, switches ON.
-    EXPECT_TRUE(hasLine(page, "005 005 1 F1 1 1 3 10")) << page;
-    EXPECT_TRUE(hasLine(page, "Profile \"9-way 10 ON\": 10 ON: DMX mode")) << page;
-    EXPECT_TRUE(hasLine(page, "512 512 2 F2 1")) << page;
-    EXPECT_TRUE(hasLine(page, "Fixture 2: address 512 needs switch 10, which is fixed ON")) << page;
-    EXPECT_TRUE(hasLine(page, "009 009 3 F3 2 1 1 4 10")) << page;
-    EXPECT_TRUE(hasLine(page, "Profile \"12-way by mode\": 10 ON: mode 2; 11 OFF: mode 2; 12 OFF: not used")) << page;
-    // The program's own profile needs no note.
-    EXPECT_TRUE(hasLine(page, "017 017 4 F4 1 1 5")) << page;
+    // Address, last channel, number, name, mode, channels, switches ON; the
+    // note under a row; the program's own profile needs none.
+    const char* const lines[] = {
+        "005 005 1 F1 1 1 3 10",
+        "Profile \"9-way 10 ON\": 10 ON: DMX mode",
+        "512 512 2 F2 1",
+        "Fixture 2: address 512 needs switch 10, which is fixed ON",
+        "009 009 3 F3 2 1 1 4 10",
+        "Profile \"12-way by mode\": 10 ON: mode 2; 11 OFF: mode 2; 12 OFF: not used",
+        "017 017 4 F4 1 1 5",
+    };
+    for (const char* line : lines)
+        EXPECT_TRUE(hasLine(page, line)) << line << '\n' << page;
     EXPECT_EQ(page.find("Profile \"10-way\""), std::string::npos);
 }
 
