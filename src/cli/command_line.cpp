@@ -365,7 +365,7 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         const std::string name(option->name);
         switch (option->group) {
         case Group::General:
-            if (option->name == "--settings" && request.mode != Mode::Window)
+            if (option->name == "--settings" && request.mode != Mode::Window && request.mode != Mode::Rig)
                 return "--settings cannot be used with " + modeOption + ": it names the window's settings file";
             break;
         case Group::Mode:
@@ -454,7 +454,7 @@ std::string helpText()
           "       Tessarund --export FILE [sheet options] [label stock options]\n"
           "       Tessarund --list-stock\n"
           "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
-          "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv]\n"
+          "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv] [--settings FILE]\n"
           "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
           "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
           "                 [sheet options]\n"
@@ -464,7 +464,8 @@ std::string helpText()
           "\n"
           "  --help                print this help and exit\n"
           "  --version             print the version and exit\n"
-          "  --settings FILE       keep the window's settings in FILE\n"
+          "  --settings FILE       keep the window's settings in FILE; with --rig, the DIP\n"
+          "                        switch profiles are read from DipProfiles.ini beside it\n"
           "\n"
           "Making a sheet without a window (no display needed, no settings read or written):\n"
           "  --export FILE         write the sheet to FILE: .bmp or .png is the exact sheet,\n"
@@ -506,6 +507,8 @@ std::string helpText()
           "                        fixture (fixture number) (default rig)\n"
           "  --patch-sheet FILE.pdf  write the patch sheet, on the locale's A4 or Letter\n"
           "  --save-rig FILE.csv   write the rig file again\n"
+          "The checks, labels and patch sheet take each fixture's DIP switch profile from\n"
+          "the built-in ones and DipProfiles.ini in the settings folder.\n"
           "\n"
           "Addressing devices by RDM through OLA:\n"
           "  --rdm-universe U      the OLA universe, from 0 to 4294967295\n"

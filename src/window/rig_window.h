@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -23,6 +24,7 @@ class QTableView;
 
 namespace window {
 
+class ProfileDialog;
 class RigModel;
 class UniverseBars;
 
@@ -52,12 +54,16 @@ struct RigWindowEnvironment {
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
     // Runs the "Print labels" dialog for the rig; empty runs the real one.
     std::function<void(QWidget*)> runPrintDialog = {};
+    // Runs the profile dialog and gives its result; empty runs it as it is.
+    std::function<int(ProfileDialog&)> runProfileDialog = {};
 };
 
 class RigWindow : public QWidget {
 public:
     // Opens the settings' last rig file where there is one; a file that
     // cannot be read leaves the rig empty and says why in the status line.
+    // The DIP switch profiles are the built-in ones and those of the profiles
+    // file beside the settings file, whose problems the status line lists.
     explicit RigWindow(RigWindowEnvironment environment, QWidget* parent = nullptr);
     ~RigWindow() override;
 
@@ -74,6 +80,11 @@ public:
     void removeSelected();
     void printLabels();
     void patchSheet();
+    // Opens the profile dialog on the selected fixture's profile (a built-in
+    // one as a new profile without a name); after a save the profiles are
+    // read again and the rig checked against them.
+    void editProfiles();
+    void loadProfiles();
 
     QPushButton* openButton;
     QPushButton* saveButton;
@@ -82,6 +93,7 @@ public:
     QPushButton* removeButton;
     QPushButton* printButton;
     QPushButton* patchSheetButton;
+    QPushButton* profilesButton;
     UniverseBars* bars;
     QTableView* table;
     QLabel* status;
@@ -100,7 +112,8 @@ private:
     RigModel* model_;
     QScrollArea* barsArea_ = nullptr;
     std::optional<std::filesystem::path> file_;
-    QString readProblems_;  // rows the last open could not read
+    QString readProblems_;                      // rows the last open could not read
+    std::vector<std::string> profileProblems_;  // the profiles file's
 };
 
 }  // namespace window
