@@ -1,10 +1,13 @@
 // A rig of 10,000 fixtures on 40 universes (250 a universe, 2 channels each,
-// four types): reading its rig file, all checks, its labels on 334 US Letter
-// pages (Avery 5160, 30 a page) and its patch sheet, each as PDF in memory.
+// four types): reading its rig file, all checks (with the built-in DIP switch
+// profiles, and with every fixture taking a user's profile by name or by
+// type), its labels on 334 US Letter pages (Avery 5160, 30 a page) and its
+// patch sheet, each as PDF in memory.
 #include "picture/label_pages.h"
 #include "picture/patch_sheet.h"
 #include "picture/rig_label_job.h"
 #include "rig/checks.h"
+#include "rig/profile_file.h"
 #include "rig/rig_file.h"
 #include "stock/catalogue.h"
 
@@ -62,6 +65,24 @@ void BM_CheckRig(benchmark::State& state)
         benchmark::DoNotOptimize(rig::checkRig(bigRig()));
 }
 BENCHMARK(BM_CheckRig)->Unit(benchmark::kMillisecond);
+
+// Half the fixtures name one of four user profiles, the others take one by their type.
+void BM_CheckRigWithProfiles(benchmark::State& state)
+{
+    std::vector<rig::DipProfile> profiles = rig::builtInProfiles();
+    std::string file;
+    for (int p = 0; p < 4; ++p)
+        file += "[User " + std::to_string(p) + "]\nSwitches=10\nFixed.10=ON: DMX mode\n";
+    file += "[By type]\nSwitches=12\nTypes=Mac Aura; Viper Profile; Dimmer; Fogger\n";
+    const rig::ProfilesFile read = rig::parseProfiles(file);
+    profiles.insert(profiles.end(), read.profiles.begin(), read.profiles.end());
+    rig::Rig rig = bigRig();
+    for (std::size_t i = 0; i < rig.fixtures.size(); i += 2)
+        rig.fixtures[i].profile = "user " + std::to_string(i / 2 % 4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::checkRig(rig, profiles));
+}
+BENCHMARK(BM_CheckRigWithProfiles)->Unit(benchmark::kMillisecond);
 
 void BM_RigLabelsPdf(benchmark::State& state)
 {

@@ -4,10 +4,10 @@
 #include "cli/run.h"
 #include "platform/application.h"
 #include "platform/environment.h"
+#include "platform/settings_location.h"
 #include "platform/termination_signals.h"
 #include "window/form_main.h"
 #include "window/program_style.h"
-#include "window/settings_location.h"
 
 #include <QApplication>
 
@@ -43,8 +43,8 @@ int runWindow(char* programName, const cli::Request& request)
     QApplication::setDesktopFileName("io.github.tessarund.Tessarund");  // matches the window to its desktop entry
     window::useProgramStyle();
 
-    const window::SettingsPlace place
-        = window::chooseSettingsPlace(window::gatherSettingsFacts(executable, request.settingsFile));
+    const platform::SettingsPlace place
+        = platform::chooseSettingsPlace(platform::gatherSettingsFacts(executable, request.settingsFile));
     auto FormMain = std::make_unique<window::TFormMain>(window::FormEnvironment{
         .executablePath = executable,
         .settingsFile = place.settingsFile,

@@ -373,7 +373,7 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         const std::string name(option->name);
         switch (option->group) {
         case Group::General:
-            if (option->name == "--settings" && request.mode != Mode::Window)
+            if (option->name == "--settings" && request.mode != Mode::Window && request.mode != Mode::Rig)
                 return "--settings cannot be used with " + modeOption + ": it names the window's settings file";
             break;
         case Group::Mode:
@@ -471,7 +471,7 @@ std::string helpText()
           "       Tessarund --export FILE [sheet options] [label stock options]\n"
           "       Tessarund --list-stock\n"
           "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
-          "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv]\n"
+          "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv] [--settings FILE]\n"
           "                 [--rdm-assign [--rdm-order FILE] [--rdm-report FILE.csv] [--ola-port PORT]]\n"
           "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
           "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
@@ -482,7 +482,8 @@ std::string helpText()
           "\n"
           "  --help                print this help and exit\n"
           "  --version             print the version and exit\n"
-          "  --settings FILE       keep the window's settings in FILE\n"
+          "  --settings FILE       keep the window's settings in FILE; with --rig, the DIP\n"
+          "                        switch profiles are read from DipProfiles.ini beside it\n"
           "\n"
           "Making a sheet without a window (no display needed, no settings read or written):\n"
           "  --export FILE         write the sheet to FILE: .bmp or .png is the exact sheet,\n"
@@ -533,6 +534,8 @@ std::string helpText()
           "                        each read back\n"
           "  --rdm-report FILE.csv  write what --rdm-assign did, one row per fixture and\n"
           "                        per device without a fixture\n"
+          "The checks, labels and patch sheet take each fixture's DIP switch profile from\n"
+          "the built-in ones and DipProfiles.ini in the settings folder.\n"
           "\n"
           "Addressing devices by RDM through OLA:\n"
           "  --rdm-universe U      the OLA universe, from 0 to 4294967295\n"

@@ -73,7 +73,7 @@ struct RigOptions {
 
 struct Request {
     Mode mode = Mode::Window;
-    std::optional<std::filesystem::path> settingsFile;  // Window only
+    std::optional<std::filesystem::path> settingsFile;  // Window, and Rig for the profiles beside it
     std::filesystem::path exportFile;                   // Export only
     ExportFormat format = ExportFormat::Bmp;            // Export only, from the file's extension
     SheetOptions sheet;                                 // Export and RdmAssign

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "rdm/order_file.h"
 #include "rig/checks.h"
+#include "rig/fixture_profile.h"
 #include "rig/patch_file.h"
 #include "rig/rig_file.h"
 
@@ -39,6 +40,10 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     const bool rigFile = read.format == rig::kCsvFormat;
     if (!rigFile)
         err << command.rigFile.string() << ": " << rig::importReport(read);
+    const rig::ProfilesInForce profiles = command.profilesFile ? rig::loadProfiles(*command.profilesFile)
+                                                               : rig::ProfilesInForce{rig::builtInProfiles(), {}};
+    for (const std::string& problem : profiles.problems)
+        err << (command.profilesFile->string() + ": ") << problem << '\n';
     std::size_t problems = 0;
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
         err << command.rigFile.string() << ": " << problem << '\n';
@@ -47,7 +52,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         ++problems;
     }
     if (command.check) {
-        const std::vector<rig::Problem> found = rig::checkRig(read.rig);
+        const std::vector<rig::Problem> found = rig::checkRig(read.rig, profiles.profiles);
         for (const rig::Problem& problem : found)
             out << problem.text << '\n';
         problems += found.size();
@@ -55,10 +60,10 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
     try {
         if (command.labelsPdf)
-            picture::writeTilesPdf(
-                *command.labelsPdf, picture::rigLabelJob(read.rig, command.order, command.stock, command.print));
+            picture::writeTilesPdf(*command.labelsPdf,
+                picture::rigLabelJob(read.rig, command.order, command.stock, command.print, profiles.profiles));
         if (command.patchSheet)
-            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper);
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper, profiles.profiles);
         if (command.savedRig)
             rig::writeRigFile(*command.savedRig, read.rig);
     } catch (const std::exception& error) {

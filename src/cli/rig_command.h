@@ -25,13 +25,18 @@ struct RigCommand {
     stock::LabelStock stock = {};      // for labelsPdf
     picture::PrintOptions print = {};  // start label, offsets; sheets play no part
     picture::PatchPaper paper = picture::PatchPaper::A4;
+    // The profiles file whose profiles join the built-in ones; none: the built-in ones alone.
+    std::optional<std::filesystem::path> profilesFile = {};
     std::optional<RigRdmCommand> rdm = {};  // address the fixtures by RDM
 };
 
 // With rdm, first reads its order file: one that cannot be read or is
 // malformed ends here with its message on err and kExitBadArguments. Reads
 // the rig file; a file that cannot be read or holds no rig ends here
-// with its message on err and kExitFailure. Rows that cannot be read are
+// with its message on err and kExitFailure. The profiles in force are the
+// built-in ones and those of profilesFile, whose problems go to err
+// ("DipProfiles.ini: line 3, [A] ..."); the checks, labels and patch sheet
+// use them. Rows that cannot be read are
 // named on err ("rig.csv: Line 7: why") and the others kept. With check,
 // every row that could not be read and every problem of the rig goes to out,
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which

@@ -5,6 +5,8 @@
 #include "cli/rig_command.h"
 #include "cli/sheet_export.h"
 #include "platform/application.h"
+#include "platform/settings_location.h"
+#include "rig/fixture_profile.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
 
@@ -93,7 +95,10 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
             .startLabel = request.stock.startLabel,
             .offsetXMm = request.stock.offsetX,
             .offsetYMm = request.stock.offsetY},
-        .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4};
+        .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
+        .profilesFile = rig::profilesFileBeside(platform::chooseSettingsPlace(
+            platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
+                                                    .settingsFile)};
     if (request.rig.rdmAssign)
         command.rdm = RigRdmCommand{.orderFile = request.rdm.orderFile,
             .report = request.rig.rdmReport,

@@ -4,6 +4,7 @@
 #include "sheet/sheet_params.h"
 #include "stock/label_stock.h"
 #include "types/rgb.h"
+#include "types/switch_row.h"
 
 #include <QRectF>
 
@@ -38,6 +39,8 @@ struct TileLabel {
     int address;          // 0 .. 1023
     std::string caption;  // UTF-8
     types::Rgb colour;
+    // The switches drawn in place of the 10-way switches set to address.
+    std::optional<types::SwitchRow> switches = {};
     friend bool operator==(const TileLabel&, const TileLabel&) = default;
 };
 

@@ -39,8 +39,11 @@ void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page)
     paintOutlines(painter, job.stock, job.options);
     for (const PlacedTile& placed : page.tiles) {
         const TileLabel& label = job.labels.at(placed.label);
-        paintTileFace(painter, placed.cell, job.stock.markupMargin,
-            {.address = label.address, .caption = label.caption, .colour = label.colour});
+        const TileFace face{.address = label.address, .caption = label.caption, .colour = label.colour};
+        if (label.switches)
+            paintTileFace(painter, placed.cell, job.stock.markupMargin, face, *label.switches);
+        else
+            paintTileFace(painter, placed.cell, job.stock.markupMargin, face);
     }
 }
 

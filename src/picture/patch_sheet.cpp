@@ -4,6 +4,7 @@
 #include "picture/picture_file.h"
 #include "rig/address_text.h"
 #include "rig/checks.h"
+#include "rig/fixture_profile.h"
 #include "rig/palette.h"
 #include "rig/patch_plan.h"
 #include "sheet/texts.h"
@@ -76,9 +77,11 @@ QString addressCell(int address)
 
 class PatchSheetPainter {
 public:
-    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig)
+    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles)
         : device_(device),
           rig_(rig),
+          profiles_(profiles),
+          profileOf_(profiles),
           painter_(&device),
           body_(sheetFont(device, 7.5)),
           bold_(sheetFont(device, 7.5, true)),
@@ -99,7 +102,7 @@ public:
 
     void paint()
     {
-        const std::vector<rig::Problem> problems = rig::checkRig(rig_);
+        const std::vector<rig::Problem> problems = rig::checkRig(rig_, profiles_);
         colours_ = rig::fixtureColours(rig_);
         const std::vector<rig::UniversePatch> plan = rig::patchPlan(rig_, problems);
         if (plan.empty()) {
@@ -132,7 +135,8 @@ private:
         y_ += 10;
         paintTableHeading(patch.universe, false);
         for (const rig::PatchRow& row : patch.rows) {
-            const double needed = kRowHeight + kProblemHeight * static_cast<double>(row.problems.size());
+            const double needed
+                = kRowHeight + kProblemHeight * static_cast<double>(row.problems.size() + (hasNote(row) ? 1 : 0));
             if (y_ + needed > area_.bottom()) {
                 device_.newPage();
                 y_ = area_.top();
@@ -195,14 +199,32 @@ private:
             QPointF(left, y_ + bodyAscent_), bodyMetrics_.elidedText(value, Qt::ElideRight, right - left));
     }
 
-    // Each ON switch's number in a place of its own, 1 on the left to 10 on
-    // the right, so that a column of rows reads like the switches.
-    void paintSwitchesOn(int address)
+    // Each ON switch's number in a place of its own, 1 on the left to the
+    // last on the right (ten places at least), so that a column of rows
+    // reads like the switches.
+    void paintSwitchesOn(const types::SwitchRow& switches)
     {
-        const double pitch = (area_.right() - columnLeft_[8]) / 10;
-        for (int n = 1; n <= 10; ++n)
-            if ((address >> (n - 1)) & 1)
+        const int count = static_cast<int>(switches.switches.size());
+        const double pitch = (area_.right() - columnLeft_[8]) / std::max(count, 10);
+        for (int n = 1; n <= count; ++n)
+            if (switches.switches[static_cast<std::size_t>(n - 1)].on)
                 painter_.drawText(QPointF(columnLeft_[8] + (n - 1) * pitch, y_ + bodyAscent_), QString::number(n));
+    }
+
+    bool hasNote(const rig::PatchRow& row) const
+    {
+        const rig::DipProfile* profile = profileOf_(rig_.fixtures[row.fixture]).profile;
+        return profile && profile->name != rig::defaultProfile().name;
+    }
+
+    // "Profile "9-way 10 ON": 10 ON: DMX mode"
+    QString profileNote(const rig::Fixture& fixture, const rig::DipProfile& profile) const
+    {
+        std::string note = "Profile \"" + profile.name + "\"";
+        std::string fixed;
+        for (const std::string& s : rig::fixedSwitchNotes(profile, fixture.mode))
+            fixed += (fixed.empty() ? "" : "; ") + s;
+        return text(fixed.empty() ? note : note + ": " + fixed);
     }
 
     void paintRow(const rig::PatchRow& row)
@@ -221,10 +243,17 @@ private:
         cell(5, text(f.mode));
         cell(6, f.footprint ? QString::number(*f.footprint) : QStringLiteral("?"));
         cell(7, text(f.position));
-        if (f.address >= rig::kFirstAddress && f.address <= rig::kLastAddress)
-            paintSwitchesOn(f.address);
+        const rig::FixtureProfile chosen = profileOf_(f);
+        if (chosen.profile && f.address >= rig::kFirstAddress && f.address <= rig::kLastAddress)
+            if (const rig::SwitchSetting setting = rig::switchesFor(*chosen.profile, f.address, f.mode); setting.row)
+                paintSwitchesOn(*setting.row);
         y_ += kRowHeight;
         painter_.setFont(problem_);
+        if (hasNote(row)) {
+            painter_.setPen(Qt::black);
+            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), profileNote(f, *chosen.profile));
+            y_ += kProblemHeight;
+        }
         painter_.setPen(kProblemColour);
         for (const std::string& problem : row.problems) {
             painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), text(problem));
@@ -234,6 +263,8 @@ private:
 
     QPagedPaintDevice& device_;
     const rig::Rig& rig_;
+    const std::vector<rig::DipProfile>& profiles_;
+    const rig::ProfileResolver profileOf_;
     QPainter painter_;
     QFont body_;
     QFont bold_;
@@ -249,12 +280,12 @@ private:
 
 }  // namespace
 
-void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig)
+void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles)
 {
-    PatchSheetPainter(device, rig).paint();
+    PatchSheetPainter(device, rig, profiles).paint();
 }
 
-QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper)
+QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper, const std::vector<rig::DipProfile>& profiles)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -266,14 +297,15 @@ QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper)
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("Patch sheet"));
         writer.setCreator(QStringLiteral("Tessarund"));
-        paintPatchSheet(writer, rig);
+        paintPatchSheet(writer, rig, profiles);
     }
     return bytes;
 }
 
-void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, PatchPaper paper)
+void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, PatchPaper paper,
+    const std::vector<rig::DipProfile>& profiles)
 {
-    const QByteArray bytes = patchSheetPdf(rig, paper);
+    const QByteArray bytes = patchSheetPdf(rig, paper, profiles);
     writePictureFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -8,8 +8,9 @@
 
 namespace picture {
 
-// rig::rigLabels(rig, order) as a job on stock with options.
-TileJob rigLabelJob(
-    const rig::Rig& rig, rig::LabelOrder order, const stock::LabelStock& stock, const PrintOptions& options);
+// rig::rigLabels(rig, order, profiles) as a job on stock with options, each
+// label with its fixture's switches.
+TileJob rigLabelJob(const rig::Rig& rig, rig::LabelOrder order, const stock::LabelStock& stock,
+    const PrintOptions& options, const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles());
 
 }  // namespace picture

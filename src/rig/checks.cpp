@@ -1,6 +1,7 @@
 #include "rig/checks.h"
 
 #include "rig/address_text.h"
+#include "rig/fixture_profile.h"
 
 #include <algorithm>
 #include <span>
@@ -45,8 +46,9 @@ int lastChannel(const Fixture& fixture)
     return std::min(fixture.address + std::min(channelsTaken(fixture), kMaxFootprint) - 1, kLastAddress);
 }
 
-void ownProblems(const Rig& rig, std::vector<Problem>& problems)
+void ownProblems(const Rig& rig, const std::vector<DipProfile>& profiles, std::vector<Problem>& problems)
 {
+    const ProfileResolver profileOf(profiles);
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
         const Fixture& fixture = rig.fixtures[i];
         const std::string who = "Fixture " + fixtureReference(rig, i);
@@ -68,6 +70,14 @@ void ownProblems(const Rig& rig, std::vector<Problem>& problems)
                 who + " at address " + std::to_string(fixture.address) + " with "
                     + std::to_string(channelsTaken(fixture)) + " channels runs past channel 512 (to "
                     + std::to_string(fixture.address + channelsTaken(fixture) - 1) + ")");
+        const FixtureProfile chosen = profileOf(fixture);
+        if (!chosen.profile) {
+            add(ProblemKind::UnknownProfile, who + ": " + chosen.problem);
+        } else if (inRange(fixture.address, kFirstAddress, kLastAddress) && fixture.footprint != 0) {
+            const SwitchSetting setting = switchesFor(*chosen.profile, fixture.address, fixture.mode);
+            if (!setting.row)
+                add(ProblemKind::NotOnSwitches, who + ": " + setting.refusal);
+        }
     }
 }
 
@@ -185,10 +195,10 @@ std::string fixtureReference(const Rig& rig, std::size_t fixture)
     return "#" + std::to_string(fixture + 1);
 }
 
-std::vector<Problem> checkRig(const Rig& rig)
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles)
 {
     std::vector<Problem> problems;
-    ownProblems(rig, problems);
+    ownProblems(rig, profiles, problems);
     sharedChannels(rig, problems);
     numbersUsedTwice(rig, problems);
     return problems;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rig/dip_profile.h"
 #include "rig/fixture.h"
 
 #include <cstddef>
@@ -18,6 +19,8 @@ enum class ProblemKind {
     NoChannels,           // a footprint of 0: the fixture needs no address
     SharedChannels,       // two or more fixtures use the same channels of a universe
     NumberUsedTwice,      // one fixture number on two or more fixtures
+    UnknownProfile,       // the fixture names a DIP switch profile that is not in force
+    NotOnSwitches,        // the fixture's profile cannot set its address (or its mode) on the switches
 };
 
 struct Problem {
@@ -32,7 +35,9 @@ struct Problem {
 // for each run of channels the same fixtures share; then the numbers used
 // twice. A fixture whose footprint is not known takes its start channel only.
 // Fixtures out of range share nothing. Sorts per universe: no pairwise loop.
-std::vector<Problem> checkRig(const Rig& rig);
+// Each fixture's profile is the one of profiles it takes (ProfileResolver);
+// a fixture with an address in range and channels is checked against it.
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles = builtInProfiles());
 
 // How a problem names a fixture: its number; its name in quotes where it has
 // no number; "#7" (its place in the rig, one based) where it has neither.

@@ -125,6 +125,11 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
     const std::size_t onLength = characters(profile.onWord);
     if (onLength < 1 || onLength > kMaxOnWordLength || hasControl(profile.onWord))
         return ProfileProblem{ProfileField::OnWord, 0, {}, "the word for ON is 1 to 6 characters"};
+    for (const std::string& type : profile.types)
+        if (type.empty() || type != platform::ini::trimBlanks(type) || hasControl(type)
+            || type.find(';') != std::string::npos)
+            return ProfileProblem{ProfileField::Types, 0, {},
+                "a fixture type needs a name without blanks around it, \";\" or control characters"};
     return std::nullopt;
 }
 

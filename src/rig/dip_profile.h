@@ -62,12 +62,15 @@ struct DipProfile {
     std::vector<FixedSwitch> fixed;   // held whatever the mode
     std::vector<ModeSwitches> modes;  // empty: no switch depends on the mode
     std::string onWord = "ON";        // UTF-8, 1 .. kMaxOnWordLength characters
+    // The fixture types (matched with ASCII case ignored) that take this
+    // profile where a fixture names none; each without blanks around it.
+    std::vector<std::string> types;
 
     friend bool operator==(const DipProfile&, const DipProfile&) = default;
 };
 
 // The part of a profile a problem is about.
-enum class ProfileField { Name, Switches, AddressSwitches, Step, Offset, Fixed, Mode, OnWord };
+enum class ProfileField { Name, Switches, AddressSwitches, Step, Offset, Fixed, Mode, OnWord, Types };
 
 struct ProfileProblem {
     ProfileField field;
@@ -82,7 +85,8 @@ struct ProfileProblem {
 // a name, 1 to 12 switches, at least one address switch, every switch in
 // range and given one part only (address, fixed, or within one mode), mode
 // names given once each, step and offset in range, meanings without control
-// characters, an ON word of 1 to 6 characters.
+// characters, an ON word of 1 to 6 characters, fixture types that are not
+// empty and hold no ";" and no control character.
 std::optional<ProfileProblem> profileProblem(const DipProfile& profile);
 
 // The built-in profiles, the program's own 10-way profile first:

@@ -30,6 +30,7 @@ struct Fixture {
     std::string position;
     std::optional<types::Rgb> colour;  // empty: the colour of its type
     std::string rdmUid;                // "MMMM:DDDDDDDD" where known, empty otherwise
+    std::string profile;               // its DIP switch profile's name as written; empty: its type's
 
     // Where the fixture was read from a rig file: that row's fields as written
     // (quotes included) and the row itself with its line end. Saving writes

@@ -7,24 +7,9 @@
 
 namespace rig {
 
-namespace {
-
-constexpr int kSwitches = 10;
-
-}  // namespace
-
 int lastChannelOf(const Fixture& fixture)
 {
     return fixture.address + std::max(channelsTaken(fixture), 1) - 1;
-}
-
-std::string switchesOnText(int address)
-{
-    std::string text;
-    for (int bit = 0; bit < kSwitches; ++bit)
-        if ((address >> bit) & 1)
-            text += (text.empty() ? "" : " ") + std::to_string(bit + 1);
-    return text.empty() ? "none" : text;
 }
 
 std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>& problems)

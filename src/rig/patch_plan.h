@@ -38,9 +38,4 @@ std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>&
 // The last channel a fixture takes: address + channels - 1 (past 512 where it runs past).
 int lastChannelOf(const Fixture& fixture);
 
-// The DIP switches that are ON for an address, numbered as on the tile
-// (switch 1 = 1 ... switch 10 = 512), ascending and separated by spaces;
-// "none" for an address with no switch on.
-std::string switchesOnText(int address);
-
 }  // namespace rig

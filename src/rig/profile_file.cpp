@@ -149,8 +149,18 @@ std::string keyOf(const ProfileProblem& problem)
         return std::string(kModePrefix) + problem.mode;
     case ProfileField::OnWord:
         return "On";
+    case ProfileField::Types:
+        return "Types";
     }
     return {};
+}
+
+// The line of key in section, or of the header when the key is not in it.
+int lineOfKey(const Section& section, std::string_view key)
+{
+    const auto entry = std::ranges::find_if(
+        section.entries, [&](const Entry& e) { return ini::equalsIgnoringCase(ini::trimBlanks(e.key), key); });
+    return entry == section.entries.end() ? section.line : entry->line;
 }
 
 class SectionReader {
@@ -169,7 +179,7 @@ public:
             addAllFreeSwitches();
         if (const auto problem = profileProblem(profile_)) {
             const std::string key = keyOf(*problem);
-            return Refusal{lineOf(key), key, problem->text};
+            return Refusal{key.empty() ? section_.line : lineOfKey(section_, key), key, problem->text};
         }
         return profile_;
     }
@@ -225,6 +235,8 @@ private:
             profile_.offset = *offset;
         } else if (ini::equalsIgnoringCase(key, "On")) {
             profile_.onWord = value;
+        } else if (ini::equalsIgnoringCase(key, "Types")) {
+            profile_.types = typeList(value);
         } else if (startsWithIgnoringCase(key, kFixedPrefix)) {
             const auto switchNumber = number(key.substr(kFixedPrefix.size()), 0, 9999);
             if (!switchNumber)
@@ -255,14 +267,6 @@ private:
             if (!fixed && !byMode)
                 profile_.addressSwitches.push_back(s);
         }
-    }
-
-    // The line of key, or of the header when the key is not in the section.
-    int lineOf(std::string_view key) const
-    {
-        const auto entry = std::ranges::find_if(section_.entries,
-            [&](const Entry& e) { return !key.empty() && ini::equalsIgnoringCase(ini::trimBlanks(e.key), key); });
-        return entry == section_.entries.end() ? section_.line : entry->line;
     }
 
     const Section& section_;
@@ -320,6 +324,9 @@ ProfilesFile parseProfiles(std::string_view bytes)
             ? Refusal{section->line, {}, "a built-in profile has that name"}
             : earlier ? Refusal{section->line, {}, "a profile of that name is given earlier"}
                       : SectionReader(*section).read();
+        if (const auto* profile = std::get_if<DipProfile>(&result))
+            if (auto taken = typeTaken(*profile, file.profiles))
+                result = Refusal{lineOfKey(*section, "Types"), "Types", std::move(*taken)};
         if (const auto* refusal = std::get_if<Refusal>(&result))
             problems.emplace_back(refusal->line, problemText(*refusal, section->name));
         else
@@ -362,6 +369,37 @@ std::string modeSwitchesText(const ModeSwitches& mode)
     return text;
 }
 
+std::optional<std::string> typeTaken(const DipProfile& profile, const std::vector<DipProfile>& others)
+{
+    for (const std::string& type : profile.types)
+        for (const DipProfile& other : others)
+            if (std::ranges::any_of(
+                    other.types, [&](const std::string& t) { return ini::equalsIgnoringCase(t, type); }))
+                return "type " + quoted(type) + " takes the profile " + quoted(other.name) + " already";
+    return std::nullopt;
+}
+
+std::string typeListText(const std::vector<std::string>& types)
+{
+    std::string text;
+    for (const std::string& type : types)
+        text += (text.empty() ? "" : "; ") + type;
+    return text;
+}
+
+std::vector<std::string> typeList(std::string_view text)
+{
+    std::vector<std::string> types;
+    for (;;) {
+        const auto semicolon = text.find(';');
+        if (const std::string_view type = ini::trimBlanks(text.substr(0, semicolon)); !type.empty())
+            types.emplace_back(type);
+        if (semicolon == std::string_view::npos)
+            return types;
+        text.remove_prefix(semicolon + 1);
+    }
+}
+
 std::string profileSection(const DipProfile& profile)
 {
     std::string text = "[" + profile.name + "]\nSwitches=" + std::to_string(profile.switchCount)
@@ -373,6 +411,8 @@ std::string profileSection(const DipProfile& profile)
         text += std::string(kFixedPrefix) + std::to_string(s.number) + "=" + fixedSwitchText(s) + "\n";
     for (const ModeSwitches& m : profile.modes)
         text += std::string(kModePrefix) + m.mode + "=" + modeSwitchesText(m) + "\n";
+    if (!profile.types.empty())
+        text += "Types=\"" + typeListText(profile.types) + "\"\n";
     // Quoted, so that a word with quotes of its own reads back whole.
     return text + "On=\"" + profile.onWord + "\"\n";
 }

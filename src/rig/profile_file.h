@@ -2,6 +2,7 @@
 
 #include "rig/dip_profile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,12 @@
 //   Mode.Standard=10 OFF, 11 ON   the switches the fixture's mode "Standard" holds;
 //                              one key per mode
 //   On=ON                      the word printed at the ON end, 1 to 6 characters
+//   Types=Spot 575; Wash 300   the fixture types that take the profile where a
+//                              fixture names none: ";" between types, blanks
+//                              around each dropped, ASCII case ignored. Default none
 //
-// A profile with a problem is left out, the other profiles are read.
+// A profile with a problem is left out, the other profiles are read. A type
+// a profile earlier in the file takes is a problem of the later profile.
 
 namespace rig {
 
@@ -46,10 +51,19 @@ ProfilesFile parseProfiles(std::string_view bytes);
 
 // The values the file writes: "1-4,6" (ascending switches, runs of three or
 // more as ranges), "ON: DMX mode" for a fixed switch, "10 ON, 11 OFF" for a
-// mode's switches.
+// mode's switches, "Spot 575; Wash 300" for the types.
 std::string switchListText(const std::vector<int>& switches);
 std::string fixedSwitchText(const FixedSwitch& fixed);
 std::string modeSwitchesText(const ModeSwitches& mode);
+std::string typeListText(const std::vector<std::string>& types);
+
+// "Spot 575; Wash 300" as its types, blanks around each dropped, empty ones left out.
+std::vector<std::string> typeList(std::string_view text);
+
+// The first of profile's types that one of others takes (ASCII case
+// ignored), as the problem's text: "type "Spot 575" takes the profile "A"
+// already"; nullopt when none does.
+std::optional<std::string> typeTaken(const DipProfile& profile, const std::vector<DipProfile>& others);
 
 // The profile's section, whole lines ending in "\n", every key written: it
 // reads back as the same profile.

@@ -23,9 +23,10 @@ enum class Column {
     Position,   // text
     Colour,     // "#RRGGBB"; empty: the colour of its type
     RdmUid,     // text
+    Profile,    // a DIP switch profile's name; empty: the profile of the fixture's type
 };
 
-inline constexpr std::size_t kColumnCount = 10;
+inline constexpr std::size_t kColumnCount = 11;
 
 struct ColumnNames {
     Column column;
@@ -47,6 +48,7 @@ inline constexpr std::array<ColumnNames, kColumnCount> kColumnNames{{
     {Column::Position, {"Position", "Location"}},
     {Column::Colour, {"Colour", "Color"}},
     {Column::RdmUid, {"RDM UID", "UID"}},
+    {Column::Profile, {"Profile", "DIP profile", "Switch profile"}},
 }};
 
 struct NamedColumn {

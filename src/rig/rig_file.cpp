@@ -109,6 +109,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     fixture.mode = value(Column::Mode);
     fixture.position = value(Column::Position);
     fixture.rdmUid = value(Column::RdmUid);
+    fixture.profile = value(Column::Profile);
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
@@ -179,6 +180,8 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
         return fixture.colour ? colourText(*fixture.colour) : std::string{};
     case Column::RdmUid:
         return fixture.rdmUid;
+    case Column::Profile:
+        return fixture.profile;
     }
     return {};
 }
@@ -209,6 +212,8 @@ bool fieldHolds(Column column, const Fixture& was, const Fixture& now, AddressNo
         return was.colour == now.colour;
     case Column::RdmUid:
         return was.rdmUid == now.rdmUid;
+    case Column::Profile:
+        return was.profile == now.profile;
     }
     return false;
 }
@@ -251,21 +256,28 @@ bool endsLine(std::string_view row)
     return !row.empty() && (row.back() == '\n' || row.back() == '\r');
 }
 
+// The profile column is written only where a fixture names a profile, so
+// that a rig without profiles is written as it was before there were any.
 std::string fixedColumnsFile(const Rig& rig)
 {
     const char separator = ',';
     const std::string lineEnd = "\r\n";
-    std::vector<std::string> header;
+    const bool profiles
+        = std::any_of(rig.fixtures.begin(), rig.fixtures.end(), [](const Fixture& f) { return !f.profile.empty(); });
+    std::vector<Column> columns;
     for (const ColumnNames& entry : kColumnNames)
-        header.push_back(csv::fieldText(columnName(entry.column), separator));
+        if (entry.column != Column::Profile || profiles)
+            columns.push_back(entry.column);
+    std::vector<std::string> header;
+    for (const Column column : columns)
+        header.push_back(csv::fieldText(columnName(column), separator));
     std::string out;
     RowWriter writer(out, lineEnd);
     writer.add(joined(header, separator) + lineEnd, true);
     for (const Fixture& fixture : rig.fixtures) {
         std::vector<std::string> fields;
-        for (const ColumnNames& entry : kColumnNames)
-            fields.push_back(
-                csv::fieldText(columnText(entry.column, fixture, AddressNotation::Plain, true), separator));
+        for (const Column column : columns)
+            fields.push_back(csv::fieldText(columnText(column, fixture, AddressNotation::Plain, true), separator));
         writer.add(joined(fields, separator) + lineEnd, true);
     }
     return out;

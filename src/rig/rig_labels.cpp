@@ -1,6 +1,7 @@
 #include "rig/rig_labels.h"
 
 #include "rig/address_text.h"
+#include "rig/fixture_profile.h"
 #include "rig/palette.h"
 #include "sheet/texts.h"
 
@@ -51,6 +52,18 @@ bool onSeveralUniverses(const Rig& rig)
     }) != rig.fixtures.end();
 }
 
+// The switches a label draws for fixture: no knob at all where its profile
+// cannot set its address.
+types::SwitchRow labelSwitches(const Fixture& fixture, const FixtureProfile& chosen)
+{
+    if (!chosen.profile)
+        return {std::vector<types::SwitchState>(defaultProfile().switchCount), defaultProfile().onWord};
+    SwitchSetting setting = switchesFor(*chosen.profile, fixture.address, fixture.mode);
+    if (setting.row)
+        return std::move(*setting.row);
+    return {std::vector<types::SwitchState>(chosen.profile->switchCount), chosen.profile->onWord};
+}
+
 }  // namespace
 
 std::optional<LabelOrder> labelOrderNamed(std::string_view name)
@@ -90,8 +103,9 @@ std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)
     return indexes;
 }
 
-std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order)
+std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order, const std::vector<DipProfile>& profiles)
 {
+    const ProfileResolver profileOf(profiles);
     const bool withUniverse = onSeveralUniverses(rig);
     const std::vector<types::Rgb> colours = fixtureColours(rig);
     std::vector<FixtureLabel> labels;
@@ -106,7 +120,8 @@ std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order)
             .address = fixture.address,
             .caption = sheet::captionText(
                 address, fixture.name.empty() ? fixture.type : fixture.name, numberText(fixture.number)),
-            .colour = colours[i]});
+            .colour = colours[i],
+            .switches = labelSwitches(fixture, profileOf(fixture))});
     }
     return labels;
 }

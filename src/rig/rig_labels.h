@@ -1,7 +1,9 @@
 #pragma once
 
+#include "rig/dip_profile.h"
 #include "rig/fixture.h"
 #include "types/rgb.h"
+#include "types/switch_row.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,6 +29,10 @@ struct FixtureLabel {
     int address;          // within its universe, 1 .. 512: what the DIP switches show
     std::string caption;  // "ADR=2.045  Spot 012"; the universe only where the rig has more than one
     types::Rgb colour;
+    // The fixture's profile's switches set to the address; where the profile
+    // is unknown or cannot show the address, its switches (ten for an
+    // unknown one) all free, so that the label shows no setting at all.
+    types::SwitchRow switches;
     friend bool operator==(const FixtureLabel&, const FixtureLabel&) = default;
 };
 
@@ -38,7 +44,10 @@ std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order);
 // order. The caption is the tile caption's form: the address (with its
 // universe, "2.045", where the rig's fixtures are on more than one universe),
 // the name (the type where the name is empty) and the fixture number (three
-// digits where it is a whole number below 1000, as written otherwise).
-std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order);
+// digits where it is a whole number below 1000, as written otherwise). Each
+// fixture's switches are those of the profile of profiles it takes
+// (ProfileResolver).
+std::vector<FixtureLabel> rigLabels(
+    const Rig& rig, LabelOrder order, const std::vector<DipProfile>& profiles = builtInProfiles());
 
 }  // namespace rig

@@ -10,6 +10,7 @@
 #include "platform/raster.h"
 #include "platform/save_dialog.h"
 #include "platform/scroll_bar.h"
+#include "platform/settings_location.h"
 #include "rdm/ola_bus.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
@@ -21,7 +22,6 @@
 #include "window/rdm_dialog.h"
 #include "window/rig_window.h"
 #include "window/settings_keys.h"
-#include "window/settings_location.h"
 #include "window/sheet_view.h"
 
 #include <QCloseEvent>
@@ -255,7 +255,7 @@ void TFormMain::FormCreate()
 
 void TFormMain::FormDestroy()
 {
-    makeSettingsFolder(settingsFilePath());
+    platform::makeSettingsFolder(settingsFilePath());
     platform::IniFile settings(settingsFilePath());
     writeDataSettings(settings,
         {.typeIndex = rgTypeDMX->itemIndex(),

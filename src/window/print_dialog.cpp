@@ -344,7 +344,8 @@ rig::LabelOrder PrintLabelsDialog::rigOrder() const
 picture::TileJob PrintLabelsDialog::tileJob() const
 {
     if (request_.rig)
-        return picture::rigLabelJob(*request_.rig, rigOrder(), currentStock(), printOptions(choices()));
+        return picture::rigLabelJob(
+            *request_.rig, rigOrder(), currentStock(), printOptions(choices()), request_.profiles);
     return picture::tileJob(job());
 }
 

@@ -38,6 +38,7 @@ struct PrintRequest {
     types::Rgb typeColor;
     std::string proposedPdfPath;
     std::optional<rig::Rig> rig = {};  // one label per fixture, in the order the dialog picks
+    std::vector<rig::DipProfile> profiles = rig::builtInProfiles();  // the rig's DIP switch profiles
 };
 
 class PrintLabelsDialog : public QDialog {

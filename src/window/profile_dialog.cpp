@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
+#include "platform/ini_syntax.h"
 #include "rig/profile_file.h"
 #include "sheet/device_type.h"
 
@@ -72,14 +73,24 @@ void SwitchPicture::paintEvent(QPaintEvent*)
         painter.fillRect(picture::fitTile(QRectF(rect()), kPictureMargin), palette().color(QPalette::Mid));
 }
 
-ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::path profilesFile, QWidget* parent)
-    : QDialog(parent), profilesFile_(std::move(profilesFile))
+ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::path profilesFile,
+    std::vector<rig::DipProfile> profiles, QWidget* parent)
+    : QDialog(parent), profilesFile_(std::move(profilesFile)), profiles_(std::move(profiles))
 {
     buildControls();
     showProfile(profile);
     refresh();
+    connect(startFrom, &QComboBox::activated, this, [this](int index) {
+        if (index < 1)
+            return;
+        rig::DipProfile chosen = profiles_.at(static_cast<std::size_t>(index - 1));
+        if (rig::findProfile(rig::builtInProfiles(), chosen.name))
+            chosen.name.clear();
+        showProfile(chosen);
+        refresh();
+    });
     const auto onEdit = [this] { refresh(); };
-    for (QLineEdit* edit : {name, addressSwitches, onWord, testMode})
+    for (QLineEdit* edit : {name, addressSwitches, onWord, fixtureTypes, testMode})
         connect(edit, &QLineEdit::textChanged, this, onEdit);
     for (QSpinBox* spin : {switches, step, offset, testAddress})
         connect(spin, &QSpinBox::valueChanged, this, onEdit);
@@ -92,6 +103,11 @@ ProfileDialog::ProfileDialog(const rig::DipProfile& profile, std::filesystem::pa
 void ProfileDialog::buildControls()
 {
     setWindowTitle(QStringLiteral("DIP switch profile"));
+    startFrom = new QComboBox(this);
+    startFrom->addItem(QStringLiteral("(the fields as they are)"));
+    for (const rig::DipProfile& p : profiles_)
+        startFrom->addItem(fromUtf8(p.name));
+    startFrom->setVisible(!profiles_.empty());
     name = new QLineEdit(this);
     switches = new QSpinBox(this);
     switches->setRange(rig::kMinSwitches, rig::kMaxSwitches);
@@ -112,6 +128,8 @@ void ProfileDialog::buildControls()
     heldSwitches->setTabChangesFocus(true);
     heldSwitches->setMaximumHeight(heldSwitches->fontMetrics().lineSpacing() * kHeldSwitchLines);
     onWord = new QLineEdit(this);
+    fixtureTypes = new QLineEdit(this);
+    fixtureTypes->setPlaceholderText(QStringLiteral("the types that take this profile, e.g. Spot 575; Wash 300"));
     testAddress = new QSpinBox(this);
     testAddress->setRange(1, 512);
     testMode = new QLineEdit(this);
@@ -127,6 +145,8 @@ void ProfileDialog::buildControls()
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
+    if (!profiles_.empty())
+        form->addRow(QStringLiteral("Start from"), startFrom);
     form->addRow(QStringLiteral("Name"), name);
     form->addRow(QStringLiteral("Switches"), switches);
     form->addRow(QStringLiteral("Address switches"), addressSwitches);
@@ -136,6 +156,7 @@ void ProfileDialog::buildControls()
     form->addRow(QStringLiteral("Offset"), offset);
     form->addRow(QStringLiteral("Fixed and mode switches"), heldSwitches);
     form->addRow(QStringLiteral("Word for ON"), onWord);
+    form->addRow(QStringLiteral("Fixture types"), fixtureTypes);
     form->addRow(QStringLiteral("Test address"), testAddress);
     form->addRow(QStringLiteral("Test mode"), testMode);
     auto* column = new QVBoxLayout(this);
@@ -161,6 +182,7 @@ void ProfileDialog::showProfile(const rig::DipProfile& profile)
         held << QStringLiteral("Mode.%1=%2").arg(fromUtf8(m.mode), fromUtf8(rig::modeSwitchesText(m)));
     heldSwitches->setPlainText(held.join(QLatin1Char('\n')));
     onWord->setText(fromUtf8(profile.onWord));
+    fixtureTypes->setText(fromUtf8(rig::typeListText(profile.types)));
     testMode->setText(profile.modes.empty() ? QString() : fromUtf8(profile.modes.front().mode));
 }
 
@@ -176,6 +198,8 @@ std::string ProfileDialog::sectionText() const
     text += "Step=" + std::to_string(step->value()) + "\nOffset=" + std::to_string(offset->value()) + "\n";
     for (const QString& line : heldSwitches->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         text += toUtf8(line) + "\n";
+    if (!fixtureTypes->text().trimmed().isEmpty())
+        text += "Types=" + toUtf8(fixtureTypes->text()) + "\n";
     return text + "On=\"" + toUtf8(onWord->text()) + "\"\n";
 }
 
@@ -190,6 +214,15 @@ void ProfileDialog::refresh()
         status = "a profile's name holds no \"]\"";
     else
         profile_ = file.profiles.front();
+    if (profile_) {
+        std::vector<rig::DipProfile> others = profiles_;
+        std::erase_if(others,
+            [&](const rig::DipProfile& p) { return platform::ini::equalsIgnoringCase(p.name, profile_->name); });
+        if (const auto taken = rig::typeTaken(*profile_, others)) {
+            status = "Fixture types: " + *taken;
+            profile_.reset();
+        }
+    }
 
     std::optional<types::SwitchRow> row;
     if (profile_) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -19,7 +20,8 @@ class QSpinBox;
 // The DIP switch profile editor: one profile's keys as the profiles file
 // holds them, a live picture of its switches set to a test address, and the
 // first problem of the fields or the reason the address cannot be set.
-// "Save" writes the profile's section into the profiles file.
+// "Start from" puts any profile in force into the fields. "Save" writes the
+// profile's section into the profiles file.
 
 namespace window {
 
@@ -43,8 +45,11 @@ private:
 class ProfileDialog : public QDialog {
 public:
     // Opens on profile (a new one: a profile without a name); Save writes
-    // into profilesFile, making its folder when missing.
-    ProfileDialog(const rig::DipProfile& profile, std::filesystem::path profilesFile, QWidget* parent = nullptr);
+    // into profilesFile, making its folder when missing. profiles are those
+    // in force: "Start from" lists them (a built-in one starts a new profile
+    // without a name), and a fixture type one of the others takes is a problem.
+    ProfileDialog(const rig::DipProfile& profile, std::filesystem::path profilesFile,
+        std::vector<rig::DipProfile> profiles = {}, QWidget* parent = nullptr);
 
     // The profile the fields make, read through the profiles file's grammar;
     // nullopt when they make none, status() saying why.
@@ -58,6 +63,7 @@ public:
     // the file when it cannot be written, leaving it as it was.
     void save();
 
+    QComboBox* startFrom;  // the profiles in force, by name
     QLineEdit* name;
     QSpinBox* switches;
     QLineEdit* addressSwitches;
@@ -67,6 +73,7 @@ public:
     QSpinBox* offset;
     QPlainTextEdit* heldSwitches;  // "Fixed.N=..." and "Mode.NAME=..." lines
     QLineEdit* onWord;
+    QLineEdit* fixtureTypes;  // "Spot 575; Wash 300"
     QSpinBox* testAddress;
     QLineEdit* testMode;
     SwitchPicture* picture;
@@ -80,6 +87,7 @@ private:
     void refresh();
 
     std::filesystem::path profilesFile_;
+    std::vector<rig::DipProfile> profiles_;
     std::optional<rig::DipProfile> profile_;
 };
 

@@ -13,8 +13,8 @@ namespace window {
 
 namespace {
 
-const char* const kHeadings[RigModel::Count] = {
-    "Fixture", "Name", "Type", "Universe", "Address", "Channels", "Mode", "Position", "Colour", "RDM UID", "Problems"};
+const char* const kHeadings[RigModel::Count] = {"Fixture", "Name", "Type", "Universe", "Address", "Channels", "Mode",
+    "Position", "Colour", "RDM UID", "Profile", "Problems"};
 
 const QColor kProblemColour(200, 0, 0);
 
@@ -59,6 +59,14 @@ void RigModel::setRig(rig::Rig rig)
     changed();
     endResetModel();
     modified_ = false;
+}
+
+void RigModel::setProfiles(std::vector<rig::DipProfile> profiles)
+{
+    profiles_ = std::move(profiles);
+    changed();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
 
 void RigModel::addFixtures(const std::vector<rig::Fixture>& fixtures)
@@ -151,6 +159,8 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         return colourText(f.colour);
     case RdmUid:
         return text(f.rdmUid);
+    case Profile:
+        return text(f.profile);
     case Problems:
         return role == Qt::DisplayRole ? problemsOf(index.row()).join(QStringLiteral("; ")) : QVariant();
     }
@@ -254,6 +264,9 @@ bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role
     case RdmUid:
         f.rdmUid = bytes;
         break;
+    case Profile:
+        f.profile = bytes;
+        break;
     default:
         return false;
     }
@@ -303,7 +316,7 @@ void RigModel::sort(int column, Qt::SortOrder order)
 
 void RigModel::changed()
 {
-    problems_ = rig::checkRig(rig_);
+    problems_ = rig::checkRig(rig_, profiles_);
     problemsOfFixture_.assign(rig_.fixtures.size(), {});
     for (std::size_t p = 0; p < problems_.size(); ++p)
         for (const std::size_t i : problems_[p].fixtures)

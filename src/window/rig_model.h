@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rig/checks.h"
+#include "rig/dip_profile.h"
 #include "rig/fixture.h"
 
 #include <QAbstractTableModel>
@@ -18,13 +19,31 @@ namespace window {
 
 class RigModel : public QAbstractTableModel {
 public:
-    enum Column { Number, Name, Type, Universe, Address, Channels, Mode, Position, Colour, RdmUid, Problems, Count };
+    enum Column {
+        Number,
+        Name,
+        Type,
+        Universe,
+        Address,
+        Channels,
+        Mode,
+        Position,
+        Colour,
+        RdmUid,
+        Profile,
+        Problems,
+        Count
+    };
 
     explicit RigModel(QObject* parent = nullptr);
 
     const rig::Rig& rig() const { return rig_; }
     // Replaces the whole rig; not a change the user made.
     void setRig(rig::Rig rig);
+    // The DIP switch profiles the fixtures are checked against (the built-in
+    // ones until set); the problems are found again.
+    void setProfiles(std::vector<rig::DipProfile> profiles);
+    const std::vector<rig::DipProfile>& profiles() const { return profiles_; }
     // Fixtures added at the end.
     void addFixtures(const std::vector<rig::Fixture>& fixtures);
     // Removes the rows given (any order, repeats allowed).
@@ -52,6 +71,7 @@ private:
     bool refuse(const QString& reason);
 
     rig::Rig rig_;
+    std::vector<rig::DipProfile> profiles_ = rig::builtInProfiles();
     std::vector<rig::Problem> problems_;
     std::vector<std::vector<std::size_t>> problemsOfFixture_;
     std::vector<types::Rgb> colours_;

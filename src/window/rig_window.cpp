@@ -4,11 +4,13 @@
 #include "platform/application.h"
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
+#include "rig/fixture_profile.h"
 #include "rig/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig/run_fixtures.h"
 #include "stock/system_paper.h"
 #include "window/print_dialog.h"
+#include "window/profile_dialog.h"
 #include "window/rig_model.h"
 #include "window/settings_keys.h"
 #include "window/universe_bars.h"
@@ -95,6 +97,7 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
     buildControls();
     model_->onRefused = [this](const QString& reason) { showStatus(reason); };
     model_->onChanged = [this] { refreshViews(); };
+    loadProfiles();
 
     const platform::IniFile settings(environment_.settingsFile);
     const std::string last = settings.readString(keys::kRigSection, keys::kRigLastFile, "");
@@ -126,11 +129,12 @@ void RigWindow::buildControls()
     removeButton = button("Remove", [this] { removeSelected(); });
     printButton = button("Print labels…", [this] { printLabels(); });
     patchSheetButton = button("Patch sheet…", [this] { patchSheet(); });
+    profilesButton = button("Profiles…", [this] { editProfiles(); });
     rdmButton = button("Address by RDM…", [this] { addressByRdm(); });
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b :
-        {openButton, saveButton, saveAsButton, addRunButton, removeButton, printButton, patchSheetButton, rdmButton})
+    for (QPushButton* b : {openButton, saveButton, saveAsButton, addRunButton, removeButton, printButton,
+             patchSheetButton, profilesButton, rdmButton})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -152,7 +156,7 @@ void RigWindow::buildControls()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 80, 110, 300};
+    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 80, 110, 110, 300};
     for (int c = 0; c < RigModel::Count; ++c)
         table->setColumnWidth(c, widths[c]);
 
@@ -182,6 +186,8 @@ void RigWindow::refreshViews()
                        .arg(model_->problems().size());
     if (!readProblems_.isEmpty())
         text += '\n' + readProblems_;
+    for (const std::string& problem : profileProblems_)
+        text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     status->setText(text);
     const QString name = file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("New rig");
     setWindowTitle(QStringLiteral("Rig - %1%2").arg(name, model_->modified() ? QStringLiteral(" *") : QString()));
@@ -304,7 +310,8 @@ void RigWindow::printLabels()
             .nameText = {},
             .typeColor = {},
             .proposedPdfPath = withExtension(base, ".pdf").string(),
-            .rig = model_->rig()},
+            .rig = model_->rig(),
+            .profiles = model_->profiles()},
         this);
     dialog.exec();
     environment_.printChoices = dialog.choices();
@@ -317,8 +324,32 @@ void RigWindow::patchSheet()
     const std::optional<std::filesystem::path> path = environment_.choosePdfPath(this, proposed);
     if (!path)
         return;
-    picture::writePatchSheetPdf(
-        *path, model_->rig(), stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4);
+    picture::writePatchSheetPdf(*path, model_->rig(),
+        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4, model_->profiles());
+}
+
+void RigWindow::loadProfiles()
+{
+    rig::ProfilesInForce loaded = rig::loadProfiles(rig::profilesFileBeside(environment_.settingsFile));
+    profileProblems_ = std::move(loaded.problems);
+    model_->setProfiles(std::move(loaded.profiles));
+}
+
+void RigWindow::editProfiles()
+{
+    rig::DipProfile start = rig::defaultProfile();
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        const rig::Fixture& fixture = model_->rig().fixtures.at(static_cast<std::size_t>(selected.front().row()));
+        if (const rig::DipProfile* profile = rig::ProfileResolver(model_->profiles())(fixture).profile)
+            start = *profile;
+    }
+    if (rig::findProfile(rig::builtInProfiles(), start.name))
+        start.name.clear();
+    ProfileDialog dialog(start, rig::profilesFileBeside(environment_.settingsFile), model_->profiles(), this);
+    const int result = environment_.runProfileDialog ? environment_.runProfileDialog(dialog) : dialog.exec();
+    if (result == QDialog::Accepted)
+        loadProfiles();
 }
 
 void RigWindow::addressByRdm()

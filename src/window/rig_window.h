@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -24,6 +25,7 @@ class QTableView;
 
 namespace window {
 
+class ProfileDialog;
 class RigModel;
 class UniverseBars;
 
@@ -53,6 +55,8 @@ struct RigWindowEnvironment {
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
     // Runs the "Print labels" dialog for the rig; empty runs the real one.
     std::function<void(QWidget*)> runPrintDialog = {};
+    // Runs the profile dialog and gives its result; empty runs it as it is.
+    std::function<int(ProfileDialog&)> runProfileDialog = {};
     // "Address by RDM…": the bus (empty: the OLA daemon on its default port)
     // and the report's file dialog (empty: Qt's own).
     BusFactory makeRdmBus = {};
@@ -66,6 +70,8 @@ class RigWindow : public QWidget {
 public:
     // Opens the settings' last rig file where there is one; a file that
     // cannot be read leaves the rig empty and says why in the status line.
+    // The DIP switch profiles are the built-in ones and those of the profiles
+    // file beside the settings file, whose problems the status line lists.
     explicit RigWindow(RigWindowEnvironment environment, QWidget* parent = nullptr);
     ~RigWindow() override;
 
@@ -82,6 +88,11 @@ public:
     void removeSelected();
     void printLabels();
     void patchSheet();
+    // Opens the profile dialog on the selected fixture's profile (a built-in
+    // one as a new profile without a name); after a save the profiles are
+    // read again and the rig checked against them.
+    void editProfiles();
+    void loadProfiles();
     // Opens "Address by RDM" for the rig's fixtures; the UIDs it pairs by
     // order are written into the rig as edits (not saved).
     void addressByRdm();
@@ -93,6 +104,7 @@ public:
     QPushButton* removeButton;
     QPushButton* printButton;
     QPushButton* patchSheetButton;
+    QPushButton* profilesButton;
     QPushButton* rdmButton;
     UniverseBars* bars;
     QTableView* table;
@@ -112,7 +124,8 @@ private:
     RigModel* model_;
     QScrollArea* barsArea_ = nullptr;
     std::optional<std::filesystem::path> file_;
-    QString readProblems_;  // rows the last open could not read
+    QString readProblems_;                      // rows the last open could not read
+    std::vector<std::string> profileProblems_;  // the profiles file's
 };
 
 }  // namespace window

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/settings_location.h"
+
 // The settings file's section and keys, in the order they are written.
 // They are a stored format: users' files hold exactly these spellings, so
 // none of them is ever corrected or renamed.
 
 namespace window::settings_keys {
 
-inline constexpr const char* kFileName = "Tessarund.ini";
+inline constexpr const char* kFileName = platform::kSettingsFileName;
 inline constexpr const char* kSection = "Data";
 
 inline constexpr const char* kTypeIndex = "rgTypeDMX";

@@ -131,6 +131,13 @@ const AcceptedCase kAccepted[] = {
             r.rig.file = "r.csv";
             r.rig.labelsPdf = "l.pdf";
         }},
+    {"rigWithSettings", {"--rig=r.csv", "--check", "--settings", "s.ini"},
+        [](Request& r) {
+            r.mode = Mode::Rig;
+            r.rig.file = "r.csv";
+            r.rig.check = true;
+            r.settingsFile = "s.ini";
+        }},
     {"rigCheckOnly", {"--rig=r.csv", "--check"},
         [](Request& r) {
             r.mode = Mode::Rig;

@@ -429,6 +429,24 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
     EXPECT_NE(unwritable.err.find("Cannot save the rig file"), std::string::npos) << unwritable.err;
 }
 
+TEST_F(ProgramTest, rigTakesTheProfilesBesideTheSettingsFile)
+{
+    tests::writeFile(folder() / "DipProfiles.ini",
+        "[Spot 575]\nSwitches=10\nFixed.10=ON: DMX mode\nTypes=Spot\n[Bad]\nSwitches=13\n");
+    tests::writeFile(folder() / "typed.csv", "Fixture,Type,Address,DIP profile\n1,spot,512,\n2,Wash,3,Nope\n");
+    const std::string unknown = "Fixture 2: profile \"Nope\" is unknown\n";
+
+    const auto profiled = run({"--rig", "typed.csv", "--check", "--settings", "Tessarund.ini"});
+    EXPECT_EQ(profiled.exitCode, 1);
+    EXPECT_EQ(profiled.out, "Fixture 1: address 512 needs switch 10, which is fixed ON\n" + unknown);
+    EXPECT_EQ(profiled.err,
+        (folder() / "DipProfiles.ini").string() + ": line 6, [Bad] Switches: \"13\" is not a number from 1 to 12\n");
+
+    // Elsewhere the type takes the program's own profile, which shows 512.
+    const auto builtIn = run({"--rig", "typed.csv", "--check"});
+    EXPECT_EQ(builtIn.out, unknown);
+}
+
 // The OLA module is loaded on the first RDM request, from beside the program
 // or from where it is installed. In the test's private network no daemon
 // answers, so a program that loaded its module says how to start one.

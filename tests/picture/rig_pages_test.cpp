@@ -92,6 +92,78 @@ TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption
     EXPECT_EQ(pixelAtPoints(rendered.pages[0], free.center().x(), free.center().y()), qRgb(255, 255, 255));
 }
 
+// Dark pixels within a rectangle of a tile's 150 x 55 units.
+int darkPixels(const QImage& page, const QRectF& tile, const QRectF& units)
+{
+    const double unit = tile.width() / 150;
+    int dark = 0;
+    for (double v = units.top(); v < units.bottom(); v += 0.25)
+        for (double u = units.left(); u < units.right(); u += 0.25) {
+            const QRgb p = pixelAtPoints(page, tile.left() + u * unit, tile.top() + v * unit);
+            dark += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80 ? 1 : 0;
+        }
+    return dark;
+}
+
+rig::Fixture profiled(std::string number, int address, std::string profile, std::string mode = {})
+{
+    rig::Fixture f = fixture(std::move(number), "F" + number, "", 1, address, 1);
+    f.profile = std::move(profile);
+    f.mode = std::move(mode);
+    return f;
+}
+
+TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileCannotShowTheAddress)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    ASSERT_NE(avery, nullptr);
+    rig::Rig rig;
+    rig.fixtures = {profiled("1", 5, "9-way 10 ON"), profiled("2", 512, "9-way 10 on"), profiled("3", 3, "")};
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "rig.pdf";
+    picture::writeTilesPdf(pdf, picture::rigLabelJob(rig, rig::LabelOrder::Rig, *avery, {.sheets = 1}));
+    const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
+    ASSERT_EQ(rendered.pages.size(), 1u);
+    const QImage& page = rendered.pages[0];
+
+    // A knob fills its rectangle; a hatched slot's lines leave most of it light.
+    const auto knobAt = [&](const QRectF& tile, int j, bool on) {
+        const double top = on ? 29 : 17;
+        return darkPixels(page, tile, QRectF(12 * j + 1.5, top + 0.5, 4, 3)) >= 0.9 * 16 * 12;
+    };
+    // Between the OFF and the ON knob, where only a hatched slot is dark.
+    const auto hatched
+        = [&](const QRectF& tile, int j) { return darkPixels(page, tile, QRectF(12 * j + 0.5, 22, 6, 6)) > 0; };
+    struct Tile {
+        const char* name;
+        int address;    // what switches 1 to 9 show
+        bool tenOn;     // switch 10's knob at its ON end
+        bool tenFixed;  // switch 10 hatched
+    };
+    const Tile tiles[] = {
+        {"9-way, switch 10 fixed ON", 5, true, true},
+        {"10-way", 3, false, false},
+    };
+    for (int t = 0; t < 2; ++t) {
+        const Tile& want = tiles[t];
+        SCOPED_TRACE(want.name);
+        const QRectF tile = tests::expectedTile(tests::kAvery5160, t == 0 ? 0 : 2);
+        EXPECT_EQ(knobAt(tile, 1, true), want.tenOn);
+        EXPECT_EQ(knobAt(tile, 1, false), !want.tenOn);
+        EXPECT_EQ(hatched(tile, 1), want.tenFixed);
+        for (int j = 2; j <= 10; ++j) {
+            const bool on = ((want.address >> (10 - j)) & 1) != 0;
+            EXPECT_TRUE(knobAt(tile, j, on) && !knobAt(tile, j, !on)) << "slot " << j;
+            EXPECT_FALSE(hatched(tile, j)) << "slot " << j;
+        }
+    }
+    // The tile of an address its profile cannot show has no knob in any slot.
+    const QRectF refused = tests::expectedTile(tests::kAvery5160, 1);
+    for (int j = 1; j <= 10; ++j)
+        EXPECT_EQ(darkPixels(page, refused, QRectF(12 * j + 1.5, 17.5, 4, 15)), 0) << "slot " << j;
+}
+
 std::vector<std::string> pagesOf(const std::string& text)
 {
     std::vector<std::string> pages;
@@ -181,6 +253,31 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
         SCOPED_TRACE(cell.channel);
         EXPECT_TRUE(near(cellCentre(cell.channel), cell.colour, 40)) << std::hex << cellCentre(cell.channel);
     }
+}
+
+TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
+{
+    rig::Rig rig;
+    rig.fixtures = {profiled("1", 5, "9-way 10 ON"), profiled("2", 512, "9-way 10 ON"),
+        profiled("3", 9, "12-way by mode", "2"), profiled("4", 17, "")};
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4);
+    const std::string page = tests::readPdf(pdf).text;
+    // Address, last channel, number, name, mode, channels, switches ON; the
+    // note under a row; the program's own profile needs none.
+    const char* const lines[] = {
+        "005 005 1 F1 1 1 3 10",
+        "Profile \"9-way 10 ON\": 10 ON: DMX mode",
+        "512 512 2 F2 1",
+        "Fixture 2: address 512 needs switch 10, which is fixed ON",
+        "009 009 3 F3 2 1 1 4 10",
+        "Profile \"12-way by mode\": 10 ON: mode 2; 11 OFF: mode 2; 12 OFF: not used",
+        "017 017 4 F4 1 1 5",
+    };
+    for (const char* line : lines)
+        EXPECT_TRUE(hasLine(page, line)) << line << '\n' << page;
+    EXPECT_EQ(page.find("Profile \"10-way\""), std::string::npos);
 }
 
 TEST(PatchSheet, letterPaper)

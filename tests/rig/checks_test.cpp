@@ -1,5 +1,7 @@
 #include "rig/checks.h"
 
+#include "rig/profile_file.h"
+
 #include "support/rig_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,5 +85,62 @@ TEST(RigChecks, manyFixturesOnOneChannelAreOneProblem)
     EXPECT_EQ(problems[0].fixtures.size(), 2000u);
     EXPECT_TRUE(problems[0].text.ends_with(" and 2000 share channels 4.100 to 4.102"));
 }
+
+// A fixture naming its profile, with its type and mode.
+rig::Fixture profiled(std::string number, int address, std::optional<int> footprint, std::string profile,
+    std::string type = {}, std::string mode = {})
+{
+    rig::Fixture f = makeFixture(std::move(number), 1, address, footprint, {}, std::move(type));
+    f.profile = std::move(profile);
+    f.mode = std::move(mode);
+    return f;
+}
+
+// The built-in profiles and the user's "Spot" (switch 10 held OFF), taken by
+// fixtures of type "Spot 575" that name no profile.
+std::vector<rig::DipProfile> profilesWithSpot()
+{
+    std::vector<rig::DipProfile> profiles = rig::builtInProfiles();
+    const rig::ProfilesFile file
+        = rig::parseProfiles("[Spot]\nSwitches=10\nFixed.10=OFF: DMX\nTypes=Wash 300; Spot 575\n");
+    EXPECT_EQ(file.problems, std::vector<std::string>{});
+    profiles.insert(profiles.end(), file.profiles.begin(), file.profiles.end());
+    return profiles;
+}
+
+const CheckCase kProfileCases[] = {
+    {"addressPastTheAddressSwitches", {profiled("1", 512, 1, "9-way 10 ON"), profiled("2", 511, 1, "9-way 10 ON")},
+        {{K::NotOnSwitches, {0}, "Fixture 1: address 512 needs switch 10, which is fixed ON"}}},
+    {"unknownProfile", {profiled("1", 1, 1, "Nope")},
+        {{K::UnknownProfile, {0}, "Fixture 1: profile \"Nope\" is unknown"}}},
+    {"nameMatchesWithoutCaseOrBlanks", {profiled("1", 512, 1, " 9-WAY 10 on ")},
+        {{K::NotOnSwitches, {0}, "Fixture 1: address 512 needs switch 10, which is fixed ON"}}},
+    {"typeTakesItsProfileWhereNoneIsNamed", {profiled("1", 512, 1, "", "spot 575"), profiled("2", 256, 1, "", "Mac")},
+        {{K::NotOnSwitches, {0}, "Fixture 1: address 512 needs switch 10, which is fixed OFF"}}},
+    {"namedProfileBeforeTheTypes", {profiled("1", 512, 1, "10-way", "Spot 575")}, {}},
+    {"modeTheProfileNeeds",
+        {profiled("1", 1, 1, "12-way by mode"), profiled("2", 2, 1, "12-way by mode", "", "5"),
+            profiled("3", 511, 1, "12-way by mode", "", "4")},
+        {{K::NotOnSwitches, {0}, "Fixture 1: the profile \"12-way by mode\" needs a mode: 1, 2, 3, 4"},
+            {K::NotOnSwitches, {1}, "Fixture 2: mode \"5\" is not one of the profile's modes: 1, 2, 3, 4"}}},
+    {"addressZeroBasedProfileCannotShow",
+        {profiled("1", 1, 1, "10-way from 0"), profiled("2", 512, 1, "10-way from 0")}, {}},
+    // Fixtures with no address to set are not checked against their profile.
+    {"outOfRangeOrNoChannelsOnlyOnce", {profiled("1", 513, 1, "9-way 10 ON"), profiled("2", 512, 0, "9-way 10 ON")},
+        {{K::AddressOutOfRange, {0}, "Fixture 1: address 513 is not within 1 to 512"},
+            {K::NoChannels, {1}, "Fixture 2 has no channels: it needs no address"}}},
+};
+
+class RigProfileChecks : public testing::TestWithParam<CheckCase> { };
+
+TEST_P(RigProfileChecks, checksEachFixtureAgainstTheProfileItTakes)
+{
+    rig::Rig rig;
+    rig.fixtures = GetParam().fixtures;
+    EXPECT_EQ(rig::checkRig(rig, profilesWithSpot()), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, RigProfileChecks, testing::ValuesIn(kProfileCases),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,13 +53,4 @@ TEST(PatchPlan, universesAscendingRowsByAddressAndChannelsTaken)
     EXPECT_EQ(plan[0].rows[0].problems.size(), 1u);
 }
 
-TEST(PatchPlan, switchesOnAreNumberedAsOnTheTile)
-{
-    EXPECT_EQ(rig::switchesOnText(1), "1");
-    EXPECT_EQ(rig::switchesOnText(45), "1 3 4 6");  // 32 + 8 + 4 + 1
-    EXPECT_EQ(rig::switchesOnText(512), "10");
-    EXPECT_EQ(rig::switchesOnText(511), "1 2 3 4 5 6 7 8 9");
-    EXPECT_EQ(rig::switchesOnText(0), "none");
-}
-
 }  // namespace

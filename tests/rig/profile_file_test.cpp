@@ -99,6 +99,8 @@ TEST(ProfileFile, namesTheLineSectionAndKeyOfEachProblemAndReadsTheOtherProfiles
         {"mode without a name", "[A]\nSwitches=12\nMode.=10 ON\n",
             "line 3, [A] Mode.: a mode needs a name without control characters"},
         {"long ON word", "[A]\nSwitches=10\nOn=ONWARDS\n", "line 3, [A] On: the word for ON is 1 to 6 characters"},
+        {"a type with a control character", "[A]\nSwitches=10\nTypes=Mac; Spot\x01 575\n",
+            "line 3, [A] Types: a fixture type needs a name without blanks around it, \";\" or control characters"},
         {"unknown key", "[A]\nSwitches=10\nColour=red\n", "line 3, [A] Colour: unknown key"},
         {"key twice", "[A]\nStep=1\nSwitches=10\nstep=2\n", "line 4, [A] step: given twice (first in line 2)"},
         {"a built-in profile's name", "[10-WAY]\nSwitches=10\n", "line 1, [10-WAY]: a built-in profile has that name"},
@@ -136,6 +138,18 @@ TEST(ProfileFile, listsTheFirstProblemOfEachProfileInTheOrderOfTheFile)
             "line 6, [B]: \"nonsense\" is neither \"Key=Value\" nor a \";\" comment"}));
 }
 
+TEST(ProfileFile, typesAreSplitAtSemicolonsAndATypeOfAnEarlierProfileIsAProblem)
+{
+    const rig::ProfilesFile file = rig::parseProfiles("[A]\nSwitches=10\ntypes= Spot 575 ;;Wash 300; \n"
+                                                      "[B]\nSwitches=10\nTypes=Mac\n"
+                                                      "[C]\nSwitches=10\nTypes=Mac 2; wash 300\n");
+    EXPECT_EQ(file.problems,
+        std::vector<std::string>{"line 9, [C] Types: type \"wash 300\" takes the profile \"A\" already"});
+    ASSERT_EQ(file.profiles.size(), 2u);
+    EXPECT_EQ(file.profiles[0].types, (std::vector<std::string>{"Spot 575", "Wash 300"}));
+    EXPECT_EQ(file.profiles[1].types, std::vector<std::string>{"Mac"});
+}
+
 TEST(ProfileSection, writesEveryKeyAndReadsBackTheSameProfile)
 {
     rig::DipProfile profile;
@@ -149,10 +163,12 @@ TEST(ProfileSection, writesEveryKeyAndReadsBackTheSameProfile)
     profile.fixed = {{3, true, "test"}, {7, false, ""}};
     profile.modes = {{"8ch", {{10, false, "mode 8ch"}, {11, true, "mode 8ch"}}}};
     profile.onWord = "\"AN\"";
+    profile.types = {"\"Scan\" 250", "Scan 300"};
     const std::string section = rig::profileSection(profile);
     EXPECT_EQ(section,
         "[Scanner]\nSwitches=12\nAddressSwitches=1,2,4-6,8\nFirstSwitch=HighestBit\nBase=AddressLessOne\nStep=4\n"
-        "Offset=1\nFixed.3=ON: test\nFixed.7=OFF\nMode.8ch=10 OFF, 11 ON\nOn=\"\"AN\"\"\n");
+        "Offset=1\nFixed.3=ON: test\nFixed.7=OFF\nMode.8ch=10 OFF, 11 ON\nTypes=\"\"Scan\" 250; Scan 300\"\n"
+        "On=\"\"AN\"\"\n");
     const rig::ProfilesFile file = rig::parseProfiles(section);
     EXPECT_EQ(file.problems, std::vector<std::string>{});
     ASSERT_EQ(file.profiles.size(), 1u);

@@ -120,11 +120,12 @@ const char* const kRoundTrips[] = {
     "Fixture,Name,Type,Universe,Address,Channels\r\n101,Spot,Mac,2,45,16\r\n",
     "\xEF\xBB\xBF"
     "Name;Notes;Address;Weight\n\"Spot; left\";keep \"this\";2.045;12 kg\nB;;2/45;\n",
-    "Unit,Address,Gel\nA1,557,L201\nA2,0009,\n",         // absolute, leading zeros
-    "Name,Address,Extra\n  padded  ,\"1\",x,y,z\n",      // quotes, blanks, extra fields
-    "\nName,Address\n\nA,1\nbroken,zz\n\"unclosed,3\n",  // blank and unreadable rows
-    "Name,Address\rA,1\rB,2",                            // CR line ends, no final line end
-    "Address\n1\n",                                      // header only has the address
+    "Unit,Address,Gel\nA1,557,L201\nA2,0009,\n",          // absolute, leading zeros
+    "Name,Address,Extra\n  padded  ,\"1\",x,y,z\n",       // quotes, blanks, extra fields
+    "\nName,Address\n\nA,1\nbroken,zz\n\"unclosed,3\n",   // blank and unreadable rows
+    "Name,Address\rA,1\rB,2",                             // CR line ends, no final line end
+    "Address\n1\n",                                       // header only has the address
+    "Name,Address,DIP profile\nA,1,9-way 10 ON\nB,2,\n",  // a profile column
 };
 
 TEST(RigFileWrite, fileReadAndWrittenWithoutChangeKeepsEveryByte)
@@ -204,6 +205,31 @@ TEST(RigFileWrite, rigFromElsewhereHasTheFixedColumns)
     EXPECT_EQ(again.fixtures[0].name, spot.name);
     EXPECT_EQ(again.fixtures[0].rdmUid, spot.rdmUid);
     EXPECT_EQ(rig::formatRigFile(again), written);
+}
+
+TEST(RigFileWrite, profileColumnIsWrittenWhereAFixtureNamesAProfile)
+{
+    struct Row {
+        const char* name;
+        const char* bytes;  // the first fixture's profile is set to "9-way 10 ON"
+        const char* written;
+    };
+    const Row rows[] = {
+        {"no profile column", "Name,Address\nA,1\nB,2\n", "Name,Address,Profile\nA,1,9-way 10 ON\nB,2,\n"},
+        {"a column of another name", "Switch profile;Address\n;1\nX;2\n",
+            "Switch profile;Address\n9-way 10 ON;1\nX;2\n"},
+        {"fixed columns", nullptr,
+            "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID,Profile\r\n"
+            ",,,1,1,,,,,,9-way 10 ON\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}};
+        rig.fixtures[0].profile = "9-way 10 ON";
+        const std::string written = rig::formatRigFile(rig);
+        EXPECT_EQ(written, row.written);
+        EXPECT_EQ(rig::parseRigFile(written).rig.fixtures[0].profile, "9-way 10 ON");
+    }
 }
 
 TEST(RigFileDisk, writesAtomicallyAndReadsBack)

@@ -104,6 +104,29 @@ TEST(PrintChoices, persistInTheirOwnSectionAndReadBackClamped)
     EXPECT_EQ(clamped.offsetYTenthsMm, 0);
 }
 
+TEST(PrintLabelsDialog, rigLabelsTakeTheSwitchesOfTheRequestsProfiles)
+{
+    rig::DipProfile spot;
+    spot.name = "Spot";
+    spot.addressSwitches = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    spot.fixed = {{10, true, "DMX mode"}};
+    rig::Fixture fixture;
+    fixture.address = 5;
+    fixture.profile = "spot";
+    window::PrintRequest request = designRequest();
+    request.rig = rig::Rig{{fixture}, {}};
+    request.profiles.push_back(spot);
+    window::PrintLabelsDialog dialog(installedCatalogue(), {}, request);
+    const picture::TileJob job = dialog.tileJob();
+    ASSERT_EQ(job.labels.size(), 1u);
+    // Switches 1 and 3 show 5; switch 10 is held ON.
+    using types::SwitchRole;
+    types::SwitchRow expected{std::vector<types::SwitchState>(9, {SwitchRole::Address, false}), "ON"};
+    expected.switches[0].on = expected.switches[2].on = true;
+    expected.switches.push_back({SwitchRole::Fixed, true});
+    EXPECT_EQ(job.labels[0].switches, expected);
+}
+
 TEST(PrintLabelsDialog, showsItsChoicesAndGivesThemBack)
 {
     const PrintChoices choices{.stock = "avery 5160",

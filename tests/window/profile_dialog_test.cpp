@@ -85,6 +85,36 @@ TEST(ProfileDialog, readsItsFieldsAsTheProfilesFileAndSaysTheFirstProblem)
         EXPECT_EQ(dialog.profile().has_value(), row.sound);
         EXPECT_EQ(dialog.saveButton->isEnabled(), row.sound);
     }
+    dialog.name->setText(QStringLiteral("Spot 9"));
+    dialog.fixtureTypes->setText(QStringLiteral(" Spot 575 ;Wash"));
+    ASSERT_TRUE(dialog.profile());
+    EXPECT_EQ(dialog.profile()->types, (std::vector<std::string>{"Spot 575", "Wash"}));
+}
+
+TEST(ProfileDialog, startsFromAnyProfileInForceAndRefusesATypeAnotherTakes)
+{
+    std::vector<rig::DipProfile> profiles = rig::builtInProfiles();
+    rig::DipProfile spot = builtIn("9-way 10 OFF");
+    spot.name = "Spot";
+    spot.types = {"Spot 575"};
+    profiles.push_back(spot);
+    window::ProfileDialog dialog(rig::defaultProfile(), "/nowhere/DipProfiles.ini", profiles);
+    ASSERT_EQ(dialog.startFrom->count(), 7);
+    EXPECT_EQ(dialog.startFrom->itemText(6), "Spot");
+
+    // A built-in profile starts a new one without a name.
+    emit dialog.startFrom->activated(3);
+    EXPECT_EQ(dialog.name->text(), "");
+    EXPECT_EQ(dialog.heldSwitches->toPlainText(), "Fixed.10=ON: DMX mode");
+    dialog.name->setText(QStringLiteral("Other"));
+    dialog.fixtureTypes->setText(QStringLiteral("Wash; SPOT 575"));
+    EXPECT_EQ(dialog.status().toStdString(), "Fixture types: type \"SPOT 575\" takes the profile \"Spot\" already");
+    EXPECT_FALSE(dialog.saveButton->isEnabled());
+
+    // The user's own profile keeps its name and its types.
+    emit dialog.startFrom->activated(6);
+    ASSERT_TRUE(dialog.profile());
+    EXPECT_EQ(*dialog.profile(), spot);
 }
 
 TEST(ProfileDialog, savesTheProfileInPlaceOfOneOfTheSameNameAndKeepsTheRestOfTheFile)
@@ -96,13 +126,14 @@ TEST(ProfileDialog, savesTheProfileInPlaceOfOneOfTheSameNameAndKeepsTheRestOfThe
 
     rig::DipProfile profile = builtIn("9-way 10 OFF");
     profile.name = "Spot 9";
+    profile.types = {"Spot 9"};
     window::ProfileDialog dialog(profile, path);
     dialog.step->setValue(2);
     dialog.save();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(fileText(path),
         "; mine\n[Par]\nSwitches=8\n\n[Spot 9]\nSwitches=10\nAddressSwitches=1-9\nFirstSwitch=LowestBit\n"
-        "Base=Address\nStep=2\nOffset=0\nFixed.10=OFF: DMX mode\nOn=\"ON\"\n");
+        "Base=Address\nStep=2\nOffset=0\nFixed.10=OFF: DMX mode\nTypes=\"Spot 9\"\nOn=\"ON\"\n");
 
     // A new file in a folder not made yet.
     const std::filesystem::path fresh = folder.path() / "new" / "DipProfiles.ini";

@@ -4,13 +4,17 @@
 #include "rig/rig_file.h"
 #include "support/label_sheet_reading.h"
 #include "support/temp_dir.h"
+#include "window/profile_dialog.h"
 #include "window/rig_model.h"
 #include "window/universe_bars.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -55,6 +59,7 @@ protected:
                     return answer;
                 },
             .runPrintDialog = {},
+            .runProfileDialog = [this](window::ProfileDialog& dialog) { return profileDialog(dialog); },
         });
         return *window_;
     }
@@ -65,6 +70,7 @@ protected:
     std::optional<int> universe = 3;
     window::UnsavedAnswer answer = window::UnsavedAnswer::Cancel;
     int questions = 0;
+    std::function<int(window::ProfileDialog&)> profileDialog = [](window::ProfileDialog&) { return 0; };
     tests::ErrorBoxes errorBoxes;
 
 private:
@@ -115,6 +121,45 @@ TEST_F(RigWindowTest, editsInPlaceRefuseOutOfRangeWithAReasonAndShowProblemsOnTh
     EXPECT_FALSE(model.setData(model.index(0, window::RigModel::Colour), "#12345G", Qt::EditRole));
     EXPECT_TRUE(model.setData(model.index(0, window::RigModel::Colour), "#102030", Qt::EditRole));
     EXPECT_EQ(model.rig().fixtures[0].colour, (types::Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST_F(RigWindowTest, profileColumnAndSavedProfilesRecheckTheRig)
+{
+    tests::writeFile(path("show.csv"), "Fixture,Type,Address\r\n1,Spot 575,512\r\n");
+    tests::writeFile(path("DipProfiles.ini"), "[Broken]\nSwitches=13\n");
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    window::RigModel& model = rig.model();
+    EXPECT_TRUE(rig.status->text().contains(
+        QStringLiteral("Profiles file: line 2, [Broken] Switches: \"13\" is not a number from 1 to 12")))
+        << rig.status->text().toStdString();
+    const auto problems = [&] { return model.data(model.index(0, window::RigModel::Problems), Qt::DisplayRole); };
+    EXPECT_EQ(problems().toString(), "");
+
+    const QModelIndex profile = model.index(0, window::RigModel::Profile);
+    EXPECT_TRUE(model.setData(profile, " 9-way 10 ON ", Qt::EditRole));
+    EXPECT_EQ(model.data(profile, Qt::DisplayRole).toString(), "9-way 10 ON");
+    EXPECT_EQ(problems().toString(), "Fixture 1: address 512 needs switch 10, which is fixed ON");
+    EXPECT_TRUE(model.setData(profile, "", Qt::EditRole));
+
+    // A new profile the fixture's type takes, saved from the dialog.
+    std::string started;
+    profileDialog = [&](window::ProfileDialog& dialog) {
+        started = dialog.name->text().toStdString() + "|" + dialog.addressSwitches->text().toStdString() + "|"
+            + dialog.startFrom->itemText(dialog.startFrom->count() - 1).toStdString();
+        dialog.name->setText(QStringLiteral("Spot"));
+        dialog.addressSwitches->clear();
+        dialog.heldSwitches->setPlainText(QStringLiteral("Fixed.10=OFF: DMX"));
+        dialog.fixtureTypes->setText(QStringLiteral("spot 575"));
+        dialog.save();
+        return dialog.result();
+    };
+    rig.table->selectRow(0);
+    rig.profilesButton->click();
+    EXPECT_EQ(started, "|1-10|12-way by mode");  // the fixture's built-in profile as a new one; the profiles in force
+    EXPECT_EQ(problems().toString(), "Fixture 1: address 512 needs switch 10, which is fixed OFF");
+    EXPECT_TRUE(tests::readFile(path("DipProfiles.ini")).ends_with("Types=\"spot 575\"\nOn=\"ON\"\n"));
+    EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
 }
 
 TEST_F(RigWindowTest, addThisRunSortRemoveAndSave)

@@ -1,4 +1,4 @@
-#include "window/settings_location.h"
+#include "platform/settings_location.h"
 
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
@@ -73,7 +73,7 @@ class SettingsPlaceTest : public ::testing::TestWithParam<PlaceCase> { };
 TEST_P(SettingsPlaceTest, followsTheProgramFolderAndTheEnvironment)
 {
     const PlaceCase& c = GetParam();
-    const window::SettingsFacts facts{
+    const platform::SettingsFacts facts{
         .programFolder = c.programFolder,
         .programFolderWritable = c.writable,
         .settingsBesideProgram = c.fileThere,
@@ -82,7 +82,7 @@ TEST_P(SettingsPlaceTest, followsTheProgramFolderAndTheEnvironment)
         .picturesFolder = kPictures,
         .settingsOverride = c.settingsOverride ? std::optional<fs::path>(*c.settingsOverride) : std::nullopt,
     };
-    const window::SettingsPlace place = window::chooseSettingsPlace(facts);
+    const platform::SettingsPlace place = platform::chooseSettingsPlace(facts);
     EXPECT_EQ(place.settingsFile.string(), c.settingsFile);
     EXPECT_EQ(place.pictureFolder.string(), c.pictureFolder);
 }
@@ -123,7 +123,7 @@ TEST(SettingsFacts, gatheredFromTheFoldersAndTheEnvironment)
         else
             environment.unset("XDG_CONFIG_HOME");
 
-        const window::SettingsFacts facts = window::gatherSettingsFacts(program / "Tessarund", std::nullopt);
+        const platform::SettingsFacts facts = platform::gatherSettingsFacts(program / "Tessarund", std::nullopt);
 
         EXPECT_EQ(facts.programFolder, program);
         // Root may write into any folder.
@@ -138,7 +138,7 @@ TEST(SettingsFacts, gatheredFromTheFoldersAndTheEnvironment)
 
 TEST(SettingsFacts, overrideIsMadeAbsolute)
 {
-    const window::SettingsFacts facts = window::gatherSettingsFacts("/opt/labels/Tessarund", fs::path("my.ini"));
+    const platform::SettingsFacts facts = platform::gatherSettingsFacts("/opt/labels/Tessarund", fs::path("my.ini"));
     ASSERT_TRUE(facts.settingsOverride);
     EXPECT_EQ(*facts.settingsOverride, fs::current_path() / "my.ini");
 }
@@ -151,8 +151,8 @@ TEST(SettingsFolder, missingFoldersAreMadePrivateAndOthersLeftAlone)
     fs::permissions(existing, fs::perms(0755));
     const fs::path file = existing / ".config" / "Tessarund" / "Tessarund.ini";
 
-    window::makeSettingsFolder(file);
-    window::makeSettingsFolder(file);  // all there now: nothing to do
+    platform::makeSettingsFolder(file);
+    platform::makeSettingsFolder(file);  // all there now: nothing to do
 
     EXPECT_EQ(fs::status(existing).permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status(existing / ".config").permissions(), fs::perms(0700));

@@ -9,7 +9,9 @@
 // program keeps its settings in the user's configuration folder and proposes
 // the user's pictures folder.
 
-namespace window {
+namespace platform {
+
+inline constexpr const char* kSettingsFileName = "Tessarund.ini";
 
 // What the choice depends on, gathered from the running process.
 struct SettingsFacts {
@@ -50,4 +52,4 @@ SettingsFacts gatherSettingsFacts(
 // to report.
 void makeSettingsFolder(const std::filesystem::path& settingsFile);
 
-}  // namespace window
+}  // namespace platform

@@ -1,7 +1,6 @@
-#include "window/settings_location.h"
+#include "platform/settings_location.h"
 
 #include "platform/environment.h"
-#include "window/settings_keys.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -12,7 +11,7 @@
 
 #include <vector>
 
-namespace window {
+namespace platform {
 
 namespace {
 
@@ -70,9 +69,9 @@ SettingsPlace chooseSettingsPlace(const SettingsFacts& facts)
     if (facts.settingsOverride)
         place.settingsFile = *facts.settingsOverride;
     else if (besideProgram)
-        place.settingsFile = facts.programFolder / settings_keys::kFileName;
+        place.settingsFile = facts.programFolder / kSettingsFileName;
     else
-        place.settingsFile = *configHome / kConfigFolderName / settings_keys::kFileName;
+        place.settingsFile = *configHome / kConfigFolderName / kSettingsFileName;
     place.pictureFolder = besideProgram ? facts.programFolder : facts.picturesFolder;
     return place;
 }
@@ -83,7 +82,7 @@ SettingsFacts gatherSettingsFacts(const fs::path& executablePath, std::optional<
     facts.programFolder = executablePath.parent_path();
     facts.programFolderWritable = ::access(facts.programFolder.c_str(), W_OK) == 0;
     std::error_code error;
-    facts.settingsBesideProgram = fs::exists(facts.programFolder / settings_keys::kFileName, error);
+    facts.settingsBesideProgram = fs::exists(facts.programFolder / kSettingsFileName, error);
     facts.xdgConfigHome = platform::environmentValue("XDG_CONFIG_HOME");
     facts.home = accountHome();
     facts.picturesFolder = picturesFolder(facts.home);
@@ -108,4 +107,4 @@ void makeSettingsFolder(const fs::path& settingsFile)
         ::mkdir(folder->c_str(), kPrivateFolderMode);
 }
 
-}  // namespace window
+}  // namespace platform
