@@ -289,6 +289,13 @@ const Option kOptions[] = {
         }},
     {"--rdm-order", true, Group::Rdm,
         [](Request& r, std::string_view v) { return setFileName(r.rdm.orderFile, v, "--rdm-order"); }},
+    {"--rdm-report", true, Group::Rdm,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            if (!equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".csv"))
+                return "--rdm-report takes a file name ending in .csv, not " + types::quoted(v);
+            r.rig.rdmReport = std::string(v);
+            return std::nullopt;
+        }},
     {"--ola-port", true, Group::Rdm,
         [](Request& r, std::string_view v) {
             constexpr long long kLastPort = std::numeric_limits<std::uint16_t>::max();
@@ -344,8 +351,8 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
     std::string modeOption;
     const bool rig = named("--rig");
     for (const Option* option : given) {
-        // With --rig, --export writes the rig's labels.
-        if (option->group != Group::Mode || (rig && option->name == "--export"))
+        // With --rig, --export writes the rig's labels and --rdm-assign addresses its fixtures.
+        if (option->group != Group::Mode || (rig && (option->name == "--export" || option->name == "--rdm-assign")))
             continue;
         if (!modeOption.empty())
             return modeOption + " and " + std::string(option->name) + " cannot be used together";
@@ -355,8 +362,9 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
     if (rig) {
         if (named("--export") && request.format != ExportFormat::Pdf)
             return "--export with --rig takes a file name ending in .pdf";
-        if (!named("--check") && !named("--export") && !named("--patch-sheet") && !named("--save-rig"))
-            return "--rig needs --check, --export, --patch-sheet or --save-rig";
+        if (!named("--check") && !named("--export") && !named("--patch-sheet") && !named("--save-rig")
+            && !named("--rdm-assign"))
+            return "--rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign";
     }
     const bool rdmAction = request.mode == Mode::RdmDiscover || request.mode == Mode::RdmAssign;
     if (rdmAction && !named("--rdm-universe"))
@@ -388,9 +396,13 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
                 return name + " is used only with --rig";
             break;
         case Group::Rdm:
-            if (option->name == "--rdm-order" && request.mode != Mode::RdmAssign)
+            if (rig && option->name == "--rdm-universe")
+                return "--rdm-universe is not used with --rig: the rig file gives every fixture's universe";
+            if (option->name == "--rdm-report" && !(rig && named("--rdm-assign")))
+                return "--rdm-report is used only with --rig and --rdm-assign";
+            if (option->name == "--rdm-order" && !named("--rdm-assign"))
                 return "--rdm-order is used only with --rdm-assign";
-            if (!rdmAction)
+            if (!rdmAction && !(rig && named("--rdm-assign")))
                 return name + " is used only with --rdm-discover or --rdm-assign";
             break;
         }
@@ -436,8 +448,13 @@ std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view
         if (std::optional<std::string> refused = option->set(request, value))
             return Refusal{*refused};
     }
-    if (std::any_of(given.begin(), given.end(), [](const Option* o) { return o->name == "--rig"; }))
-        request.mode = Mode::Rig;  // whatever --export set
+    const auto isGiven = [&](std::string_view name) {
+        return std::any_of(given.begin(), given.end(), [&](const Option* o) { return o->name == name; });
+    };
+    if (isGiven("--rig")) {
+        request.mode = Mode::Rig;  // whatever --export or --rdm-assign set
+        request.rig.rdmAssign = isGiven("--rdm-assign");
+    }
     if (std::optional<std::string> refused = checkCombination(request, given))
         return Refusal{*refused};
     if (request.mode == Mode::Rig && !request.exportFile.empty()) {
@@ -455,6 +472,7 @@ std::string helpText()
           "       Tessarund --list-stock\n"
           "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
           "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv] [--settings FILE]\n"
+          "                 [--rdm-assign [--rdm-order FILE] [--rdm-report FILE.csv] [--ola-port PORT]]\n"
           "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
           "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
           "                 [sheet options]\n"
@@ -506,7 +524,16 @@ std::string helpText()
           "  --sort ORDER          the labels' order: rig, address (universe and address) or\n"
           "                        fixture (fixture number) (default rig)\n"
           "  --patch-sheet FILE.pdf  write the patch sheet, on the locale's A4 or Letter\n"
-          "  --save-rig FILE.csv   write the rig file again\n"
+          "  --save-rig FILE.csv   write the rig file again, with the RDM UIDs --rdm-assign\n"
+          "                        found\n"
+          "  --rdm-assign          address the rig's fixtures by RDM on all its universes:\n"
+          "                        pair each with its device by its RDM UID, or else by\n"
+          "                        the order of its type's devices (UID order, or that\n"
+          "                        of --rdm-order), then set the personality of its\n"
+          "                        footprint, its address and its name as device label,\n"
+          "                        each read back\n"
+          "  --rdm-report FILE.csv  write what --rdm-assign did, one row per fixture and\n"
+          "                        per device without a fixture\n"
           "The checks, labels and patch sheet take each fixture's DIP switch profile from\n"
           "the built-in ones and DipProfiles.ini in the settings folder.\n"
           "\n"

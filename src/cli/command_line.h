@@ -26,7 +26,7 @@ enum class Mode {
     ListStock,    // --list-stock
     RdmDiscover,  // --rdm-universe U --rdm-discover
     RdmAssign,    // --rdm-universe U --rdm-assign
-    Rig,          // --rig FILE with --check, --export, --patch-sheet or --save-rig
+    Rig,          // --rig FILE with --check, --export, --patch-sheet, --save-rig or --rdm-assign
 };
 
 enum class ExportFormat { Bmp, Png, Pdf };
@@ -60,12 +60,14 @@ struct RdmOptions {
 
 // What to do with a rig file.
 struct RigOptions {
-    std::filesystem::path file;                       // --rig
-    bool check = false;                               // --check
-    std::optional<std::filesystem::path> labelsPdf;   // --export, a .pdf
-    std::optional<std::filesystem::path> patchSheet;  // --patch-sheet, a .pdf
-    std::optional<std::filesystem::path> savedRig;    // --save-rig
-    rig::LabelOrder order = rig::LabelOrder::Rig;     // --sort rig|address|fixture
+    std::filesystem::path file;                           // --rig
+    bool check = false;                                   // --check
+    std::optional<std::filesystem::path> labelsPdf;       // --export, a .pdf
+    std::optional<std::filesystem::path> patchSheet;      // --patch-sheet, a .pdf
+    std::optional<std::filesystem::path> savedRig;        // --save-rig
+    rig::LabelOrder order = rig::LabelOrder::Rig;         // --sort rig|address|fixture
+    bool rdmAssign = false;                               // --rdm-assign, with the order file and port of RdmOptions
+    std::optional<std::filesystem::path> rdmReport = {};  // --rdm-report, a .csv
     bool operator==(const RigOptions&) const = default;
 };
 
@@ -76,7 +78,7 @@ struct Request {
     ExportFormat format = ExportFormat::Bmp;            // Export only, from the file's extension
     SheetOptions sheet;                                 // Export and RdmAssign
     StockOptions stock;                                 // Export to .pdf only
-    RdmOptions rdm;                                     // RdmDiscover and RdmAssign
+    RdmOptions rdm;                                     // RdmDiscover, RdmAssign and Rig with --rdm-assign
     RigOptions rig;                                     // Rig; its labels take stock (not --sheets)
 };
 

@@ -16,11 +16,13 @@ struct ExitCode {
 };
 
 inline constexpr ExitCode kExitCodes[] = {
-    {kExitSuccess, "success; for --rdm-assign, every address was set and read back"},
+    {kExitSuccess,
+        "success; for --rdm-assign, every address was set and read back, and with --rig every fixture was "
+        "paired with a device and every request to it verified"},
     {kExitFailure,
         "a file could not be read or written, no display for the window, a rig that --check found a "
-        "problem in, the OLA daemon could not be reached or stopped answering, or an RDM address was not "
-        "verified"},
+        "problem in, the OLA daemon could not be reached or stopped answering, an RDM address was not "
+        "verified, or with --rig --rdm-assign a fixture was not paired or a request to its device not verified"},
     {kExitBadArguments,
         "bad arguments: an unknown option, a value out of range or malformed, a label stock the catalogue "
         "does not list, a start label past the page, or an order file that cannot be read; nothing is "

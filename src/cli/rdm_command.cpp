@@ -1,6 +1,7 @@
 #include "cli/rdm_command.h"
 
 #include "cli/command_line.h"
+#include "cli/text_table.h"
 #include "rdm/error.h"
 #include "rdm/line_plan.h"
 #include "rdm/ola_bus.h"
@@ -18,32 +19,7 @@
 namespace cli {
 namespace {
 
-constexpr const char* kColumnGap = "  ";
-
-using Row = std::vector<std::string>;
-
-// Left-aligned columns as wide as their widest cell, without trailing blanks.
-void printTable(std::ostream& out, const std::vector<Row>& rows)
-{
-    std::vector<std::size_t> widths;
-    for (const Row& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
-    }
-    for (const Row& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                line += kColumnGap;
-            line += row[c];
-            if (c + 1 < row.size())
-                line.append(widths[c] - row[c].size(), ' ');
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out << line << '\n';
-    }
-}
+using Row = TableRow;
 
 void printDevices(std::ostream& out, const std::vector<rdm::Device>& devices)
 {

@@ -4,17 +4,32 @@
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
+#include "rdm/order_file.h"
 #include "rig/checks.h"
 #include "rig/fixture_profile.h"
 #include "rig/patch_file.h"
 #include "rig/rig_file.h"
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace cli {
 
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err)
 {
+    std::optional<std::vector<std::string>> order;
+    if (command.rdm && command.rdm->orderFile) {
+        auto uids = rdm::readOrderFile(*command.rdm->orderFile);
+        if (const auto* refusal = std::get_if<rdm::OrderRefusal>(&uids)) {
+            err << refusal->message << '\n';
+            return kExitBadArguments;
+        }
+        order = std::move(std::get<std::vector<std::string>>(uids));
+    }
     rig::PatchImport read = rig::readPatchFile(command.rigFile.string());
     if (read.refusal) {
         err << "Tessarund: " << rig::refusalText(command.rigFile.string(), *read.refusal) << '\n';
@@ -42,6 +57,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
             out << problem.text << '\n';
         problems += found.size();
     }
+    const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
     try {
         if (command.labelsPdf)
             picture::writeTilesPdf(*command.labelsPdf,
@@ -54,7 +70,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         err << platform::errorBoxText(error.what()) << '\n';
         return kExitFailure;
     }
-    return command.check && problems > 0 ? kExitFailure : kExitSuccess;
+    return (command.check && problems > 0) || rdmFailed ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/rig_rdm_command.h"
 #include "picture/label_job.h"
 #include "picture/patch_sheet.h"
 #include "rig/rig_labels.h"
@@ -26,18 +27,23 @@ struct RigCommand {
     picture::PatchPaper paper = picture::PatchPaper::A4;
     // The profiles file whose profiles join the built-in ones; none: the built-in ones alone.
     std::optional<std::filesystem::path> profilesFile = {};
+    std::optional<RigRdmCommand> rdm = {};  // address the fixtures by RDM
 };
 
-// Reads the rig file; a file that cannot be read or holds no rig ends here
+// With rdm, first reads its order file: one that cannot be read or is
+// malformed ends here with its message on err and kExitBadArguments. Reads
+// the rig file; a file that cannot be read or holds no rig ends here
 // with its message on err and kExitFailure. The profiles in force are the
 // built-in ones and those of profilesFile, whose problems go to err
 // ("DipProfiles.ini: line 3, [A] ..."); the checks, labels and patch sheet
 // use them. Rows that cannot be read are
 // named on err ("rig.csv: Line 7: why") and the others kept. With check,
 // every row that could not be read and every problem of the rig goes to out,
-// one a line. Then writes the labels, the patch sheet and the rig file, in
-// that order; the first write that fails ends it with the error box's text on
-// err and kExitFailure. Returns kExitFailure when check found a problem, or
+// one a line. With rdm, then addresses the rig by RDM (runRigRdm), which
+// stores the UIDs it found in the rig written afterwards. Then writes the
+// labels, the patch sheet and the rig file, in that order; the first write
+// that fails ends it with the error box's text on err and kExitFailure.
+// Returns kExitFailure when check found a problem or the RDM run failed, or
 // kExitSuccess. Needs a QGuiApplication for the PDFs.
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);
 

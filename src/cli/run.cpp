@@ -99,6 +99,11 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
         .profilesFile = rig::profilesFileBeside(platform::chooseSettingsPlace(
             platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
                                                     .settingsFile)};
+    if (request.rig.rdmAssign)
+        command.rdm = RigRdmCommand{.orderFile = request.rdm.orderFile,
+            .report = request.rig.rdmReport,
+            .keepsUids = request.rig.savedRig.has_value(),
+            .port = request.rdm.olaPort};
     if (command.labelsPdf) {
         const std::optional<stock::LabelStock> stock = labelStock(request.stock, letterPaper, err);
         if (!stock)

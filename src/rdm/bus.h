@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,39 @@ enum class Outcome {
     Unknown,       // the daemon stopped answering during the request: the address may still be set later
     NotAttempted,  // not sent, because the daemon had stopped answering for an earlier device
     NoDmxAddress,  // not sent: the device has no channels and so no start address
+    LeftAsIs,      // not sent: nothing fits or nothing is known to send, so the value stays as it is
+    Unsupported,   // not sent: the device does not list the parameter among those it supports
+};
+
+// The longest DEVICE_LABEL a device takes, in bytes.
+inline constexpr std::size_t kMaxDeviceLabelBytes = 32;
+
+// One of a device's personalities, as DMX_PERSONALITY_DESCRIPTION gives it.
+struct Personality {
+    int number = 0;     // one based
+    int footprint = 0;  // DMX channels
+    std::string description;
+    bool operator==(const Personality&) const = default;
+};
+
+// What came of one request to a device other than a start address: for a
+// set, Verified once read back the same; for a read, Verified once answered.
+// Refused carries the device's NACK reason, NoAnswer the failure, Mismatch
+// what was read back.
+struct Reply {
+    Outcome outcome = Outcome::NoAnswer;
+    std::string detail;  // one line; empty when there is nothing to say
+    bool operator==(const Reply&) const = default;
+};
+
+struct PersonalityList {
+    Reply reply;                             // of the descriptions' requests
+    std::vector<Personality> personalities;  // in number order; all of them when reply is Verified
+};
+
+struct LabelSupport {
+    Reply reply;             // of SUPPORTED_PARAMETERS; a NACK to it means the device has only the required ones
+    bool supported = false;  // DEVICE_LABEL is among the supported parameters
 };
 
 struct AssignResult {
@@ -61,6 +95,26 @@ public:
     // a broadcast UID (which would set every device at once).
     // Throws rdm::Error when the daemon is lost or does not answer in time.
     virtual AssignResult setStartAddress(unsigned universe, const std::string& uid, int address) = 0;
+
+    // Reads DMX_PERSONALITY for the number of personalities, then
+    // DMX_PERSONALITY_DESCRIPTION of each. The first request that is refused
+    // or not answered ends the reading, and its reply is the list's.
+    // Throws rdm::Error when the daemon is lost or does not answer in time.
+    virtual PersonalityList personalities(unsigned universe, const std::string& uid) = 0;
+
+    // Sets DMX_PERSONALITY to personality (one based, 1..255) and reads it
+    // back. A number outside 1..255 and a malformed or broadcast UID are
+    // refused without being sent. Throws rdm::Error as setStartAddress does.
+    virtual Reply setPersonality(unsigned universe, const std::string& uid, int personality) = 0;
+
+    // Whether SUPPORTED_PARAMETERS lists DEVICE_LABEL. Throws rdm::Error when
+    // the daemon is lost or does not answer in time.
+    virtual LabelSupport deviceLabelSupport(unsigned universe, const std::string& uid) = 0;
+
+    // Sets DEVICE_LABEL to label and reads it back. A label longer than
+    // kMaxDeviceLabelBytes and a malformed or broadcast UID are refused
+    // without being sent. Throws rdm::Error as setStartAddress does.
+    virtual Reply setDeviceLabel(unsigned universe, const std::string& uid, const std::string& label) = 0;
 };
 
 }  // namespace rdm

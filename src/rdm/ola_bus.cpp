@@ -37,6 +37,9 @@ using ola::rdm::ResponseStatus;
 // How long the destructor lets the select server notice its own shutdown.
 constexpr int kCloseNoticeMicroseconds = 100000;
 
+// DMX_PERSONALITY numbers personalities in one byte, from 1.
+constexpr int kLastPersonality = 255;
+
 // What DEVICE_INFO reports for a device that has no start address.
 constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 
@@ -49,6 +52,14 @@ struct SingleUse<A> {
 template <typename A, typename B>
 struct SingleUse<A, B> {
     using type = ola::SingleUseCallback2<void, A, B>;
+};
+template <typename A, typename B, typename C>
+struct SingleUse<A, B, C> {
+    using type = ola::SingleUseCallback3<void, A, B, C>;
+};
+template <typename A, typename B, typename C, typename D>
+struct SingleUse<A, B, C, D> {
+    using type = ola::SingleUseCallback4<void, A, B, C, D>;
 };
 
 // OLA's callbacks bind member functions only; this one runs a std::function,
@@ -92,6 +103,26 @@ Answer answerOf(const ResponseStatus& status)
     return {false, false, "unexpected response type " + std::to_string(status.response_type)};
 }
 
+// A failed answer as a reply: a NACK is Refused, anything else NoAnswer.
+Reply failedReply(const Answer& answer, const std::string& lead)
+{
+    return {answer.nacked ? Outcome::Refused : Outcome::NoAnswer, lead + answer.text};
+}
+
+// The UID a set may go to; nullptr, with why, for a malformed UID and for a
+// broadcast one, which OLA accepts but which would set every device at once.
+std::unique_ptr<ola::rdm::UID> setTarget(const std::string& uid, std::string& why)
+{
+    std::unique_ptr<ola::rdm::UID> target(ola::rdm::UID::FromString(uid));
+    if (!target)
+        why = "not a UID";
+    else if (target->IsBroadcast())
+        why = "a broadcast UID reaches every device";
+    else
+        return target;
+    return nullptr;
+}
+
 class OlaBus final : public Bus {
 public:
     OlaBus(std::chrono::milliseconds timeout, std::uint16_t port);
@@ -103,8 +134,20 @@ public:
     std::vector<Device> discover(unsigned universe) override;
     void identify(unsigned universe, const std::string& uid, bool on) override;
     AssignResult setStartAddress(unsigned universe, const std::string& uid, int address) override;
+    PersonalityList personalities(unsigned universe, const std::string& uid) override;
+    Reply setPersonality(unsigned universe, const std::string& uid, int personality) override;
+    LabelSupport deviceLabelSupport(unsigned universe, const std::string& uid) override;
+    Reply setDeviceLabel(unsigned universe, const std::string& uid, const std::string& label) override;
 
 private:
+    // Sends a set of pid, then its get, and compares: readBack turns the
+    // get's values into the text read back when they differ from what was
+    // set, or an empty string when they are the same.
+    template <typename... Values>
+    Reply setThenRead(const std::string& pid, const std::string& uid, const Sender<const ResponseStatus&>& set,
+        const Sender<const ResponseStatus&, Values...>& get,
+        const std::type_identity_t<std::function<std::string(Values...)>>& readBack);
+
     // Sends one request and runs the select server until its reply has been
     // handled, the connection closes or the time-out passes. send returns
     // false, with OLA's reason, when OLA will not send the request; call()
@@ -332,63 +375,172 @@ void OlaBus::identify(unsigned universe, const std::string& uid, bool on)
         throw Error(what + " failed: " + answer.text);
 }
 
+template <typename... Values>
+Reply OlaBus::setThenRead(const std::string& pid, const std::string& uid, const Sender<const ResponseStatus&>& set,
+    const Sender<const ResponseStatus&, Values...>& get,
+    const std::type_identity_t<std::function<std::string(Values...)>>& readBack)
+{
+    Answer setAnswer;
+    const std::string refusal = call<const ResponseStatus&>(
+        "setting " + pid + " of " + uid, set, [&](const ResponseStatus& status) { setAnswer = answerOf(status); });
+    if (!refusal.empty())
+        return {Outcome::Refused, refusal};
+    if (!setAnswer.acked)
+        return failedReply(setAnswer, {});
+
+    Answer getAnswer;
+    std::string different;
+    call<const ResponseStatus&, Values...>(
+        "reading back " + pid + " of " + uid, get, [&](const ResponseStatus& status, Values... values) {
+            getAnswer = answerOf(status);
+            if (getAnswer.acked)
+                different = readBack(values...);
+        });
+    if (!getAnswer.acked)
+        return {Outcome::NoAnswer, "read-back: " + getAnswer.text};
+    if (!different.empty())
+        return {Outcome::Mismatch, "read back " + different};
+    return {Outcome::Verified, {}};
+}
+
 AssignResult OlaBus::setStartAddress(unsigned universe, const std::string& uid, int address)
 {
     AssignResult result{uid, address, Outcome::Refused, {}};
-    const std::unique_ptr<ola::rdm::UID> target(ola::rdm::UID::FromString(uid));
-    if (!target) {
-        result.detail = "not a UID";
+    const std::unique_ptr<ola::rdm::UID> target = setTarget(uid, result.detail);
+    if (!target)
         return result;
-    }
-    if (target->IsBroadcast()) {
-        // Accepted by OLA, but it would set every device on the line at once.
-        result.detail = "a broadcast UID reaches every device";
-        return result;
-    }
     if (address < 1 || address > sheet::kLastChannel) {
         result.detail = "address outside 1.." + std::to_string(sheet::kLastChannel);
         return result;
     }
-
-    Answer setAnswer;
-    const std::string refusal = call<const ResponseStatus&>(
-        "setting DMX_START_ADDRESS of " + uid,
+    const Reply reply = setThenRead<std::uint16_t>(
+        "DMX_START_ADDRESS", uid,
         [&](auto* callback, std::string* error) {
             return api_->SetDMXAddress(
                 universe, *target, ola::rdm::ROOT_RDM_DEVICE, static_cast<std::uint16_t>(address), callback, error);
         },
-        [&](const ResponseStatus& status) { setAnswer = answerOf(status); });
-    if (!refusal.empty()) {
-        result.detail = refusal;
-        return result;
-    }
-    if (!setAnswer.acked) {
-        result.outcome = setAnswer.nacked ? Outcome::Refused : Outcome::NoAnswer;
-        result.detail = setAnswer.text;
-        return result;
-    }
-
-    Answer getAnswer;
-    std::uint16_t readBack = 0;
-    call<const ResponseStatus&, std::uint16_t>(
-        "reading back DMX_START_ADDRESS of " + uid,
         [&](auto* callback, std::string* error) {
             return api_->GetDMXAddress(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
         },
-        [&](const ResponseStatus& status, std::uint16_t value) {
-            getAnswer = answerOf(status);
-            readBack = value;
-        });
-    if (!getAnswer.acked) {
-        result.outcome = Outcome::NoAnswer;
-        result.detail = "read-back: " + getAnswer.text;
-    } else if (readBack != address) {
-        result.outcome = Outcome::Mismatch;
-        result.detail = "read back " + std::to_string(readBack);
-    } else {
-        result.outcome = Outcome::Verified;
-    }
+        [&](std::uint16_t value) { return value == address ? std::string() : std::to_string(value); });
+    result.outcome = reply.outcome;
+    result.detail = reply.detail;
     return result;
+}
+
+PersonalityList OlaBus::personalities(unsigned universe, const std::string& uid)
+{
+    PersonalityList list;
+    const std::unique_ptr<ola::rdm::UID> target(ola::rdm::UID::FromString(uid));
+    if (!target) {
+        list.reply = {Outcome::Refused, "not a UID"};
+        return list;
+    }
+    Answer answer;
+    int count = 0;
+    std::string refusal = call<const ResponseStatus&, std::uint8_t, std::uint8_t>(
+        "DMX_PERSONALITY of " + uid,
+        [&](auto* callback, std::string* error) {
+            return api_->GetDMXPersonality(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
+        },
+        [&](const ResponseStatus& status, std::uint8_t, std::uint8_t personalityCount) {
+            answer = answerOf(status);
+            count = personalityCount;
+        });
+    if (!refusal.empty() || !answer.acked) {
+        list.reply = refusal.empty() ? failedReply(answer, "DMX_PERSONALITY: ") : Reply{Outcome::Refused, refusal};
+        return list;
+    }
+    for (int number = 1; number <= count; ++number) {
+        const std::string pid = "DMX_PERSONALITY_DESCRIPTION " + std::to_string(number);
+        Personality personality;
+        refusal = call<const ResponseStatus&, std::uint8_t, std::uint16_t, const std::string&>(
+            pid + " of " + uid,
+            [&](auto* callback, std::string* error) {
+                return api_->GetDMXPersonalityDescription(
+                    universe, *target, ola::rdm::ROOT_RDM_DEVICE, static_cast<std::uint8_t>(number), callback, error);
+            },
+            [&](const ResponseStatus& status, std::uint8_t, std::uint16_t slots, const std::string& description) {
+                answer = answerOf(status);
+                personality = {number, slots, description};
+            });
+        if (!refusal.empty() || !answer.acked) {
+            list.reply = refusal.empty() ? failedReply(answer, pid + ": ") : Reply{Outcome::Refused, refusal};
+            return list;
+        }
+        list.personalities.push_back(std::move(personality));
+    }
+    list.reply = {Outcome::Verified, {}};
+    return list;
+}
+
+Reply OlaBus::setPersonality(unsigned universe, const std::string& uid, int personality)
+{
+    std::string why;
+    const std::unique_ptr<ola::rdm::UID> target = setTarget(uid, why);
+    if (!target)
+        return {Outcome::Refused, why};
+    if (personality < 1 || personality > kLastPersonality)
+        return {Outcome::Refused, "personality outside 1.." + std::to_string(kLastPersonality)};
+    return setThenRead<std::uint8_t, std::uint8_t>(
+        "DMX_PERSONALITY", uid,
+        [&](auto* callback, std::string* error) {
+            return api_->SetDMXPersonality(
+                universe, *target, ola::rdm::ROOT_RDM_DEVICE, static_cast<std::uint8_t>(personality), callback, error);
+        },
+        [&](auto* callback, std::string* error) {
+            return api_->GetDMXPersonality(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
+        },
+        [&](std::uint8_t current, std::uint8_t) {
+            return current == personality ? std::string() : std::to_string(current);
+        });
+}
+
+LabelSupport OlaBus::deviceLabelSupport(unsigned universe, const std::string& uid)
+{
+    LabelSupport support;
+    const std::unique_ptr<ola::rdm::UID> target(ola::rdm::UID::FromString(uid));
+    if (!target) {
+        support.reply = {Outcome::Refused, "not a UID"};
+        return support;
+    }
+    Answer answer;
+    const std::string refusal = call<const ResponseStatus&, const std::vector<std::uint16_t>&>(
+        "SUPPORTED_PARAMETERS of " + uid,
+        [&](auto* callback, std::string* error) {
+            return api_->GetSupportedParameters(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
+        },
+        [&](const ResponseStatus& status, const std::vector<std::uint16_t>& pids) {
+            answer = answerOf(status);
+            support.supported
+                = answer.acked && std::find(pids.begin(), pids.end(), ola::rdm::PID_DEVICE_LABEL) != pids.end();
+        });
+    if (!refusal.empty())
+        support.reply = {Outcome::Refused, refusal};
+    else if (answer.acked || answer.nacked)
+        support.reply = {Outcome::Verified, {}};
+    else
+        support.reply = failedReply(answer, "SUPPORTED_PARAMETERS: ");
+    return support;
+}
+
+Reply OlaBus::setDeviceLabel(unsigned universe, const std::string& uid, const std::string& label)
+{
+    std::string why;
+    const std::unique_ptr<ola::rdm::UID> target = setTarget(uid, why);
+    if (!target)
+        return {Outcome::Refused, why};
+    if (label.size() > kMaxDeviceLabelBytes)
+        return {Outcome::Refused, "label longer than " + std::to_string(kMaxDeviceLabelBytes) + " bytes"};
+    return setThenRead<const std::string&>(
+        "DEVICE_LABEL", uid,
+        [&](auto* callback, std::string* error) {
+            return api_->SetDeviceLabel(universe, *target, ola::rdm::ROOT_RDM_DEVICE, label, callback, error);
+        },
+        [&](auto* callback, std::string* error) {
+            return api_->GetDeviceLabel(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
+        },
+        [&](const std::string& current) { return current == label ? std::string() : "\"" + current + "\""; });
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ std::string outcomeName(Outcome outcome)
         return "not attempted";
     case Outcome::NoDmxAddress:
         return "no DMX address";
+    case Outcome::LeftAsIs:
+        return "left as it is";
+    case Outcome::Unsupported:
+        return "not supported";
     }
     return {};
 }
@@ -53,6 +57,11 @@ std::string outcomeText(const AssignResult& result)
 {
     const bool withReason = result.outcome == Outcome::Refused || result.outcome == Outcome::Mismatch;
     return withReason ? outcomeName(result.outcome) + ": " + result.detail : outcomeName(result.outcome);
+}
+
+std::string replyText(const Reply& reply)
+{
+    return reply.detail.empty() ? outcomeName(reply.outcome) : outcomeName(reply.outcome) + ": " + reply.detail;
 }
 
 std::string warningText(Warning warning, const Device& device, const PlanRow& row, const sheet::SheetParams& plan)

@@ -30,12 +30,17 @@ std::string startAddressText(const Device& device);
 std::string personalityText(const Device& device);
 
 // The outcome's word: "Verified", "Refused", "No answer", "Mismatch",
-// "unknown", "not attempted", "no DMX address".
+// "unknown", "not attempted", "no DMX address", "left as it is", "not supported".
 std::string outcomeName(Outcome outcome);
 
 // The outcome's word with the reason where it tells what went wrong:
 // "Refused: Unknown PID", "Mismatch: read back 12"; the word alone otherwise.
 std::string outcomeText(const AssignResult& result);
+
+// The outcome's word with the reply's detail wherever it has one:
+// "Refused: Unsupported command class", "No answer: Request timed out",
+// "left as it is: no personality of 12 channels"; the word alone otherwise.
+std::string replyText(const Reply& reply);
 
 // One warning of row, the plan row of device: "overlaps the next device (12
 // channels, 8 per device)", "ends on channel 520, past 512", "no label (2 in

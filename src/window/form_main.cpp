@@ -358,7 +358,8 @@ void TFormMain::SpeedButtonRigClick()
                             .nameText = EditNameBox->text().toStdString(),
                             .typeColor = TypeColor};
                     },
-                .printChoices = printChoices},
+                .printChoices = printChoices,
+                .makeRdmBus = environment_.makeRdmBus},
             this);
     }
     rigWindow->show();

@@ -1,10 +1,10 @@
 #include "window/rdm_device_model.h"
 
 #include "rdm/texts.h"
+#include "window/rdm_colours.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QMimeData>
 
 #include <algorithm>
 
@@ -16,9 +16,6 @@ namespace {
 constexpr const char* kRowMimeType = "application/x-tessarund-rdm-row";
 
 const QColor kWarningBackground(255, 236, 179);
-const QColor kIdentifyBackground(255, 249, 140);
-const QColor kVerifiedText(0, 110, 0);
-const QColor kFailedText(170, 0, 0);
 
 QString text(const std::string& utf8)
 {
@@ -28,7 +25,7 @@ QString text(const std::string& utf8)
 }  // namespace
 
 RdmDeviceModel::RdmDeviceModel(const sheet::SheetParams& plan, QObject* parent)
-    : QAbstractTableModel(parent), plan_(plan)
+    : RowMoveModel(QString::fromUtf8(kRowMimeType), parent), plan_(plan)
 {
 }
 
@@ -204,43 +201,6 @@ bool RdmDeviceModel::moveRows(const QModelIndex& sourceParent, int sourceRow, in
     endMoveRows();
     emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
     return true;
-}
-
-Qt::DropActions RdmDeviceModel::supportedDropActions() const
-{
-    return Qt::MoveAction;
-}
-
-QStringList RdmDeviceModel::mimeTypes() const
-{
-    return {QString::fromUtf8(kRowMimeType)};
-}
-
-QMimeData* RdmDeviceModel::mimeData(const QModelIndexList& indexes) const
-{
-    if (indexes.isEmpty() || !indexes.front().isValid())
-        return nullptr;
-    auto* data = new QMimeData;
-    data->setData(QString::fromUtf8(kRowMimeType), QByteArray::number(indexes.front().row()));
-    return data;
-}
-
-bool RdmDeviceModel::dropMimeData(
-    const QMimeData* data, Qt::DropAction action, int row, int /*column*/, const QModelIndex& parent)
-{
-    if (!data || action != Qt::MoveAction || !data->hasFormat(QString::fromUtf8(kRowMimeType)))
-        return false;
-    bool ok = false;
-    const int from = data->data(QString::fromUtf8(kRowMimeType)).toInt(&ok);
-    if (!ok)
-        return false;
-    // Dropped on a row: the dragged row takes that row's place.
-    int before = row;
-    if (before < 0)
-        before = parent.isValid() ? (parent.row() > from ? parent.row() + 1 : parent.row()) : rowCount();
-    // The view then removes the dragged row itself, by removeRows, which this
-    // model does not offer: the move is all that happens.
-    return moveRows({}, from, 1, {}, before);
 }
 
 }  // namespace window

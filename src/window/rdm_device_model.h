@@ -3,8 +3,7 @@
 #include "rdm/bus.h"
 #include "rdm/line_plan.h"
 #include "sheet/sheet_params.h"
-
-#include <QAbstractTableModel>
+#include "window/row_move_model.h"
 
 #include <map>
 #include <optional>
@@ -17,7 +16,7 @@ namespace window {
 // plan gives them, whether they identify and what the last Assign did. Rows
 // move with moveRows, which the view's own drag and drop and the Up and Down
 // buttons use; a move clears the outcomes, since the plan addresses change.
-class RdmDeviceModel : public QAbstractTableModel {
+class RdmDeviceModel : public RowMoveModel {
 public:
     enum Column {
         UidColumn,
@@ -68,13 +67,6 @@ public:
     // QAbstractItemModel::beginMoveRows does.
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count, const QModelIndex& destinationParent,
         int destinationChild) override;
-
-    // A dragged row carries its row number; dropping it moves the row there.
-    Qt::DropActions supportedDropActions() const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    bool dropMimeData(
-        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
 private:
     struct Row {

@@ -1,6 +1,5 @@
 #include "window/rdm_dialog.h"
 
-#include "platform/application.h"
 #include "rdm/line_plan.h"
 #include "rdm/texts.h"
 
@@ -47,10 +46,7 @@ bool askWithMessageBox(QWidget* owner, const QString& question)
 }  // namespace
 
 RdmDialog::RdmDialog(RdmDialogEnvironment environment, const sheet::SheetParams& plan, QWidget* parent)
-    : QDialog(parent),
-      environment_(std::move(environment)),
-      plan_(plan),
-      worker_(new RdmWorker(environment_.makeBus, this))
+    : RdmRequestDialog(environment.makeBus, parent), environment_(std::move(environment)), plan_(plan)
 {
     if (!environment_.confirm)
         environment_.confirm = askWithMessageBox;
@@ -86,16 +82,7 @@ void RdmDialog::buildControls()
     devices = new RdmDeviceModel(plan_, this);
     deviceTable = new QTableView(this);
     deviceTable->setModel(devices);
-    deviceTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    deviceTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    deviceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    deviceTable->setDragDropMode(QAbstractItemView::InternalMove);
-    deviceTable->setDefaultDropAction(Qt::MoveAction);
-    deviceTable->setDragDropOverwriteMode(false);
-    deviceTable->setDropIndicatorShown(true);
-    deviceTable->verticalHeader()->setVisible(false);
-    deviceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    deviceTable->horizontalHeader()->setStretchLastSection(true);
+    setUpRowMoveTable(deviceTable);
     deviceTable->setToolTip(QStringLiteral("Drag a row, or use Up and Down, to put the devices in line order"));
 
     identifyButton = new QPushButton(QStringLiteral("Start flashing"), this);
@@ -112,34 +99,14 @@ void RdmDialog::buildControls()
     side->addStretch();
     side->addWidget(assignButton);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(deviceTable, 1);
-    middle->addLayout(side);
+    layOut(top, deviceTable, side);
 
-    statusLine = new QLabel(this);
-    statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setAutoDefault(false);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(statusLine, 1);
-    bottom->addWidget(closeButton);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addLayout(middle, 1);
-    outer->addLayout(bottom);
-
-    const auto wire = [this](QPushButton* button, std::function<void()> onClick) {
-        connect(button, &QPushButton::clicked, this, [onClick = std::move(onClick)] { platform::guarded(onClick); });
-    };
-    wire(refreshButton, [this] { refreshClick(); });
-    wire(discoverButton, [this] { discoverClick(); });
-    wire(identifyButton, [this] { identifyClick(); });
-    wire(upButton, [this] { moveSelected(-1); });
-    wire(downButton, [this] { moveSelected(+1); });
-    wire(assignButton, [this] { assignClick(); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    onClick(refreshButton, [this] { refreshClick(); });
+    onClick(discoverButton, [this] { discoverClick(); });
+    onClick(identifyButton, [this] { identifyClick(); });
+    onClick(upButton, [this] { moveSelected(-1); });
+    onClick(downButton, [this] { moveSelected(+1); });
+    onClick(assignButton, [this] { assignClick(); });
     connect(deviceTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateControls(); });
     // A row moved by the view's drag and drop stays selected where it lands.
     connect(devices, &QAbstractItemModel::rowsMoved, this, [this] { updateControls(); });
@@ -147,22 +114,10 @@ void RdmDialog::buildControls()
     updateControls();
 }
 
-void RdmDialog::request(const QString& doing, RdmWorker::Work work)
+void RdmDialog::busyChanged()
 {
-    setBusy(true);
-    statusLine->setText(doing);
-    worker_->run(std::move(work), [this](const QString& failure) {
-        setBusy(false);
-        if (!failure.isEmpty())
-            statusLine->setText(failure);
-    });
-}
-
-void RdmDialog::setBusy(bool busy)
-{
-    busy_ = busy;
-    devices->setLocked(busy);
-    deviceTable->setDragEnabled(!busy);
+    devices->setLocked(busy());
+    deviceTable->setDragEnabled(!busy());
     updateControls();
 }
 
@@ -170,15 +125,15 @@ void RdmDialog::updateControls()
 {
     const int selected = selectedRow();
     const int rowCount = devices->rowCount();
-    universeBox->setEnabled(!busy_);
-    refreshButton->setEnabled(!busy_);
-    discoverButton->setEnabled(!busy_ && universeBox->count() > 0);
-    identifyButton->setEnabled(!busy_ && selected >= 0);
+    universeBox->setEnabled(!busy());
+    refreshButton->setEnabled(!busy());
+    discoverButton->setEnabled(!busy() && universeBox->count() > 0);
+    identifyButton->setEnabled(!busy() && selected >= 0);
     const bool stops = selected >= 0 && devices->identifying(devices->device(selected).uid);
     identifyButton->setText(stops ? QStringLiteral("Stop flashing") : QStringLiteral("Start flashing"));
-    upButton->setEnabled(!busy_ && selected > 0);
-    downButton->setEnabled(!busy_ && selected >= 0 && selected + 1 < rowCount);
-    assignButton->setEnabled(!busy_ && rowCount > 0);
+    upButton->setEnabled(!busy() && selected > 0);
+    downButton->setEnabled(!busy() && selected >= 0 && selected + 1 < rowCount);
+    assignButton->setEnabled(!busy() && rowCount > 0);
 }
 
 int RdmDialog::selectedRow() const
@@ -297,9 +252,7 @@ void RdmDialog::showResults(const std::vector<rdm::AssignResult>& results)
 
 void RdmDialog::done(int result)
 {
-    // Nobody should be left with a flashing device and no dialog to stop it.
-    worker_->switchIdentifyOff(devices->takeIdentifying());
-    QDialog::done(result);
+    closeSwitchingOff(result, devices->takeIdentifying());
 }
 
 }  // namespace window

@@ -3,9 +3,7 @@
 #include "rdm/bus.h"
 #include "sheet/sheet_params.h"
 #include "window/rdm_device_model.h"
-#include "window/rdm_worker.h"
-
-#include <QDialog>
+#include "window/rdm_request_dialog.h"
 
 #include <functional>
 #include <string>
@@ -36,7 +34,7 @@ struct RdmDialogEnvironment {
 // up in the status line as one line; a failure for one device ends up on its
 // row. Closing the dialog turns off the identify mode of the devices it
 // switched on.
-class RdmDialog : public QDialog {
+class RdmDialog : public RdmRequestDialog {
 public:
     using Column = RdmDeviceModel::Column;
 
@@ -44,9 +42,6 @@ public:
     // count the number of labels (N); the other members are not used.
     // Starts listing the daemon's universes at once.
     RdmDialog(RdmDialogEnvironment environment, const sheet::SheetParams& plan, QWidget* parent = nullptr);
-
-    // True while a bus request runs.
-    bool busy() const { return busy_; }
 
     // Closes the dialog, first asking the worker to switch identify off on
     // every device this dialog switched on (failures there are ignored).
@@ -62,14 +57,11 @@ public:
     QPushButton* upButton;
     QPushButton* downButton;
     QPushButton* assignButton;
-    QPushButton* closeButton;
     QLabel* planLine;
-    QLabel* statusLine;
 
 private:
     void buildControls();
-    void request(const QString& doing, RdmWorker::Work work);
-    void setBusy(bool busy);
+    void busyChanged() override;
     void updateControls();
     int selectedRow() const;
     void selectRow(int row);
@@ -87,9 +79,7 @@ private:
 
     RdmDialogEnvironment environment_;
     sheet::SheetParams plan_;
-    RdmWorker* worker_;
     unsigned rowsUniverse_ = 0;  // the universe the rows were discovered on
-    bool busy_ = false;
 };
 
 }  // namespace window

@@ -3,6 +3,7 @@
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
 #include "platform/ini_file.h"
+#include "rdm/ola_bus.h"
 #include "rig/fixture_profile.h"
 #include "rig/patch_file.h"
 #include "rig/rig_file.h"
@@ -129,10 +130,11 @@ void RigWindow::buildControls()
     printButton = button("Print labels…", [this] { printLabels(); });
     patchSheetButton = button("Patch sheet…", [this] { patchSheet(); });
     profilesButton = button("Profiles…", [this] { editProfiles(); });
+    rdmButton = button("Address by RDM…", [this] { addressByRdm(); });
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {openButton, saveButton, saveAsButton, addRunButton, removeButton, printButton,
-             patchSheetButton, profilesButton})
+             patchSheetButton, profilesButton, rdmButton})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -348,6 +350,33 @@ void RigWindow::editProfiles()
     const int result = environment_.runProfileDialog ? environment_.runProfileDialog(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
         loadProfiles();
+}
+
+void RigWindow::addressByRdm()
+{
+    const std::filesystem::path base = file_.value_or(environment_.settingsFile.parent_path() / "rig.csv");
+    BusFactory makeBus = environment_.makeRdmBus;
+    if (!makeBus)
+        makeBus = [] { return rdm::connectToOlad(rdm::kRequestTimeout); };
+    RigRdmDialog dialog(
+        {.makeBus = std::move(makeBus),
+            .chooseReportPath = environment_.chooseReportPath,
+            .proposedReport = base.parent_path() / (base.stem().string() + "-rdm.csv"),
+            .storeUids =
+                [this](const std::vector<rdm::FixturePair>& pairs) {
+                    // The dialog is modal: the rows are the fixtures it was given.
+                    for (const rdm::FixturePair& pair : pairs) {
+                        const QModelIndex cell = model_->index(static_cast<int>(pair.fixture), RigModel::RdmUid);
+                        if (pair.by == rdm::PairedBy::Order
+                            && cell.data().toString() != QString::fromStdString(pair.device.uid))
+                            model_->setData(cell, QString::fromStdString(pair.device.uid), Qt::EditRole);
+                    }
+                }},
+        model_->rig().fixtures, this);
+    if (environment_.runRdmDialog)
+        environment_.runRdmDialog(dialog);
+    else
+        dialog.exec();
 }
 
 void RigWindow::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 #include "stock/catalogue.h"
 #include "types/rgb.h"
 #include "window/print_choices.h"
+#include "window/rig_rdm_dialog.h"
 
 #include <QWidget>
 
@@ -56,6 +57,13 @@ struct RigWindowEnvironment {
     std::function<void(QWidget*)> runPrintDialog = {};
     // Runs the profile dialog and gives its result; empty runs it as it is.
     std::function<int(ProfileDialog&)> runProfileDialog = {};
+    // "Address by RDM…": the bus (empty: the OLA daemon on its default port)
+    // and the report's file dialog (empty: Qt's own).
+    BusFactory makeRdmBus = {};
+    std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)>
+        chooseReportPath = {};
+    // Runs the dialog modally; empty calls its exec().
+    std::function<void(RigRdmDialog&)> runRdmDialog = {};
 };
 
 class RigWindow : public QWidget {
@@ -85,6 +93,9 @@ public:
     // read again and the rig checked against them.
     void editProfiles();
     void loadProfiles();
+    // Opens "Address by RDM" for the rig's fixtures; the UIDs it pairs by
+    // order are written into the rig as edits (not saved).
+    void addressByRdm();
 
     QPushButton* openButton;
     QPushButton* saveButton;
@@ -94,6 +105,7 @@ public:
     QPushButton* printButton;
     QPushButton* patchSheetButton;
     QPushButton* profilesButton;
+    QPushButton* rdmButton;
     UniverseBars* bars;
     QTableView* table;
     QLabel* status;

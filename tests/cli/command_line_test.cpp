@@ -144,6 +144,18 @@ const AcceptedCase kAccepted[] = {
             r.rig.file = "r.csv";
             r.rig.check = true;
         }},
+    {"rigAddressedByRdm",
+        {"--rig", "r.csv", "--rdm-assign", "--rdm-order", "uids.txt", "--rdm-report", "done.CSV", "--ola-port", "9110",
+            "--save-rig", "r.csv"},
+        [](Request& r) {
+            r.mode = Mode::Rig;
+            r.rig.file = "r.csv";
+            r.rig.savedRig = "r.csv";
+            r.rig.rdmAssign = true;
+            r.rig.rdmReport = "done.CSV";
+            r.rdm.orderFile = "uids.txt";
+            r.rdm.olaPort = 9110;
+        }},
     {"rdmAssignWithOrderAndSheet",
         {"--rdm-assign", "--rdm-universe", "4294967295", "--rdm-order", "uids.txt", "--start", "100", "--channels",
             "4"},
@@ -274,7 +286,17 @@ const RefusedCase kRefused[] = {
         "--ola-port is used only with --rdm-discover or --rdm-assign"},
     {"orderWithDiscover", {"--rdm-universe", "1", "--rdm-discover", "--rdm-order", "u.txt"},
         "--rdm-order is used only with --rdm-assign"},
-    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet or --save-rig"},
+    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign"},
+    {"rigWithRdmUniverse", {"--rig", "r.csv", "--rdm-assign", "--rdm-universe", "3"},
+        "--rdm-universe is not used with --rig: the rig file gives every fixture's universe"},
+    {"rdmReportWithoutRig", {"--rdm-universe", "3", "--rdm-assign", "--rdm-report", "r.csv"},
+        "--rdm-report is used only with --rig and --rdm-assign"},
+    {"rdmReportWithoutAssign", {"--rig", "r.csv", "--check", "--rdm-report", "r.csv"},
+        "--rdm-report is used only with --rig and --rdm-assign"},
+    {"rdmReportNotCsv", {"--rig", "r.csv", "--rdm-assign", "--rdm-report", "r.txt"},
+        "--rdm-report takes a file name ending in .csv, not \"r.txt\""},
+    {"rigOrderWithoutAssign", {"--rig", "r.csv", "--check", "--rdm-order", "u.txt"},
+        "--rdm-order is used only with --rdm-assign"},
     {"rigExportNotPdf", {"--rig", "r.csv", "--export", "l.png"},
         "--export with --rig takes a file name ending in .pdf"},
     {"rigWithSheets", {"--rig", "r.csv", "--export", "l.pdf", "--sheets", "2"},
@@ -309,14 +331,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, namesEveryOptionWithItsRange)
 {
     const std::string help = cli::helpText();
-    for (const char* shown : {"--help", "--version", "--settings FILE", "--export FILE", "--start S",
-             "from 1 to 512 (default 1)", "--channels L", "from 1 to 32 (default 1)", "--count N",
-             "from 1 to 30 (default 10)", "--first P", "from 0 to 250 (default 10)", "--rows R",
-             "from 1 to 10 (default 10)", "--type TYPE", "spot, pump, valve or none", "--name TEXT",
-             "up to 8 characters (default AD)", "--no-footer", "--stock \"BRAND PART\"", "--sheets N|all",
-             "--start-label K", "--offset X,Y", "each from -10 to 10", "--list-stock", "--rdm-universe U",
-             "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT", "65535 (default 9010)",
-             "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf", "--save-rig FILE.csv"})
+    for (const char* shown :
+        {"--help", "--version", "--settings FILE", "--export FILE", "--start S", "from 1 to 512 (default 1)",
+            "--channels L", "from 1 to 32 (default 1)", "--count N", "from 1 to 30 (default 10)", "--first P",
+            "from 0 to 250 (default 10)", "--rows R", "from 1 to 10 (default 10)", "--type TYPE",
+            "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
+            "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
+            "--list-stock", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
+            "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf",
+            "--save-rig FILE.csv", "--rdm-report FILE.csv"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
@@ -337,10 +360,11 @@ TEST(HelpText, statesEveryExitCodeInLinesOfEightyColumns)
                 joined += c;
         start = end + 1;
     }
-    for (const char* meaning : {" 0 success; for --rdm-assign, every address was set and read back",
+    for (const char* meaning : {" 0 success; for --rdm-assign, every address was set and read back, and with --rig "
+                                "every fixture was paired with a device and every request to it verified",
              " 1 a file could not be read or written, no display for the window, a rig that --check found a "
-             "problem in, the OLA daemon could not be reached or stopped answering, or an RDM address was not "
-             "verified",
+             "problem in, the OLA daemon could not be reached or stopped answering, an RDM address was not "
+             "verified, or with --rig --rdm-assign a fixture was not paired or a request to its device not verified",
              " 2 bad arguments: an unknown option, a value out of range or malformed, a label stock the catalogue "
              "does not list, a start label past the page, or an order file that cannot be read; nothing is "
              "written or sent"})

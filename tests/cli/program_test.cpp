@@ -417,7 +417,8 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
 
     const auto bad = run({"--rig", "show.csv"});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_EQ(bad.err, "Tessarund: --rig needs --check, --export, --patch-sheet or --save-rig\n" + kTryHelp);
+    EXPECT_EQ(
+        bad.err, "Tessarund: --rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign\n" + kTryHelp);
 
     const auto unknownStock = run({"--rig", "show.csv", "--export", "l.pdf", "--stock", "No Such"});
     EXPECT_EQ(unknownStock.exitCode, 2);

@@ -188,6 +188,79 @@ TEST_F(OlaBusTest, identifySwitchesTheDevicesIdentifyMode)
         "IDENTIFY_DEVICE on for 7a70:ffffff09 failed: The RDM device could not be found");
 }
 
+TEST_F(OlaBusTest, personalitiesAreReadWithTheirFootprintsAndDescriptions)
+{
+    const auto bus = connect();
+    const struct {
+        std::string name;
+        std::string uid;
+        rdm::Reply reply;
+        std::vector<rdm::Personality> personalities;
+    } rows[] = {
+        {"movingLight", kMovingLight.uid, {Outcome::Verified, ""},
+            {{1, 17, "Full"}, {2, 5, "Basic"}, {3, 0, "No Channels"}, {4, 3, "Quirks Mode"}}},
+        {"dummy", kDummy.uid, {Outcome::Verified, ""},
+            {{1, 0, "Personality 1"}, {2, 5, "Personality 2"}, {3, 10, "Personality 3"}, {4, 20, "Personality 4"}}},
+        {"dimmerHasNone", kDimmer.uid, {Outcome::Refused, "DMX_PERSONALITY: Unknown PID"}, {}},
+        {"absentDevice", "7a70:ffffff09", {Outcome::NoAnswer, "DMX_PERSONALITY: The RDM device could not be found"},
+            {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const rdm::PersonalityList list = bus->personalities(tests::kDummyUniverse, row.uid);
+        EXPECT_EQ(list.reply, row.reply);
+        EXPECT_EQ(list.personalities, row.personalities);
+    }
+}
+
+TEST_F(OlaBusTest, personalityAndDeviceLabelAreSetAndReadBack)
+{
+    const auto bus = connect();
+    const std::string longest(rdm::kMaxDeviceLabelBytes, 'L');
+    const struct {
+        std::string name;
+        std::function<rdm::Reply()> request;
+        rdm::Reply reply;
+    } rows[] = {
+        {"basicPersonality", [&] { return bus->setPersonality(tests::kDummyUniverse, kMovingLight.uid, 2); },
+            {Outcome::Verified, ""}},
+        {"personalityPastTheLast", [&] { return bus->setPersonality(tests::kDummyUniverse, kMovingLight.uid, 5); },
+            {Outcome::Refused, "Data out of range"}},
+        {"personalityZero", [&] { return bus->setPersonality(tests::kDummyUniverse, kMovingLight.uid, 0); },
+            {Outcome::Refused, "personality outside 1..255"}},
+        {"personalityByBroadcast", [&] { return bus->setPersonality(tests::kDummyUniverse, "7a70:ffffffff", 1); },
+            {Outcome::Refused, "a broadcast UID reaches every device"}},
+        {"personalityOfADimmer", [&] { return bus->setPersonality(tests::kDummyUniverse, kDimmer.uid, 1); },
+            {Outcome::Refused, "Unknown PID"}},
+        {"label", [&] { return bus->setDeviceLabel(tests::kDummyUniverse, kMovingLight.uid, "Spot 1"); },
+            {Outcome::Verified, ""}},
+        {"labelPastTheLongest",
+            [&] { return bus->setDeviceLabel(tests::kDummyUniverse, kAdvancedDimmer.uid, longest + "X"); },
+            {Outcome::Refused, "label longer than 32 bytes"}},
+        // Listed among its supported parameters, but only to be read.
+        {"labelOfTheDummy", [&] { return bus->setDeviceLabel(tests::kDummyUniverse, kDummy.uid, "Dummy 1"); },
+            {Outcome::Refused, "Unsupported command class"}},
+        {"labelOfAMalformedUid", [&] { return bus->setDeviceLabel(tests::kDummyUniverse, "7a70", "Spot"); },
+            {Outcome::Refused, "not a UID"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.request(), row.reply);
+    }
+    EXPECT_EQ(tests::rdmGet(kMovingLight.uid, "dmx_personality"), "Current Personality: 2\nPersonality Count: 4\n");
+    EXPECT_EQ(tests::rdmGet(kMovingLight.uid, "device_label"), "Spot 1\n");
+    EXPECT_EQ(tests::rdmGet(kDummy.uid, "device_label"), "Dummy RDM Device\n");
+    // The personality chosen sets the footprint discovery reports.
+    EXPECT_EQ(bus->discover(tests::kDummyUniverse)[2].footprint, 5);
+
+    const rdm::LabelSupport support = bus->deviceLabelSupport(tests::kDummyUniverse, kMovingLight.uid);
+    EXPECT_EQ(support.reply, (rdm::Reply{Outcome::Verified, ""}));
+    EXPECT_TRUE(support.supported);
+    const rdm::LabelSupport absent = bus->deviceLabelSupport(tests::kDummyUniverse, "7a70:ffffff09");
+    EXPECT_EQ(absent.reply, (rdm::Reply{Outcome::NoAnswer, "SUPPORTED_PARAMETERS: The RDM device could not be found"}));
+    EXPECT_FALSE(absent.supported);
+}
+
 // Hands requests on to a real bus and runs an action after the first address is set.
 class InterruptedBus : public rdm::Bus {
 public:
@@ -201,6 +274,22 @@ public:
         if (afterFirst_)
             std::exchange(afterFirst_, nullptr)();
         return result;
+    }
+    rdm::PersonalityList personalities(unsigned universe, const std::string& uid) override
+    {
+        return bus_.personalities(universe, uid);
+    }
+    rdm::Reply setPersonality(unsigned universe, const std::string& uid, int personality) override
+    {
+        return bus_.setPersonality(universe, uid, personality);
+    }
+    rdm::LabelSupport deviceLabelSupport(unsigned universe, const std::string& uid) override
+    {
+        return bus_.deviceLabelSupport(universe, uid);
+    }
+    rdm::Reply setDeviceLabel(unsigned universe, const std::string& uid, const std::string& label) override
+    {
+        return bus_.setDeviceLabel(universe, uid, label);
     }
 
 private:

@@ -15,6 +15,16 @@ inline void PrintTo(Outcome outcome, std::ostream* out)
     *out << outcomeName(outcome);
 }
 
+inline void PrintTo(const Reply& reply, std::ostream* out)
+{
+    *out << replyText(reply);
+}
+
+inline void PrintTo(const Personality& personality, std::ostream* out)
+{
+    *out << '{' << personality.number << ", " << personality.footprint << ", \"" << personality.description << "\"}";
+}
+
 inline void PrintTo(Warning warning, std::ostream* out)
 {
     constexpr const char* kNames[] = {"OverlapsNext", "PastLastChannel", "NoLabel"};

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-// Driving "Address by RDM" as a person does, for the dialog's suites.
+// Driving "Address by RDM" as a person does, for the dialogs' suites.
 
 namespace tests {
 
 using Texts = std::vector<std::string>;
 
-// True once the dialog's request has ended, within ms milliseconds.
-inline bool settle(const window::RdmDialog& dialog, int ms)
+// True once the dialog's request has ended, within ms milliseconds; for
+// either RDM dialog.
+template <typename Dialog>
+bool settle(const Dialog& dialog, int ms)
 {
     return QTest::qWaitFor([&] { return !dialog.busy(); }, ms);
 }
