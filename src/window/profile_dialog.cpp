@@ -188,9 +188,9 @@ void ProfileDialog::showProfile(const rig::DipProfile& profile)
 
 // The fields as the profiles file's section: the grammar, its checks and its
 // texts are the file's own.
-std::string ProfileDialog::sectionText() const
+std::string ProfileDialog::sectionText(const QString& profileName) const
 {
-    std::string text = "[" + toUtf8(name->text()) + "]\nSwitches=" + std::to_string(switches->value()) + "\n";
+    std::string text = "[" + toUtf8(profileName) + "]\nSwitches=" + std::to_string(switches->value()) + "\n";
     if (!addressSwitches->text().trimmed().isEmpty())
         text += "AddressSwitches=" + toUtf8(addressSwitches->text()) + "\n";
     text += "FirstSwitch=" + toUtf8(firstSwitch->currentData().toString()) + "\n";
@@ -205,12 +205,15 @@ std::string ProfileDialog::sectionText() const
 
 void ProfileDialog::refresh()
 {
-    const rig::ProfilesFile file = rig::parseProfiles(sectionText());
+    // An unnamed profile still shows its switches, under a stand-in name.
+    const bool unnamed = name->text().trimmed().isEmpty();
+    const QString profileName = unnamed ? QStringLiteral("?") : name->text();
+    const rig::ProfilesFile file = rig::parseProfiles(sectionText(profileName));
     std::string status;
     profile_.reset();
     if (!file.problems.empty())
         status = withoutLine(file.problems.front());
-    else if (file.profiles.size() != 1 || file.profiles.front().name != toUtf8(name->text().trimmed()))
+    else if (file.profiles.size() != 1 || file.profiles.front().name != toUtf8(profileName.trimmed()))
         status = "a profile's name holds no \"]\"";
     else
         profile_ = file.profiles.front();
@@ -235,6 +238,10 @@ void ProfileDialog::refresh()
         }
     }
     picture->showSwitches(row, testAddress->value(), toUtf8(name->text()));
+    if (unnamed && profile_) {
+        status = "Name the profile to save it";
+        profile_.reset();
+    }
     statusLine->setText(fromUtf8(status));
     saveButton->setEnabled(profile_.has_value());
 }

@@ -32,6 +32,7 @@ public:
 
     // Shows switches on a label of address and name; nullopt shows a blank label.
     void showSwitches(const std::optional<types::SwitchRow>& switches, int address, const std::string& name);
+    const std::optional<types::SwitchRow>& switches() const { return switches_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,7 +84,7 @@ public:
 private:
     void buildControls();
     void showProfile(const rig::DipProfile& profile);
-    std::string sectionText() const;
+    std::string sectionText(const QString& profileName) const;
     void refresh();
 
     std::filesystem::path profilesFile_;

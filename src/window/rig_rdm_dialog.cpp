@@ -21,7 +21,11 @@ namespace {
 
 constexpr QSize kInitialSize{1360, 480};
 // The reasons a fixture is not paired run long; the whole text is its tool tip.
-constexpr int kPairingWidth = 220;
+constexpr int kPairingWidth = 200;
+// Devices and results wrap within their columns, so that a long model name
+// or refusal does not push the columns after it out of sight; the whole text
+// is the cell's tool tip.
+constexpr int kResultWidth = 150;
 
 QString text(const std::string& utf8)
 {
@@ -85,6 +89,12 @@ void RigRdmDialog::buildControls()
     setUpRowMoveTable(table);
     table->horizontalHeader()->setSectionResizeMode(RigRdmModel::PairingColumn, QHeaderView::Interactive);
     table->setColumnWidth(RigRdmModel::PairingColumn, kPairingWidth);
+    for (const int column :
+        {RigRdmModel::ModelColumn, RigRdmModel::PersonalityColumn, RigRdmModel::AddressResultColumn}) {
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+        table->setColumnWidth(column, kResultWidth);
+    }
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setToolTip(QStringLiteral(
         "Drag a row, or use Up and Down, to give the fixture the device of another fixture of its type"));
 

@@ -156,7 +156,7 @@ void RigWindow::buildControls()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 80, 110, 110, 300};
+    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 56, 110, 110, 300};
     for (int c = 0; c < RigModel::Count; ++c)
         table->setColumnWidth(c, widths[c]);
 
@@ -169,7 +169,7 @@ void RigWindow::buildControls()
     layout->addWidget(barsArea_);
     layout->addWidget(table, 1);
     layout->addWidget(status);
-    resize(1100, 700);
+    resize(1300, 700);
 }
 
 void RigWindow::refreshViews()

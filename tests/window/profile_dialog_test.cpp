@@ -85,6 +85,11 @@ TEST(ProfileDialog, readsItsFieldsAsTheProfilesFileAndSaysTheFirstProblem)
         EXPECT_EQ(dialog.profile().has_value(), row.sound);
         EXPECT_EQ(dialog.saveButton->isEnabled(), row.sound);
     }
+    // A profile without a name shows its switches but cannot be saved.
+    dialog.name->clear();
+    EXPECT_EQ(dialog.status().toStdString(), "Name the profile to save it");
+    EXPECT_FALSE(dialog.saveButton->isEnabled());
+    EXPECT_TRUE(dialog.picture->switches());
     dialog.name->setText(QStringLiteral("Spot 9"));
     dialog.fixtureTypes->setText(QStringLiteral(" Spot 575 ;Wash"));
     ASSERT_TRUE(dialog.profile());
