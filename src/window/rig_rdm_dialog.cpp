@@ -226,13 +226,18 @@ void RigRdmDialog::showFound(std::vector<rdm::UniverseDevices> found)
     std::size_t devices = 0;
     for (const rdm::UniverseDevices& universe : found)
         devices += universe.devices.size();
-    const std::size_t universes = found.size();
+    // A universe OLA does not have, or whose discovery failed, was not searched.
+    const auto searched = static_cast<std::size_t>(std::count_if(
+        found.begin(), found.end(), [](const rdm::UniverseDevices& universe) { return universe.failure.empty(); }));
+    const QString universes = searched == found.size()
+        ? counted(found.size(), "universe", "universes")
+        : QStringLiteral("%1 of %2").arg(searched).arg(counted(found.size(), "universe", "universes"));
     model->setFound(std::move(found));
     assigned_ = false;
     table->selectRow(0);
     const rdm::Pairing& pairing = model->pairing();
     statusLine->setText(QStringLiteral("%1 found on %2; %3 of %4 paired")
-                            .arg(counted(devices, "device", "devices"), counted(universes, "universe", "universes"))
+                            .arg(counted(devices, "device", "devices"), universes)
                             .arg(pairing.pairs.size())
                             .arg(counted(model->fixtures().size(), "fixture", "fixtures")));
     updateControls();

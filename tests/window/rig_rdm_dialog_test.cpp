@@ -155,7 +155,7 @@ TEST_F(RigRdmDialogTest, requestsRunOffTheGuiThreadAndIdentifyEndsWithTheDialog)
             EXPECT_FALSE(control->isEnabled());
         line.release();
         ASSERT_TRUE(tests::settle(d, kSettleMs));
-        EXPECT_EQ(d.statusLine->text().toStdString(), "4 devices found on 2 universes; 3 of 4 fixtures paired");
+        EXPECT_EQ(d.statusLine->text().toStdString(), "4 devices found on 1 of 2 universes; 3 of 4 fixtures paired");
 
         d.table->selectRow(2);
         click(d.identifyButton);
