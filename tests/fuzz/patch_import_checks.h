@@ -76,7 +76,8 @@ inline std::string fuzzedNumberText(FuzzedDataProvider& input)
     std::string text = input.ConsumeRandomLengthString(16);
     for (char& c : text) {
         c = static_cast<char>(' ' + static_cast<unsigned char>(c) % 95);
-        if (c == '<' || c == '&')
+        // Markup, and "]]>" which text may not hold, would make the file unreadable.
+        if (c == '<' || c == '&' || c == '>')
             c = ' ';
     }
     return text;
