@@ -3,6 +3,7 @@
 // profiles, and with every fixture taking a user's profile by name or by
 // type), its labels on 334 US Letter pages (Avery 5160, 30 a page) and its
 // patch sheet, each as PDF in memory.
+#include "big_rig.h"
 #include "picture/label_pages.h"
 #include "picture/patch_sheet.h"
 #include "picture/rig_label_job.h"
@@ -20,25 +21,7 @@ constexpr int kPerUniverse = 250;
 
 const rig::Rig& bigRig()
 {
-    static const rig::Rig rig = [] {
-        static const char* const kTypes[] = {"Mac Aura", "Viper Profile", "Dimmer", "Fogger"};
-        rig::Rig made;
-        for (int u = 1; u <= kUniverses; ++u)
-            for (int i = 0; i < kPerUniverse; ++i) {
-                rig::Fixture f;
-                const int n = (u - 1) * kPerUniverse + i;
-                f.number = std::to_string(n + 1);
-                f.name = "Unit " + std::to_string(n + 1);
-                f.type = kTypes[n % 4];
-                f.universe = u;
-                f.address = 1 + 2 * i;
-                f.footprint = 2;
-                f.mode = "Standard";
-                f.position = "Truss " + std::to_string(u);
-                made.fixtures.push_back(std::move(f));
-            }
-        return made;
-    }();
+    static const rig::Rig rig = bench::makeBigRig(kUniverses, kPerUniverse);
     return rig;
 }
 
