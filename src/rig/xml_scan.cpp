@@ -88,8 +88,10 @@ std::optional<int> wholeNumber(QStringView text)
 }
 
 XmlScan::XmlScan(std::string_view bytes)
-    : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), reader_(bytes_)
+    : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), buffer_(&bytes_)
 {
+    buffer_.open(QIODevice::ReadOnly);
+    reader_.setDevice(&buffer_);
     reader_.setNamespaceProcessing(false);
     reader_.setEntityExpansionLimit(kEntityExpansionLimit);
     if (hasUtf16ByteOrderMark(bytes))
