@@ -310,6 +310,7 @@ ReadRig parseRigFile(std::string_view bytes)
     if (!header.lineEnd.empty())
         form.lineEnd = std::string(header.lineEnd);
 
+    read.rig.fixtures.reserve(records.size() - first - 1);
     for (std::size_t i = first + 1; i < records.size(); ++i) {
         const csv::Record& record = records[i];
         const auto keep = [&] { form.keptRows.push_back({read.rig.fixtures.size(), std::string(record.text)}); };
