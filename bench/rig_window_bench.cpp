@@ -4,13 +4,13 @@
 // model about: a window that does no work for the rows it does not show asks
 // about as many rows at 10,000 fixtures as at 100.
 #include "big_rig.h"
+#include "paint_counter.h"
 #include "rig/rig_file.h"
 #include "stock/catalogue.h"
-#include "window/program_style.h"
 #include "window/rig_model.h"
 #include "window/rig_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QIdentityProxyModel>
 #include <QScrollBar>
 #include <QTableView>
@@ -37,21 +37,6 @@ public:
     }
 
     mutable std::set<int> rows;
-};
-
-// Counts a widget's paint events; the filter sees each before the widget paints it.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 void processUntilPainted(const PaintCounter& counter, int before)
@@ -131,17 +116,3 @@ void BM_ScrollRigWindow(benchmark::State& state)
 BENCHMARK(BM_ScrollRigWindow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    window::useProgramStyle();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

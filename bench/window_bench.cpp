@@ -4,12 +4,12 @@
 // window against its tenth, and repaints with nothing changed, which must
 // compose nothing (the "compositions" counter).
 #include "bare_window.h"
+#include "paint_counter.h"
 #include "platform/scroll_bar.h"
 #include "window/form_main.h"
-#include "window/program_style.h"
 #include "window/sheet_view.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,21 +34,6 @@ constexpr int kLastStart = 400;
 constexpr int kClicksPerWindow = 10;
 constexpr int kFreshWindows = 20;
 constexpr int kSettleMs = 20;
-
-// Counts a widget's paint events; the filter sees each before the widget paints it.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Clicks the button, then runs the event loop until the widget has painted
 // and its pixels are in the window's backing store.
@@ -242,17 +227,3 @@ void BM_PointerSweep_NothingChanged(benchmark::State& state)
 BENCHMARK(BM_PointerSweep_NothingChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    window::useProgramStyle();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
