@@ -185,7 +185,7 @@ bool RdmDeviceModel::moveRows(const QModelIndex& sourceParent, int sourceRow, in
     const QModelIndex& destinationParent, int destinationChild)
 {
     const int rows = rowCount();
-    if (locked_ || sourceParent.isValid() || destinationParent.isValid() || count != 1 || sourceRow < 0
+    if (locked() || sourceParent.isValid() || destinationParent.isValid() || count != 1 || sourceRow < 0
         || sourceRow >= rows || destinationChild < 0 || destinationChild > rows || destinationChild == sourceRow
         || destinationChild == sourceRow + 1)
         return false;

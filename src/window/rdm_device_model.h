@@ -54,9 +54,6 @@ public:
     // device's start address.
     void showResults(const std::vector<rdm::AssignResult>& results);
 
-    // While locked (a request runs), no row moves.
-    void setLocked(bool locked) { locked_ = locked; }
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -81,7 +78,6 @@ private:
     std::vector<Row> rows_;
     std::vector<rdm::PlanRow> planRows_;           // one per row, kept with rows_
     std::map<std::string, unsigned> identifying_;  // UID to universe
-    bool locked_ = false;
 };
 
 }  // namespace window

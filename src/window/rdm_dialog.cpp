@@ -114,13 +114,6 @@ void RdmDialog::buildControls()
     updateControls();
 }
 
-void RdmDialog::busyChanged()
-{
-    devices->setLocked(busy());
-    deviceTable->setDragEnabled(!busy());
-    updateControls();
-}
-
 void RdmDialog::updateControls()
 {
     const int selected = selectedRow();

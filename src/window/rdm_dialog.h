@@ -61,8 +61,7 @@ public:
 
 private:
     void buildControls();
-    void busyChanged() override;
-    void updateControls();
+    void updateControls() override;
     int selectedRow() const;
     void selectRow(int row);
     void moveSelected(int by);

@@ -1,6 +1,7 @@
 #include "window/rdm_request_dialog.h"
 
 #include "platform/application.h"
+#include "window/row_move_model.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,15 +27,23 @@ RdmRequestDialog::RdmRequestDialog(BusFactory makeBus, QWidget* parent)
 
 void RdmRequestDialog::request(const QString& doing, RdmWorker::Work work)
 {
-    busy_ = true;
-    busyChanged();
+    setBusy(true);
     statusLine->setText(doing);
     worker_->run(std::move(work), [this](const QString& failure) {
-        busy_ = false;
-        busyChanged();
+        setBusy(false);
         if (!failure.isEmpty())
             statusLine->setText(failure);
     });
+}
+
+void RdmRequestDialog::setBusy(bool busy)
+{
+    busy_ = busy;
+    if (rowMoveTable_) {
+        static_cast<RowMoveModel*>(rowMoveTable_->model())->setLocked(busy);
+        rowMoveTable_->setDragEnabled(!busy);
+    }
+    updateControls();
 }
 
 void RdmRequestDialog::closeSwitchingOff(int result, std::map<std::string, unsigned> identifying)
@@ -46,6 +55,7 @@ void RdmRequestDialog::closeSwitchingOff(int result, std::map<std::string, unsig
 
 void RdmRequestDialog::setUpRowMoveTable(QTableView* table)
 {
+    rowMoveTable_ = table;
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -31,16 +31,17 @@ protected:
 
     // Runs work on the worker, the status line saying doing meanwhile.
     void request(const QString& doing, RdmWorker::Work work);
-    // Called when a request starts or ends: what must not change while one
-    // runs is locked or freed here.
-    virtual void busyChanged() = 0;
+    // Enables each control as the dialog's state allows; called when a
+    // request starts or ends.
+    virtual void updateControls() = 0;
     // Closes the dialog, first asking the worker to switch identify off on
     // each device (UID to universe); failures there are ignored.
     void closeSwitchingOff(int result, std::map<std::string, unsigned> identifying);
 
     // A table of whole rows, one selected at a time, not edited, whose rows
-    // are dragged within it to move.
-    static void setUpRowMoveTable(QTableView* table);
+    // are dragged within it to move; its model is a RowMoveModel. While a
+    // request runs, its rows do not move.
+    void setUpRowMoveTable(QTableView* table);
     // The dialog's layout: top above the table with side at its right, and
     // the status line beside the Close button at the bottom.
     void layOut(QLayout* top, QTableView* table, QLayout* side);
@@ -48,7 +49,10 @@ protected:
     void onClick(QPushButton* button, std::function<void()> onClick);
 
 private:
+    void setBusy(bool busy);
+
     RdmWorker* worker_;
+    QTableView* rowMoveTable_ = nullptr;
     bool busy_ = false;
 };
 

@@ -129,13 +129,6 @@ void RigRdmDialog::buildControls()
     connect(model, &QAbstractItemModel::modelReset, this, [this] { updateControls(); });
 }
 
-void RigRdmDialog::busyChanged()
-{
-    model->setLocked(busy());
-    table->setDragEnabled(!busy());
-    updateControls();
-}
-
 void RigRdmDialog::updateControls()
 {
     const int selected = selectedRow();

@@ -50,8 +50,7 @@ public:
 
 private:
     void buildControls();
-    void busyChanged() override;
-    void updateControls();
+    void updateControls() override;
     int selectedRow() const;
     void moveSelected(int by);
 

@@ -266,7 +266,7 @@ bool RigRdmModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int c
     const QModelIndex& destinationParent, int destinationChild)
 {
     const int target = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
-    if (locked_ || sourceParent.isValid() || destinationParent.isValid() || count != 1 || !canMove(sourceRow, target))
+    if (locked() || sourceParent.isValid() || destinationParent.isValid() || count != 1 || !canMove(sourceRow, target))
         return false;
     const std::string moved = pairOf(sourceRow)->device.uid;
     const std::string there = pairOf(target)->device.uid;

@@ -59,9 +59,6 @@ public:
     void showAssignment(rdm::RigAssignment assignment);
     const rdm::RigAssignment& assignment() const { return assignment_; }
 
-    // While locked (a request runs), no row moves.
-    void setLocked(bool locked) { locked_ = locked; }
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -87,7 +84,6 @@ private:
     rdm::Pairing pairing_;
     rdm::RigAssignment assignment_;
     std::map<std::string, unsigned> identifying_;  // UID to universe
-    bool locked_ = false;
 };
 
 }  // namespace window

@@ -22,8 +22,13 @@ public:
     bool dropMimeData(
         const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
+    // While locked (a request runs), no row moves: moveRows refuses.
+    void setLocked(bool locked) { locked_ = locked; }
+    bool locked() const { return locked_; }
+
 private:
     QString mimeType_;
+    bool locked_ = false;
 };
 
 }  // namespace window

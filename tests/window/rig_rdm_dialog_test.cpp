@@ -157,6 +157,14 @@ TEST_F(RigRdmDialogTest, requestsRunOffTheGuiThreadAndIdentifyEndsWithTheDialog)
         ASSERT_TRUE(tests::settle(d, kSettleMs));
         EXPECT_EQ(d.statusLine->text().toStdString(), "4 devices found on 1 of 2 universes; 3 of 4 fixtures paired");
 
+        // While a request runs, Spot A's and Spot B's devices do not trade places.
+        line.holdDiscovery();
+        click(d.discoverButton);
+        EXPECT_FALSE(d.table->dragEnabled());
+        EXPECT_FALSE(d.model->moveRows({}, 2, 1, {}, 1));
+        line.release();
+        ASSERT_TRUE(tests::settle(d, kSettleMs));
+
         d.table->selectRow(2);
         click(d.identifyButton);
         ASSERT_TRUE(tests::settle(d, kSettleMs));
