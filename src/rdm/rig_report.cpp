@@ -63,6 +63,16 @@ void fillFixture(ReportRow& row, const rig::Fixture& fixture)
 
 }  // namespace
 
+std::string pairedText(PairedBy by)
+{
+    return by == PairedBy::Uid ? "by UID" : "by order";
+}
+
+std::string notPairedText(const std::string& why)
+{
+    return "not paired: " + why;
+}
+
 const ReportRow& reportHeader()
 {
     static const ReportRow kHeader
@@ -92,11 +102,11 @@ std::vector<ReportRow> reportRows(
         if (pair == pairOf.end()) {
             row[UidColumn] = fixtures[i].rdmUid;
             const auto why = unpairedWhy.find(i);
-            row[PairingColumn] = "not paired" + (why == unpairedWhy.end() ? std::string() : ": " + why->second);
+            row[PairingColumn] = why == unpairedWhy.end() ? "not paired" : notPairedText(why->second);
             continue;
         }
         fillDevice(row, pair->second->device);
-        row[PairingColumn] = pair->second->by == PairedBy::Uid ? "by UID" : "by order";
+        row[PairingColumn] = pairedText(pair->second->by);
         const auto assignment = assignmentOf.find(i);
         if (assignment == assignmentOf.end())
             continue;
@@ -118,7 +128,7 @@ std::vector<ReportRow> reportRows(
             if (unpaired.device.personalityCount > 0)
                 row[PersonalityColumn] = personalityText(unpaired.device);
         }
-        row[PairingColumn] = "not paired: " + unpaired.why;
+        row[PairingColumn] = notPairedText(unpaired.why);
     }
     return rows;
 }

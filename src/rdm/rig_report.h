@@ -16,6 +16,11 @@ namespace rdm {
 
 using ReportRow = std::vector<std::string>;
 
+// The pairing as the report and the window show it: "by UID", "by order",
+// or "not paired: " and why.
+std::string pairedText(PairedBy by);
+std::string notPairedText(const std::string& why);
+
 // The report's column names, in order.
 const ReportRow& reportHeader();
 

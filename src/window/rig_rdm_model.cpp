@@ -1,5 +1,6 @@
 #include "window/rig_rdm_model.h"
 
+#include "rdm/rig_report.h"
 #include "rdm/texts.h"
 #include "window/rdm_colours.h"
 
@@ -58,26 +59,33 @@ void RigRdmModel::setFound(std::vector<rdm::UniverseDevices> found)
 void RigRdmModel::repair()
 {
     pairing_ = rdm::pairRig(fixtures_, found_, order_);
+    indexRows();
+}
+
+void RigRdmModel::indexRows()
+{
+    std::vector<std::size_t> rowOfFixture(fixtures_.size());
+    for (std::size_t row = 0; row < rowFixtures_.size(); ++row)
+        rowOfFixture[rowFixtures_[row]] = row;
+    rowIndex_.assign(rowFixtures_.size(), {});
+    for (const rdm::FixturePair& pair : pairing_.pairs)
+        rowIndex_[rowOfFixture[pair.fixture]].pair = &pair;
+    for (const rdm::FixtureAssignment& assigned : assignment_.fixtures)
+        rowIndex_[rowOfFixture[assigned.pair.fixture]].assigned = &assigned;
+    for (const rdm::UnpairedFixture& unpaired : pairing_.unpairedFixtures)
+        rowIndex_[rowOfFixture[unpaired.fixture]].unpaired = &unpaired;
 }
 
 const rdm::FixturePair* RigRdmModel::pairOf(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(rowFixtures_.size()))
-        return nullptr;
-    const std::size_t fixture = rowFixtures_[static_cast<std::size_t>(row)];
-    const auto pair = std::find_if(
-        pairing_.pairs.begin(), pairing_.pairs.end(), [&](const rdm::FixturePair& p) { return p.fixture == fixture; });
-    return pair == pairing_.pairs.end() ? nullptr : &*pair;
+    return row < 0 || row >= static_cast<int>(rowIndex_.size()) ? nullptr
+                                                                : rowIndex_[static_cast<std::size_t>(row)].pair;
 }
 
 const rdm::FixtureAssignment* RigRdmModel::assignmentOf(int row) const
 {
-    const rdm::FixturePair* pair = pairOf(row);
-    if (!pair)
-        return nullptr;
-    const auto assigned = std::find_if(assignment_.fixtures.begin(), assignment_.fixtures.end(),
-        [&](const rdm::FixtureAssignment& a) { return a.pair.fixture == pair->fixture; });
-    return assigned == assignment_.fixtures.end() ? nullptr : &*assigned;
+    return row < 0 || row >= static_cast<int>(rowIndex_.size()) ? nullptr
+                                                                : rowIndex_[static_cast<std::size_t>(row)].assigned;
 }
 
 std::optional<std::pair<unsigned, rdm::Device>> RigRdmModel::deviceOf(int row) const
@@ -126,6 +134,7 @@ std::map<std::string, unsigned> RigRdmModel::takeIdentifying()
 void RigRdmModel::showAssignment(rdm::RigAssignment assignment)
 {
     assignment_ = std::move(assignment);
+    indexRows();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
@@ -151,7 +160,7 @@ QVariant RigRdmModel::display(int row, int column) const
         case UniverseColumn:
             return unpaired.universe;
         case PairingColumn:
-            return text("not paired: " + unpaired.why);
+            return text(rdm::notPairedText(unpaired.why));
         default:
             break;
         }
@@ -175,10 +184,9 @@ QVariant RigRdmModel::display(int row, int column) const
             return fixture.footprint ? QVariant(*fixture.footprint) : QVariant();
         case PairingColumn: {
             if (pair)
-                return pair->by == rdm::PairedBy::Uid ? QStringLiteral("by UID") : QStringLiteral("by order");
-            const auto unpaired = std::find_if(pairing_.unpairedFixtures.begin(), pairing_.unpairedFixtures.end(),
-                [&](const rdm::UnpairedFixture& u) { return u.fixture == index; });
-            return unpaired == pairing_.unpairedFixtures.end() ? QVariant() : text("not paired: " + unpaired->why);
+                return text(rdm::pairedText(pair->by));
+            const rdm::UnpairedFixture* unpaired = rowIndex_[static_cast<std::size_t>(row)].unpaired;
+            return unpaired ? text(rdm::notPairedText(unpaired->why)) : QVariant();
         }
         case PersonalityColumn:
             if (!assigned)
@@ -226,8 +234,7 @@ QVariant RigRdmModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ForegroundRole: {
         if (column == PairingColumn)
-            return display(row, column).toString().startsWith(QStringLiteral("not paired")) ? QBrush(kFailedText)
-                                                                                            : QVariant();
+            return pairOf(row) ? QVariant() : QBrush(kFailedText);
         const rdm::FixtureAssignment* assigned = assignmentOf(row);
         if (!assigned)
             return {};

@@ -76,6 +76,9 @@ private:
     const rdm::FixtureAssignment* assignmentOf(int row) const;
     QVariant display(int row, int column) const;
     void repair();
+    // Points each fixture row at its pair, its assignment and why it is not
+    // paired, after the pairing or the assignment changed.
+    void indexRows();
 
     std::vector<rig::Fixture> fixtures_;
     std::vector<std::size_t> rowFixtures_;  // the fixture of each fixture row
@@ -83,6 +86,12 @@ private:
     std::vector<std::string> order_;  // every device found, in the order given
     rdm::Pairing pairing_;
     rdm::RigAssignment assignment_;
+    struct RowIndex {
+        const rdm::FixturePair* pair = nullptr;
+        const rdm::FixtureAssignment* assigned = nullptr;
+        const rdm::UnpairedFixture* unpaired = nullptr;
+    };
+    std::vector<RowIndex> rowIndex_;               // one a fixture row
     std::map<std::string, unsigned> identifying_;  // UID to universe
 };
 
