@@ -9,6 +9,7 @@
 #include "rig/patch_plan.h"
 #include "sheet/texts.h"
 #include "stock/length.h"
+#include "types/counted.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -129,7 +130,9 @@ private:
         painter_.drawText(QPointF(area_.left(), y_ + 14), QStringLiteral("Universe %1").arg(patch.universe));
         painter_.setFont(body_);
         painter_.drawText(QPointF(area_.left() + 110, y_ + 14),
-            QStringLiteral("%1 fixtures, %2 of 512 channels taken").arg(patch.rows.size()).arg(taken));
+            QStringLiteral("%1, %2 of 512 channels taken")
+                .arg(QString::fromStdString(types::counted(patch.rows.size(), "fixture", "fixtures")))
+                .arg(taken));
         y_ += 24;
         paintBar(patch);
         y_ += 10;

@@ -6,11 +6,6 @@
 
 namespace rdm {
 
-std::string counted(std::size_t n, std::string_view one, std::string_view many)
-{
-    return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
-}
-
 std::string orNone(const std::string& text)
 {
     return text.empty() ? std::string(kNone) : text;

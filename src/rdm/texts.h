@@ -3,6 +3,7 @@
 #include "rdm/bus.h"
 #include "rdm/line_plan.h"
 #include "sheet/sheet_params.h"
+#include "types/counted.h"
 
 #include <cstddef>
 #include <string>
@@ -17,8 +18,7 @@ namespace rdm {
 // "-": the cell of a value a device does not have.
 inline constexpr std::string_view kNone = "-";
 
-// "1 device", "3 devices": n and the word that fits it.
-std::string counted(std::size_t n, std::string_view one, std::string_view many);
+using types::counted;
 
 // text, or kNone when it is empty.
 std::string orNone(const std::string& text);

@@ -4,6 +4,7 @@
 #include "rig/gdtf_type.h"
 #include "rig/limits.h"
 #include "rig/xml_scan.h"
+#include "types/counted.h"
 
 #include <map>
 #include <optional>
@@ -309,8 +310,7 @@ void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
     for (const auto& [name, file] : gdtfFiles.files()) {
         if (file.fixturesWithoutFootprint > 0) {
             import.notes.push_back("GDTF file \"" + name + "\" " + file.problem + ": footprint unknown for "
-                + std::to_string(file.fixturesWithoutFootprint)
-                + (file.fixturesWithoutFootprint == 1 ? " fixture" : " fixtures"));
+                + types::counted(file.fixturesWithoutFootprint, "fixture", "fixtures"));
         }
     }
 }

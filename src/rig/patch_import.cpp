@@ -1,4 +1,5 @@
 #include "rig/patch_import.h"
+#include "types/counted.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ std::string importReport(const PatchImport& import)
         return format + " was not read: " + *import.refusal + "\n";
     const std::vector<int> universes = universesOf(import.rig);
     const std::size_t count = import.rig.fixtures.size();
-    std::string text = format + ": " + std::to_string(count) + (count == 1 ? " fixture" : " fixtures");
+    std::string text = format + ": " + types::counted(count, "fixture", "fixtures");
     if (!universes.empty()) {
         text += universes.size() == 1 ? " on universe " : " on universes ";
         for (std::size_t i = 0; i < universes.size(); ++i)

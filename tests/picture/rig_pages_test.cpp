@@ -213,6 +213,8 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     const std::string& two = pages[1];
     EXPECT_NE(one.find("Universe 1"), std::string::npos);
     EXPECT_NE(two.find("Universe 2"), std::string::npos);
+    EXPECT_NE(one.find("4 fixtures, 14 of 512 channels taken"), std::string::npos) << one;
+    EXPECT_NE(two.find("1 fixture, 16 of 512 channels taken"), std::string::npos) << two;
     // Address, last channel, number, name, type, mode, channels, position, switches ON.
     EXPECT_TRUE(hasLine(one, "001 012 3 Dimmer 12 1")) << one;
     EXPECT_TRUE(hasLine(one, "010 013 4 Pump Mac 4 2 4")) << one;
