@@ -3,7 +3,7 @@
 // of 20 GDTF types. The files are made once, in memory, in the shape their
 // programs write them; each iteration reads one through the entry that picks
 // the reader by content.
-#include "rig/patch_file.h"
+#include "imports/patch_file.h"
 
 #include "support/zip_writer.h"
 

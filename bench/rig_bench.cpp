@@ -8,7 +8,7 @@
 #include "picture/patch_sheet.h"
 #include "picture/rig_label_job.h"
 #include "rig/checks.h"
-#include "rig/profile_file.h"
+#include "profiles/profile_file.h"
 #include "rig/rig_file.h"
 #include "stock/catalogue.h"
 

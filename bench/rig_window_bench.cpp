@@ -7,8 +7,8 @@
 #include "paint_counter.h"
 #include "rig/rig_file.h"
 #include "stock/catalogue.h"
-#include "window/rig_model.h"
-#include "window/rig_window.h"
+#include "window/rig/rig_model.h"
+#include "window/rig/rig_window.h"
 
 #include <QCoreApplication>
 #include <QIdentityProxyModel>

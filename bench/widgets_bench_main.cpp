@@ -1,7 +1,7 @@
 // Entry of every benchmark of the program's windows: a QApplication in the
 // program's own style, on the offscreen platform unless another is set, so
 // no display is needed.
-#include "window/program_style.h"
+#include "window/main/program_style.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "bare_window.h"
 #include "paint_counter.h"
 #include "platform/scroll_bar.h"
-#include "window/form_main.h"
-#include "window/sheet_view.h"
+#include "window/main/form_main.h"
+#include "window/main/sheet_view.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

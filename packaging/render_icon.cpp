@@ -2,7 +2,7 @@
 // icon theme. Usage: render_icon SIZE FILE (SIZE in pixels, 1 to 1024; the
 // file's folder is made if missing). Exits 0 on success, 1 when the file
 // cannot be written, 2 on bad arguments.
-#include "window/icons.h"
+#include "window/main/icons.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "platform/environment.h"
 #include "platform/settings_location.h"
 #include "platform/termination_signals.h"
-#include "window/form_main.h"
-#include "window/program_style.h"
+#include "window/main/form_main.h"
+#include "window/main/program_style.h"
 
 #include <QApplication>
 

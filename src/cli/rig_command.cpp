@@ -7,7 +7,7 @@
 #include "rdm/order_file.h"
 #include "rig/checks.h"
 #include "rig/fixture_profile.h"
-#include "rig/patch_file.h"
+#include "imports/patch_file.h"
 #include "rig/rig_file.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "rdm/texts.h"
-#include "rig/csv.h"
+#include "formats/csv.h"
 
 #include <algorithm>
 #include <map>
@@ -138,7 +138,7 @@ std::string reportCsv(const std::vector<ReportRow>& rows)
     std::string csv;
     const auto append = [&](const ReportRow& row) {
         for (std::size_t c = 0; c < row.size(); ++c)
-            csv += (c > 0 ? std::string(1, kSeparator) : std::string()) + rig::csv::fieldText(row[c], kSeparator);
+            csv += (c > 0 ? std::string(1, kSeparator) : std::string()) + formats::csv::fieldText(row[c], kSeparator);
         csv += kLineEnd;
     };
     append(reportHeader());

@@ -2,40 +2,11 @@
 
 #include "rig/fixture.h"
 #include "sheet/texts.h"
+#include "types/whole_number.h"
 
 #include <charconv>
 
 namespace rig {
-
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
-std::optional<int> parseWholeNumber(std::string_view text)
-{
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;  // "+-5": one sign only
-    }
-    if (text.empty())
-        return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<WrittenAddress> parseAddress(std::string_view text)
 {
@@ -43,13 +14,13 @@ std::optional<WrittenAddress> parseAddress(std::string_view text)
         const std::size_t at = text.find(mark);
         if (at == std::string_view::npos)
             continue;
-        const std::optional<int> universe = parseWholeNumber(text.substr(0, at));
-        const std::optional<int> address = parseWholeNumber(text.substr(at + 1));
+        const std::optional<int> universe = types::parseWholeNumber(text.substr(0, at));
+        const std::optional<int> address = types::parseWholeNumber(text.substr(at + 1));
         if (!universe || !address)
             return std::nullopt;
         return WrittenAddress{.universe = universe, .address = *address, .notation = notation};
     }
-    const std::optional<int> address = parseWholeNumber(text);
+    const std::optional<int> address = types::parseWholeNumber(text);
     if (!address)
         return std::nullopt;
     return WrittenAddress{.universe = std::nullopt, .address = *address, .notation = AddressNotation::Plain};

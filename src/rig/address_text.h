@@ -23,9 +23,6 @@ struct WrittenAddress {
     friend bool operator==(const WrittenAddress&, const WrittenAddress&) = default;
 };
 
-// A whole decimal number with an optional sign and blanks around it, within int.
-std::optional<int> parseWholeNumber(std::string_view text);
-
 // "45", "2.045" or "2/45" (blanks around each number allowed); nullopt for anything else.
 std::optional<WrittenAddress> parseAddress(std::string_view text);
 

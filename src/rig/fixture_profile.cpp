@@ -2,7 +2,7 @@
 
 #include "platform/ini_syntax.h"
 #include "platform/regular_file.h"
-#include "rig/profile_file.h"
+#include "profiles/profile_file.h"
 
 #include <algorithm>
 #include <string_view>

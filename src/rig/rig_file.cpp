@@ -1,8 +1,9 @@
 #include "rig/rig_file.h"
 
+#include "formats/csv.h"
 #include "platform/atomic_file.h"
 #include "rig/address_text.h"
-#include "rig/csv.h"
+#include "types/whole_number.h"
 #include "rig/rig_columns.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <variant>
 
 namespace rig {
+
+namespace csv = formats::csv;
 
 namespace {
 
@@ -122,7 +125,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         const std::string universeValue = value(Column::Universe);
         std::optional<int> universe = written->universe;
         if (!universeValue.empty()) {
-            const std::optional<int> given = parseWholeNumber(universeValue);
+            const std::optional<int> given = types::parseWholeNumber(universeValue);
             if (!given)
                 return "universe " + inQuotes(universeValue) + " is not a number";
             if (universe && *universe != *given)
@@ -141,7 +144,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     }
 
     if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
-        fixture.footprint = parseWholeNumber(footprint);
+        fixture.footprint = types::parseWholeNumber(footprint);
         if (!fixture.footprint)
             return "channels " + inQuotes(footprint) + " is not a number";
     }

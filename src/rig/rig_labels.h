@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rig/dip_profile.h"
+#include "profiles/dip_profile.h"
 #include "rig/fixture.h"
 #include "types/rgb.h"
 #include "types/switch_row.h"

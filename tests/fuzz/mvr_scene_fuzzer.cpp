@@ -5,8 +5,8 @@
 #include "patch_import_checks.h"
 #include "support/zip_writer.h"
 
-#include "rig/gdtf_type.h"
-#include "rig/mvr_scene.h"
+#include "imports/gdtf_type.h"
+#include "imports/mvr_scene.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rig/patch_import.h"
+#include "imports/patch_import.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,8 +2,8 @@
 // profile read must be sound, must read back the same when written out again,
 // and must set every address as a plain reference of the address formula
 // says, or refuse exactly the addresses the reference cannot reach.
-#include "rig/dip_profile.h"
-#include "rig/profile_file.h"
+#include "profiles/dip_profile.h"
+#include "profiles/profile_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // reference of the numbers.
 #include "patch_import_checks.h"
 
-#include "rig/patch_file.h"
-#include "rig/qlc_workspace.h"
+#include "imports/patch_file.h"
+#include "imports/qlc_workspace.h"
 
 #include <cstdint>
 #include <limits>

@@ -3,7 +3,7 @@
 // fuzzed universe and DMX address, checked against a plain reference.
 #include "patch_import_checks.h"
 
-#include "rig/vectorworks_xml.h"
+#include "imports/vectorworks_xml.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 #include "picture/sheet_composer.h"
 #include "picture/tile_geometry.h"
 #include "picture/vector_label.h"
-#include "rig/dip_profile.h"
+#include "profiles/dip_profile.h"
 #include "sheet/label_plan.h"
 #include "support/pixels.h"
 

@@ -1,6 +1,6 @@
 #include "rig/checks.h"
 
-#include "rig/profile_file.h"
+#include "profiles/profile_file.h"
 
 #include "support/rig_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "rig/fixture_profile.h"
 
-#include "rig/profile_file.h"
+#include "profiles/profile_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/rdm_dialog.h"
+#include "window/rdm/rdm_dialog.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

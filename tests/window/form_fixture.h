@@ -3,7 +3,7 @@
 #include "support/error_boxes.h"
 #include "support/fake_save_dialog.h"
 #include "support/temp_dir.h"
-#include "window/form_main.h"
+#include "window/main/form_main.h"
 
 #include <gtest/gtest.h>
 

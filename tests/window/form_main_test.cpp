@@ -5,8 +5,8 @@
 #include "platform/radio_group.h"
 #include "platform/raster.h"
 #include "platform/scroll_bar.h"
-#include "window/form_layout.h"
-#include "window/sheet_view.h"
+#include "window/main/form_layout.h"
+#include "window/main/sheet_view.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "window/icons.h"
+#include "window/main/icons.h"
 
 #include <QColor>
 #include <QIcon>

@@ -2,7 +2,7 @@
 #include "support/label_sheet_reading.h"
 #include "support/private_cupsd.h"
 #include "support/run_command.h"
-#include "window/print_dialog.h"
+#include "window/print/print_dialog.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -5,8 +5,8 @@
 #include "platform/raster.h"
 #include "platform/scroll_bar.h"
 #include "support/run_command.h"
-#include "window/form_layout.h"
-#include "window/print_dialog.h"
+#include "window/main/form_layout.h"
+#include "window/print/print_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

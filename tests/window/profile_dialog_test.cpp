@@ -1,6 +1,6 @@
-#include "window/profile_dialog.h"
+#include "window/rig/profile_dialog.h"
 
-#include "rig/profile_file.h"
+#include "profiles/profile_file.h"
 #include "support/temp_dir.h"
 
 #include <QComboBox>

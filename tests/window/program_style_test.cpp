@@ -1,4 +1,4 @@
-#include "window/program_style.h"
+#include "window/main/program_style.h"
 
 #include <QPainter>
 #include <QScrollBar>

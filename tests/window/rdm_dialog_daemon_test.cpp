@@ -3,7 +3,7 @@
 #include "support/rdm_dialog_driver.h"
 
 #include "rdm/ola_bus.h"
-#include "window/rdm_dialog.h"
+#include "window/rdm/rdm_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>

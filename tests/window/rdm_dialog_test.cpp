@@ -4,7 +4,7 @@
 #include "support/scripted_line.h"
 
 #include "platform/scroll_bar.h"
-#include "window/rdm_dialog.h"
+#include "window/rdm/rdm_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "support/error_boxes.h"
 #include "support/scripted_line.h"
 
-#include "window/rdm_worker.h"
+#include "window/rdm/rdm_worker.h"
 
 #include <QTest>
 #include <QThreadPool>

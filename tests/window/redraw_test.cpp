@@ -9,7 +9,7 @@
 #include "platform/raster.h"
 #include "platform/scroll_bar.h"
 #include "support/radio_item.h"
-#include "window/sheet_view.h"
+#include "window/main/sheet_view.h"
 
 #include <QTest>
 #include <QToolButton>

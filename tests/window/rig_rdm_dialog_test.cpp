@@ -1,12 +1,12 @@
-#include "window/rig_rdm_dialog.h"
+#include "window/rig/rig_rdm_dialog.h"
 
 #include "form_fixture.h"
 #include "support/error_boxes.h"
 #include "support/rdm_dialog_driver.h"
 #include "support/scripted_line.h"
 #include "support/temp_dir.h"
-#include "window/rig_model.h"
-#include "window/rig_window.h"
+#include "window/rig/rig_model.h"
+#include "window/rig/rig_window.h"
 
 #include <QLabel>
 #include <QMimeData>

@@ -1,12 +1,12 @@
-#include "window/rig_window.h"
+#include "window/rig/rig_window.h"
 
 #include "form_fixture.h"
 #include "rig/rig_file.h"
 #include "support/label_sheet_reading.h"
 #include "support/temp_dir.h"
-#include "window/profile_dialog.h"
-#include "window/rig_model.h"
-#include "window/universe_bars.h"
+#include "window/rig/profile_dialog.h"
+#include "window/rig/rig_model.h"
+#include "window/rig/universe_bars.h"
 
 #include <QComboBox>
 #include <QCursor>

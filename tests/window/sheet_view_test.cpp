@@ -1,4 +1,4 @@
-#include "window/sheet_view.h"
+#include "window/main/sheet_view.h"
 
 #include <QPainter>
 

@@ -1,0 +1,161 @@
+#include "formats/csv.h"
+
+#include <algorithm>
+
+namespace formats::csv {
+
+namespace {
+
+bool isBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlankChar(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlankChar(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::vector<Record> splitRecords(std::string_view bytes, char separator)
+{
+    std::vector<Record> records;
+    std::size_t line = 1;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        Record record;
+        record.line = line;
+        const std::size_t recordStart = pos;
+        std::size_t fieldStart = pos;
+        bool inQuotes = false;
+        bool atFieldStart = true;
+        std::size_t end = bytes.size();   // where the record's fields end
+        std::size_t next = bytes.size();  // where the next record starts
+        while (pos < bytes.size()) {
+            const char c = bytes[pos];
+            if (inQuotes) {
+                if (c == '"') {
+                    if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
+                        pos += 2;
+                        continue;
+                    }
+                    inQuotes = false;
+                } else if (c == '\n' || (c == '\r' && (pos + 1 >= bytes.size() || bytes[pos + 1] != '\n'))) {
+                    ++line;
+                }
+                ++pos;
+                continue;
+            }
+            if (c == '"' && atFieldStart) {
+                inQuotes = true;
+                atFieldStart = false;
+                ++pos;
+                continue;
+            }
+            if (c == separator) {
+                record.fields.push_back(bytes.substr(fieldStart, pos - fieldStart));
+                ++pos;
+                fieldStart = pos;
+                atFieldStart = true;
+                continue;
+            }
+            if (c == '\r' || c == '\n') {
+                end = pos;
+                next = pos + ((c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1);
+                ++line;
+                break;
+            }
+            if (!isBlankChar(c))
+                atFieldStart = false;
+            ++pos;
+        }
+        record.closed = !inQuotes;
+        record.fields.push_back(bytes.substr(fieldStart, end - fieldStart));
+        record.text = bytes.substr(recordStart, next - recordStart);
+        record.lineEnd = bytes.substr(end, next - end);
+        records.push_back(std::move(record));
+        pos = next;
+    }
+    return records;
+}
+
+char detectSeparator(std::string_view firstLine)
+{
+    std::size_t commas = 0;
+    std::size_t semicolons = 0;
+    bool inQuotes = false;
+    bool atFieldStart = true;
+    for (std::size_t i = 0; i < firstLine.size(); ++i) {
+        const char c = firstLine[i];
+        if (c == '\r' || c == '\n')
+            break;  // the first line only, so that rows written later never change the choice
+        if (inQuotes) {
+            if (c == '"' && i + 1 < firstLine.size() && firstLine[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                inQuotes = false;
+            continue;
+        }
+        if (c == '"' && atFieldStart) {
+            inQuotes = true;
+        } else if (c == ',' || c == ';') {
+            ++(c == ',' ? commas : semicolons);
+            atFieldStart = true;
+            continue;
+        }
+        if (!isBlankChar(c))
+            atFieldStart = false;
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+std::string fieldValue(std::string_view field)
+{
+    const std::string_view text = trimmed(field);
+    if (text.empty() || text.front() != '"')
+        return std::string(text);
+    // Quoted: the value runs to the closing quote; anything after it is kept as written.
+    std::string value;
+    std::size_t i = 1;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                value += '"';
+                i += 2;
+                continue;
+            }
+            value.append(text.substr(i + 1));
+            return value;
+        }
+        value += text[i++];
+    }
+    return value;  // no closing quote
+}
+
+std::string fieldText(std::string_view value, char separator)
+{
+    const bool quote = value.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos
+        || (!value.empty() && (isBlankChar(value.front()) || isBlankChar(value.back())));
+    if (!quote)
+        return std::string(value);
+    std::string text = "\"";
+    for (const char c : value) {
+        if (c == '"')
+            text += '"';
+        text += c;
+    }
+    text += '"';
+    return text;
+}
+
+bool isBlank(const Record& record)
+{
+    return record.fields.size() == 1 && trimmed(record.fields.front()).empty();
+}
+
+}  // namespace formats::csv

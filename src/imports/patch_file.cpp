@@ -1,0 +1,119 @@
+#include "imports/patch_file.h"
+
+#include "rig/limits.h"
+#include "imports/mvr_scene.h"
+#include "imports/qlc_workspace.h"
+#include "rig/rig_file.h"
+#include "imports/vectorworks_xml.h"
+#include "formats/xml_scan.h"
+#include "formats/zip_archive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace rig {
+
+using formats::XmlScan;
+using formats::utf8;
+using formats::looksLikeZip;
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+PatchImport refused(std::string why)
+{
+    PatchImport import;
+    import.refusal = std::move(why);
+    return import;
+}
+
+// The first bytes say whether the file is a zip archive.
+constexpr std::size_t kSniffBytes = 4;
+
+// XML starts with a '<', after a byte order mark and blanks.
+bool looksLikeXml(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
+// A rig file, or a console's CSV export with the rig file's column names.
+PatchImport readCsv(std::string_view bytes)
+{
+    return readGuarded(kCsvFormat, [&](PatchImport& import) {
+        try {
+            ReadRig read = parseRigFile(bytes);
+            import.rig = std::move(read.rig);
+            for (const RowProblem& problem : read.problems)
+                import.skipped.push_back(rowProblemText(problem));
+        } catch (const RigFileError& error) {
+            throw ImportRefused{error.what()};
+        }
+    });
+}
+
+}  // namespace
+
+PatchImport readPatchBytes(std::string_view bytes)
+{
+    if (looksLikeZip(bytes))
+        return readMvrBytes(bytes);
+    if (!looksLikeXml(bytes))
+        return readCsv(bytes);
+    // One scan: the root says the format, whose reader goes on from there.
+    return readGuarded({}, [&](PatchImport& import) {
+        XmlScan xml(bytes);
+        xml.root();
+        if (xml.name() == "Workspace"_L1) {
+            import.format = kQlcWorkspaceFormat;
+            readQlcWorkspace(xml, import);
+        } else if (xml.name() == "SLData"_L1) {
+            import.format = kVectorworksXmlFormat;
+            readVectorworksXml(xml, import);
+        } else if (xml.name() == "GeneralSceneDescription"_L1) {
+            throw ImportRefused{"this is the scene description of an MVR file; open the .mvr archive that holds it"};
+        } else {
+            throw ImportRefused{"XML with a <" + utf8(xml.name()) + "> root is not a known patch format"};
+        }
+    });
+}
+
+PatchImport readPatchFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return refused(std::strerror(errno));
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return refused(std::strerror(EISDIR));
+    std::string start(kSniffBytes, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    if (looksLikeZip(start))
+        return readMvrFile(path);
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size > kMaxPatchFileBytes) {
+        return refused("The file is " + std::to_string(size >> 20) + " MB; a patch file of more than "
+            + std::to_string(kMaxPatchFileBytes >> 20) + " MB is not read");
+    }
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
+    file.seekg(0);
+    if (size < 0 || !file.read(bytes.data(), size))
+        return refused(std::strerror(errno));
+    return readPatchBytes(bytes);
+}
+
+std::string refusalText(const std::string& path, const std::string& why)
+{
+    return "Cannot read the rig file \"" + path + "\". " + why;
+}
+
+}  // namespace rig

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "rig/checks.h"
+#include "profiles/dip_profile.h"
+#include "rig/fixture.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <vector>
+
+// The rig's fixtures as a table: one row per fixture in rig order, a column
+// per field and one for the fixture's problems. Cells are edited in place; a
+// value out of range or malformed is refused and the reason given to
+// onRefused. Sorting reorders the rig itself, so that its order on labels
+// and in the file is the order shown.
+
+namespace window {
+
+class RigModel : public QAbstractTableModel {
+public:
+    enum Column {
+        Number,
+        Name,
+        Type,
+        Universe,
+        Address,
+        Channels,
+        Mode,
+        Position,
+        Colour,
+        RdmUid,
+        Profile,
+        Problems,
+        Count
+    };
+
+    explicit RigModel(QObject* parent = nullptr);
+
+    const rig::Rig& rig() const { return rig_; }
+    // Replaces the whole rig; not a change the user made.
+    void setRig(rig::Rig rig);
+    // The DIP switch profiles the fixtures are checked against (the built-in
+    // ones until set); the problems are found again.
+    void setProfiles(std::vector<rig::DipProfile> profiles);
+    const std::vector<rig::DipProfile>& profiles() const { return profiles_; }
+    // Fixtures added at the end.
+    void addFixtures(const std::vector<rig::Fixture>& fixtures);
+    // Removes the rows given (any order, repeats allowed).
+    void removeRows(std::vector<int> rows);
+    const std::vector<rig::Problem>& problems() const { return problems_; }
+    // The texts of every problem naming the row's fixture.
+    QStringList problemsOf(int row) const;
+
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+
+    std::function<void(const QString& reason)> onRefused;
+    std::function<void()> onChanged;  // after every change of the rig, edits and sorting included
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+private:
+    void changed();
+    bool refuse(const QString& reason);
+
+    rig::Rig rig_;
+    std::vector<rig::DipProfile> profiles_ = rig::builtInProfiles();
+    std::vector<rig::Problem> problems_;
+    std::vector<std::vector<std::size_t>> problemsOfFixture_;
+    std::vector<types::Rgb> colours_;
+    bool modified_ = false;
+};
+
+}  // namespace window
