@@ -2,6 +2,7 @@
 
 #include "stock/catalogue.h"
 #include "support/label_sheet_reading.h"
+#include "support/installed_catalogue.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -29,11 +30,7 @@ using tests::StockTemplate;
 
 constexpr double kToleranceMm = 0.25;
 
-const stock::Catalogue& installedCatalogue()
-{
-    static const stock::Catalogue catalogue = stock::loadCatalogue();
-    return catalogue;
-}
+using tests::installedCatalogue;
 
 picture::LabelJob job(const char* stockName, sheet::SheetParams params, picture::PrintOptions options)
 {

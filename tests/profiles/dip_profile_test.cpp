@@ -1,5 +1,7 @@
 #include "profiles/dip_profile.h"
 
+#include "support/built_in_profile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,13 +40,7 @@ std::string outcome(const rig::SwitchSetting& setting)
     return "row and refusal both set or both empty";
 }
 
-const rig::DipProfile& builtIn(std::string_view name)
-{
-    const rig::DipProfile* profile = rig::findProfile(rig::builtInProfiles(), name);
-    if (!profile)
-        throw std::runtime_error("no built-in profile " + std::string(name));
-    return *profile;
-}
+using tests::builtIn;
 
 struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 #include "platform/raster.h"
 #include "platform/scroll_bar.h"
+#include "support/installed_catalogue.h"
 #include "support/run_command.h"
 #include "window/main/form_layout.h"
 #include "window/print/print_dialog.h"
@@ -29,11 +30,7 @@ namespace {
 using window::PrintChoices;
 using window::SheetsChoice;
 
-const stock::Catalogue& installedCatalogue()
-{
-    static const stock::Catalogue catalogue = stock::loadCatalogue();
-    return catalogue;
-}
+using tests::installedCatalogue;
 
 window::PrintRequest designRequest()
 {

@@ -1,6 +1,7 @@
 #include "window/rig/profile_dialog.h"
 
 #include "profiles/profile_file.h"
+#include "support/built_in_profile.h"
 #include "support/temp_dir.h"
 
 #include <QComboBox>
@@ -11,25 +12,12 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
 
-const rig::DipProfile& builtIn(std::string_view name)
-{
-    return *rig::findProfile(rig::builtInProfiles(), name);
-}
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tests::builtIn;
 
 TEST(ProfileDialog, readsItsFieldsAsTheProfilesFileAndSaysTheFirstProblem)
 {
@@ -136,14 +124,14 @@ TEST(ProfileDialog, savesTheProfileInPlaceOfOneOfTheSameNameAndKeepsTheRestOfThe
     dialog.step->setValue(2);
     dialog.save();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(fileText(path),
+    EXPECT_EQ(tests::readFile(path),
         "; mine\n[Par]\nSwitches=8\n\n[Spot 9]\nSwitches=10\nAddressSwitches=1-9\nFirstSwitch=LowestBit\n"
         "Base=Address\nStep=2\nOffset=0\nFixed.10=OFF: DMX mode\nTypes=\"Spot 9\"\nOn=\"ON\"\n");
 
     // A new file in a folder not made yet.
     const std::filesystem::path fresh = folder.path() / "new" / "DipProfiles.ini";
     window::ProfileDialog(profile, fresh).save();
-    EXPECT_EQ(rig::parseProfiles(fileText(fresh)).profiles, std::vector<rig::DipProfile>{profile});
+    EXPECT_EQ(rig::parseProfiles(tests::readFile(fresh)).profiles, std::vector<rig::DipProfile>{profile});
 }
 
 TEST(ProfileDialog, aFileThatCannotBeWrittenIsNamedAndLeftAsItWas)
@@ -160,7 +148,7 @@ TEST(ProfileDialog, aFileThatCannotBeWrittenIsNamedAndLeftAsItWas)
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + (notAFolder / "DipProfiles.ini").string());
     }
-    EXPECT_EQ(fileText(notAFolder), "x");
+    EXPECT_EQ(tests::readFile(notAFolder), "x");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 

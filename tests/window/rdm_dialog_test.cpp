@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
+#include <QCoreApplication>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -357,8 +358,10 @@ TEST_F(RdmDialogTest, requestsRunOffTheGuiThreadWithTheButtonsDisabled)
     EXPECT_FALSE(d.isVisible());
     dialog.reset();
     line.release();
-    QThreadPool::globalInstance()->waitForDone(kSettleMs);
-    QTest::qWait(10);
+    // The request has ended once the pool is idle; whatever it posted back is
+    // delivered now.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kSettleMs));
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(errorBoxes.texts.empty());
 }
 

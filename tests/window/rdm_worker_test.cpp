@@ -3,6 +3,7 @@
 
 #include "window/rdm/rdm_worker.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QThreadPool>
 
@@ -106,8 +107,10 @@ TEST_F(RdmWorkerTest, aReplyAfterTheWorkerIsGoneIsDropped)
         start(worker, run, [](rdm::Bus& bus) { bus.discover(3); });
     }
     line.release();
-    QThreadPool::globalInstance()->waitForDone(kWaitMs);
-    QTest::qWait(10);
+    // The request has ended once the pool is idle; whatever it posted back is
+    // delivered now.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(run.failure);
     EXPECT_TRUE(errorBoxes.texts.empty());
 }
