@@ -5,8 +5,11 @@
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
 #include "rdm/order_file.h"
-#include "rig/checks.h"
 #include "rig/fixture_profile.h"
+#include "rig/rig_view.h"
+#include "rig/type_colour_file.h"
+#include "types/counted.h"
+#include "types/quoted.h"
 #include "imports/patch_file.h"
 #include "rig/rig_file.h"
 
@@ -44,6 +47,11 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
                                                                : rig::ProfilesInForce{rig::builtInProfiles(), {}};
     for (const std::string& problem : profiles.problems)
         err << (command.profilesFile->string() + ": ") << problem << '\n';
+    const rig::TypeColoursFile colours
+        = command.typeColoursFile ? rig::loadTypeColours(*command.typeColoursFile) : rig::TypeColoursFile{};
+    for (const std::string& problem : colours.problems)
+        err << (command.typeColoursFile->string() + ": ") << problem << '\n';
+    const rig::RigView view = rig::viewRig(read.rig, profiles.profiles, colours.colours);
     std::size_t problems = 0;
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
         err << command.rigFile.string() << ": " << problem << '\n';
@@ -52,18 +60,31 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         ++problems;
     }
     if (command.check) {
-        const std::vector<rig::Problem> found = rig::checkRig(read.rig, profiles.profiles);
-        for (const rig::Problem& problem : found)
+        for (const rig::Problem& problem : view.problems)
             out << problem.text << '\n';
-        problems += found.size();
+        problems += view.problems.size();
     }
     const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
+    if ((command.labelsPdf || command.patchSheet || command.savedRig) && read.rig.fixtures.empty()) {
+        err << "Tessarund: The rig " << types::quoted(command.rigFile.string())
+            << " has no fixtures: there is nothing to print or save.\n";
+        return kExitFailure;
+    }
     try {
-        if (command.labelsPdf)
-            picture::writeTilesPdf(*command.labelsPdf,
-                picture::rigLabelJob(read.rig, command.order, command.stock, command.print, profiles.profiles));
+        if (command.labelsPdf) {
+            const picture::TileJob job
+                = picture::rigLabelJob(read.rig, view.fixtures, command.order, command.stock, command.print);
+            const std::string withoutLabel = rig::withoutLabelText(rig::fixturesWithoutLabel(view.fixtures));
+            if (!withoutLabel.empty())
+                err << types::counted(job.labels.size(), "label", "labels") << "; " << withoutLabel << '\n';
+            if (job.labels.empty()) {
+                err << "Tessarund: No fixture of the rig has a label: there is nothing to print.\n";
+                return kExitFailure;
+            }
+            picture::writeTilesPdf(*command.labelsPdf, job);
+        }
         if (command.patchSheet)
-            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper, profiles.profiles);
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, view, command.paper);
         if (command.savedRig)
             rig::writeRigFile(*command.savedRig, read.rig);
     } catch (const std::exception& error) {

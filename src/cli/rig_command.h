@@ -27,6 +27,8 @@ struct RigCommand {
     picture::PatchPaper paper = picture::PatchPaper::A4;
     // The profiles file whose profiles join the built-in ones; none: the built-in ones alone.
     std::optional<std::filesystem::path> profilesFile = {};
+    // The file of the colours chosen for types; none: every type its own name's colour.
+    std::optional<std::filesystem::path> typeColoursFile = {};
     std::optional<RigRdmCommand> rdm = {};  // address the fixtures by RDM
 };
 
@@ -36,13 +38,18 @@ struct RigCommand {
 // with its message on err and kExitFailure. The profiles in force are the
 // built-in ones and those of profilesFile, whose problems go to err
 // ("DipProfiles.ini: line 3, [A] ..."); the checks, labels and patch sheet
-// use them. Rows that cannot be read are
+// use them, and the colours typeColoursFile chooses (its problems to err
+// likewise). Rows that cannot be read are
 // named on err ("rig.csv: Line 7: why") and the others kept. With check,
 // every row that could not be read and every problem of the rig goes to out,
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which
 // stores the UIDs it found in the rig written afterwards. Then writes the
 // labels, the patch sheet and the rig file, in that order; the first write
-// that fails ends it with the error box's text on err and kExitFailure.
+// that fails ends it with the error box's text on err and kExitFailure. With
+// labels, err names each fixture left out of them and why, after the count
+// ("20 labels; 1 fixture has no label: 104, address 0"). A rig without
+// fixtures writes nothing: err says so and it ends with kExitFailure, as do
+// labels asked of a rig none of whose fixtures gets one.
 // Returns kExitFailure when check found a problem or the RDM run failed, or
 // kExitSuccess. Needs a QGuiApplication for the PDFs.
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/settings_location.h"
 #include "rig/fixture_profile.h"
+#include "rig/type_colour_file.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
 
@@ -96,9 +97,12 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
             .offsetXMm = request.stock.offsetX,
             .offsetYMm = request.stock.offsetY},
         .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
-        .profilesFile = rig::profilesFileBeside(platform::chooseSettingsPlace(
-            platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
-                                                    .settingsFile)};
+        .profilesFile = {}};
+    const std::filesystem::path settingsFile
+        = platform::chooseSettingsPlace(platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
+              .settingsFile;
+    command.profilesFile = rig::profilesFileBeside(settingsFile);
+    command.typeColoursFile = rig::typeColoursFileBeside(settingsFile);
     if (request.rig.rdmAssign)
         command.rdm = RigRdmCommand{.orderFile = request.rdm.orderFile,
             .report = request.rig.rdmReport,

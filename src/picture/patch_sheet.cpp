@@ -3,9 +3,6 @@
 #include "picture/label_pages.h"
 #include "picture/picture_file.h"
 #include "rig/address_text.h"
-#include "rig/checks.h"
-#include "rig/fixture_profile.h"
-#include "rig/palette.h"
 #include "rig/patch_plan.h"
 #include "sheet/texts.h"
 #include "stock/length.h"
@@ -78,11 +75,10 @@ QString addressCell(int address)
 
 class PatchSheetPainter {
 public:
-    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles)
+    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view)
         : device_(device),
           rig_(rig),
-          profiles_(profiles),
-          profileOf_(profiles),
+          view_(view),
           painter_(&device),
           body_(sheetFont(device, 7.5)),
           bold_(sheetFont(device, 7.5, true)),
@@ -103,9 +99,7 @@ public:
 
     void paint()
     {
-        const std::vector<rig::Problem> problems = rig::checkRig(rig_, profiles_);
-        colours_ = rig::fixtureColours(rig_);
-        const std::vector<rig::UniversePatch> plan = rig::patchPlan(rig_, problems);
+        const std::vector<rig::UniversePatch> plan = rig::patchPlan(rig_, view_);
         if (plan.empty()) {
             painter_.setFont(heading_);
             painter_.drawText(QPointF(area_.left(), area_.top() + 14), QStringLiteral("The rig has no fixtures"));
@@ -130,9 +124,10 @@ private:
         painter_.drawText(QPointF(area_.left(), y_ + 14), QStringLiteral("Universe %1").arg(patch.universe));
         painter_.setFont(body_);
         painter_.drawText(QPointF(area_.left() + 110, y_ + 14),
-            QStringLiteral("%1, %2 of 512 channels taken")
+            QStringLiteral("%1, %2 of %3 channels taken")
                 .arg(QString::fromStdString(types::counted(patch.rows.size(), "fixture", "fixtures")))
-                .arg(taken));
+                .arg(taken)
+                .arg(rig::kLastAddress));
         y_ += 24;
         paintBar(patch);
         y_ += 10;
@@ -153,7 +148,7 @@ private:
     {
         const double width = (area_.width() - kBarLabelWidth) / kCellsPerBarRow;
         painter_.setFont(problem_);
-        for (int row = 0; row < 512 / kCellsPerBarRow; ++row) {
+        for (int row = 0; row < rig::kLastAddress / kCellsPerBarRow; ++row) {
             const double top = y_ + row * kCellHeight;
             painter_.setPen(Qt::black);
             painter_.drawText(QRectF(area_.left(), top, kBarLabelWidth - 2, kCellHeight),
@@ -173,7 +168,7 @@ private:
             }
         }
         painter_.setBrush(Qt::NoBrush);
-        y_ += 8 * kCellHeight;
+        y_ += rig::kLastAddress / kCellsPerBarRow * kCellHeight;
     }
 
     void paintTableHeading(int universe, bool continued)
@@ -216,7 +211,7 @@ private:
 
     bool hasNote(const rig::PatchRow& row) const
     {
-        const rig::DipProfile* profile = profileOf_(rig_.fixtures[row.fixture]).profile;
+        const rig::DipProfile* profile = view_.fixtures[row.fixture].profile;
         return profile && profile->name != rig::defaultProfile().name;
     }
 
@@ -233,28 +228,26 @@ private:
     void paintRow(const rig::PatchRow& row)
     {
         const rig::Fixture& f = rig_.fixtures[row.fixture];
-        const types::Rgb c = colours_[row.fixture];
+        const rig::FixtureView& view = view_.fixtures[row.fixture];
+        const types::Rgb c = view.colour;
         painter_.fillRect(QRectF(area_.left(), y_ + 1.5, kSwatch, kSwatch), QColor(c.red, c.green, c.blue));
         painter_.setPen(row.problems.empty() ? QColor(Qt::black) : kProblemColour);
         painter_.setFont(body_);
-        const bool hasChannels = rig::channelsTaken(f) > 0;
         cell(0, addressCell(f.address));
-        cell(1, hasChannels ? addressCell(rig::lastChannelOf(f)) : QStringLiteral("-"));
+        cell(1, view.placed ? addressCell(view.lastChannel) : QStringLiteral("-"));
         cell(2, text(f.number));
         cell(3, text(f.name));
         cell(4, text(f.type));
         cell(5, text(f.mode));
         cell(6, f.footprint ? QString::number(*f.footprint) : QStringLiteral("?"));
         cell(7, text(f.position));
-        const rig::FixtureProfile chosen = profileOf_(f);
-        if (chosen.profile && f.address >= rig::kFirstAddress && f.address <= rig::kLastAddress)
-            if (const rig::SwitchSetting setting = rig::switchesFor(*chosen.profile, f.address, f.mode); setting.row)
-                paintSwitchesOn(*setting.row);
+        if (view.switches)
+            paintSwitchesOn(*view.switches);
         y_ += kRowHeight;
         painter_.setFont(problem_);
         if (hasNote(row)) {
             painter_.setPen(Qt::black);
-            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), profileNote(f, *chosen.profile));
+            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), profileNote(f, *view.profile));
             y_ += kProblemHeight;
         }
         painter_.setPen(kProblemColour);
@@ -266,8 +259,7 @@ private:
 
     QPagedPaintDevice& device_;
     const rig::Rig& rig_;
-    const std::vector<rig::DipProfile>& profiles_;
-    const rig::ProfileResolver profileOf_;
+    const rig::RigView& view_;
     QPainter painter_;
     QFont body_;
     QFont bold_;
@@ -278,17 +270,16 @@ private:
     std::array<double, kColumns.size()> columnLeft_{};
     double bodyAscent_ = 0;
     double y_ = 0;
-    std::vector<types::Rgb> colours_;
 };
 
 }  // namespace
 
-void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles)
+void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view)
 {
-    PatchSheetPainter(device, rig, profiles).paint();
+    PatchSheetPainter(device, rig, view).paint();
 }
 
-QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper, const std::vector<rig::DipProfile>& profiles)
+QByteArray patchSheetPdf(const rig::Rig& rig, const rig::RigView& view, PatchPaper paper)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -300,15 +291,15 @@ QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper, const std::vecto
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("Patch sheet"));
         writer.setCreator(QStringLiteral("Tessarund"));
-        paintPatchSheet(writer, rig, profiles);
+        paintPatchSheet(writer, rig, view);
     }
     return bytes;
 }
 
-void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, PatchPaper paper,
-    const std::vector<rig::DipProfile>& profiles)
+void writePatchSheetPdf(
+    const std::filesystem::path& path, const rig::Rig& rig, const rig::RigView& view, PatchPaper paper)
 {
-    const QByteArray bytes = patchSheetPdf(rig, paper, profiles);
+    const QByteArray bytes = patchSheetPdf(rig, view, paper);
     writePictureFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

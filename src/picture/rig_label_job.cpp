@@ -2,11 +2,11 @@
 
 namespace picture {
 
-TileJob rigLabelJob(const rig::Rig& rig, rig::LabelOrder order, const stock::LabelStock& stock,
-    const PrintOptions& options, const std::vector<rig::DipProfile>& profiles)
+TileJob rigLabelJob(const rig::Rig& rig, const std::vector<rig::FixtureView>& views, rig::LabelOrder order,
+    const stock::LabelStock& stock, const PrintOptions& options)
 {
     TileJob job{.stock = stock, .labels = {}, .options = options};
-    for (rig::FixtureLabel& label : rig::rigLabels(rig, order, profiles))
+    for (rig::FixtureLabel& label : rig::rigLabels(rig, views, order))
         job.labels.push_back({.address = label.address,
             .caption = std::move(label.caption),
             .colour = label.colour,

@@ -8,9 +8,9 @@
 
 namespace picture {
 
-// rig::rigLabels(rig, order, profiles) as a job on stock with options, each
+// rig::rigLabels(rig, views, order) as a job on stock with options, each
 // label with its fixture's switches.
-TileJob rigLabelJob(const rig::Rig& rig, rig::LabelOrder order, const stock::LabelStock& stock,
-    const PrintOptions& options, const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles());
+TileJob rigLabelJob(const rig::Rig& rig, const std::vector<rig::FixtureView>& views, rig::LabelOrder order,
+    const stock::LabelStock& stock, const PrintOptions& options);
 
 }  // namespace picture

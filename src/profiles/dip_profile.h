@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/sheet_params.h"
 #include "types/switch_row.h"
 
 #include <optional>
@@ -20,7 +21,7 @@ namespace rig {
 
 inline constexpr int kMinSwitches = 1;
 inline constexpr int kMaxSwitches = 12;
-inline constexpr int kMaxStep = 512;
+inline constexpr int kMaxStep = sheet::kLastChannel;
 inline constexpr int kMaxOffset = 511;
 inline constexpr std::size_t kMaxOnWordLength = 6;  // characters
 

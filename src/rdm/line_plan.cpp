@@ -1,6 +1,7 @@
 #include "rdm/line_plan.h"
 
 #include "rdm/error.h"
+#include "rig/fixture_view.h"
 #include "sheet/address_plan.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ std::vector<PlanRow> planLine(const std::vector<Device>& ordered, const sheet::S
             = std::any_of(ordered.begin() + static_cast<std::ptrdiff_t>(i) + 1, ordered.end(), takesSlot);
         if (hasNext && device.footprint > plan.length)
             row.warnings.push_back(Warning::OverlapsNext);
-        if (row.address + std::max(device.footprint, 1) - 1 > sheet::kLastChannel)
+        if (row.address + rig::channelsTaken(device.footprint) - 1 > rig::kLastAddress)
             row.warnings.push_back(Warning::PastLastChannel);
         if (!sheet::hasLabel(plan, slot))
             row.warnings.push_back(Warning::NoLabel);

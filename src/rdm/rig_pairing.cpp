@@ -2,6 +2,7 @@
 
 #include "rdm/error.h"
 #include "rdm/uid.h"
+#include "rig/fixture_view.h"
 
 #include <algorithm>
 #include <map>
@@ -58,7 +59,9 @@ public:
     {
         std::vector<std::size_t> byOrder;
         for (std::size_t i = 0; i < fixtures_.size(); ++i) {
-            if (trimmed(fixtures_[i].rdmUid).empty())
+            if (const std::string notPlaced = rig::whyNotPlaced(fixtures_[i]); !notPlaced.empty())
+                why_[i] = "no address to set (" + notPlaced + ")";
+            else if (trimmed(fixtures_[i].rdmUid).empty())
                 byOrder.push_back(i);
             else
                 pairByUid(i);

@@ -65,7 +65,9 @@ std::vector<unsigned> rigUniverses(const std::vector<rig::Fixture>& fixtures);
 // its universes.
 std::vector<UniverseDevices> discoverRig(Bus& bus, const std::vector<rig::Fixture>& fixtures);
 
-// Pairs each fixture with a device on its own universe. A fixture with an
+// Pairs each placed fixture (rig::whyNotPlaced) with a device on its own
+// universe; one not placed stays unpaired ("no address to set (address
+// 0)"). A fixture with an
 // RDM UID is paired with that device alone: when it is not found, or another
 // fixture took it first, the fixture stays unpaired. The fixtures without a
 // UID are then taken per universe in address order (rig order among equal

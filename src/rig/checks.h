@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profiles/dip_profile.h"
 #include "rig/fixture.h"
+#include "rig/fixture_view.h"
 
 #include <cstddef>
 #include <string>
@@ -16,7 +16,7 @@ enum class ProblemKind {
     AddressOutOfRange,    // address not within 1 .. 512
     FootprintOutOfRange,  // channels not within 0 .. 512
     PastLastChannel,      // the channels run past 512
-    NoChannels,           // a footprint of 0: the fixture needs no address
+    NoChannels,           // a footprint of 0 and no address: the fixture needs none
     SharedChannels,       // two or more fixtures use the same channels of a universe
     NumberUsedTwice,      // one fixture number on two or more fixtures
     UnknownProfile,       // the fixture names a DIP switch profile that is not in force
@@ -26,25 +26,18 @@ enum class ProblemKind {
 struct Problem {
     ProblemKind kind;
     std::vector<std::size_t> fixtures;  // indexes into the rig's fixtures, ascending
-    std::string text;                   // one line naming the fixtures
+    // One line naming the fixtures by their references: a few of them, and
+    // how many more where there are many ("Fixtures 1, 2, 3 and 3,997 more
+    // share channel 1.001").
+    std::string text;
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 
-// Every problem of the rig: first each fixture's own, in rig order; then the
-// shared channels, universe by universe and channel by channel, one problem
-// for each run of channels the same fixtures share; then the numbers used
-// twice. A fixture whose footprint is not known takes its start channel only.
-// Fixtures out of range share nothing. Sorts per universe: no pairwise loop.
-// Each fixture's profile is the one of profiles it takes (ProfileResolver);
-// a fixture with an address in range and channels is checked against it.
-std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles = builtInProfiles());
-
-// How a problem names a fixture: its number; its name in quotes where it has
-// no number; "#7" (its place in the rig, one based) where it has neither.
-std::string fixtureReference(const Rig& rig, std::size_t fixture);
-
-// The channels a fixture takes within its universe: its footprint, or 1 when
-// it is not known.
-int channelsTaken(const Fixture& fixture);
+// Every problem of the rig, read from its views (viewFixtures): first each
+// fixture's own, in rig order; then the shared channels, universe by
+// universe and channel by channel, one problem for each run of channels the
+// same placed fixtures share; then the numbers used twice. Sorts per
+// universe: no pairwise loop, and each text is of bounded length.
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<FixtureView>& views);
 
 }  // namespace rig

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/sheet_params.h"
 #include "types/rgb.h"
 
 #include <cstddef>
@@ -14,8 +15,8 @@ namespace rig {
 inline constexpr int kFirstUniverse = 1;
 inline constexpr int kLastUniverse = 63999;
 inline constexpr int kFirstAddress = 1;
-inline constexpr int kLastAddress = 512;
-inline constexpr int kMaxFootprint = 512;
+inline constexpr int kLastAddress = sheet::kLastChannel;
+inline constexpr int kMaxFootprint = sheet::kLastChannel;
 
 struct Fixture {
     std::string number;  // fixture number (unit number or fixture ID) as written; empty when none

@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::size_t kMaxProfilesFileSize = 1 << 20;  // bytes; far more than any hand-written file
 
-std::string lowered(std::string_view text)
+}  // namespace
+
+std::string nameKey(std::string_view name)
 {
-    std::string key(platform::ini::trimBlanks(text));
+    std::string key(platform::ini::trimBlanks(name));
     std::ranges::transform(key, key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     return key;
 }
-
-}  // namespace
 
 std::filesystem::path profilesFileBeside(const std::filesystem::path& settingsFile)
 {
@@ -49,22 +49,25 @@ ProfilesInForce loadProfiles(const std::filesystem::path& profilesFile)
 ProfileResolver::ProfileResolver(const std::vector<DipProfile>& profiles)
 {
     for (const DipProfile& profile : profiles) {
-        byName_.try_emplace(lowered(profile.name), &profile);
+        byName_.try_emplace(nameKey(profile.name), &profile);
         for (const std::string& type : profile.types)
-            byType_.try_emplace(lowered(type), &profile);
+            byType_.try_emplace(nameKey(type), &profile);
     }
 }
 
 FixtureProfile ProfileResolver::operator()(const Fixture& fixture) const
 {
     if (!platform::ini::trimBlanks(fixture.profile).empty()) {
-        const auto named = byName_.find(lowered(fixture.profile));
+        const auto named = byName_.find(nameKey(fixture.profile));
         if (named == byName_.end())
-            return {nullptr, "profile \"" + std::string(platform::ini::trimBlanks(fixture.profile)) + "\" is unknown"};
-        return {named->second, {}};
+            return {nullptr, ProfileSource::Unknown,
+                "profile \"" + std::string(platform::ini::trimBlanks(fixture.profile)) + "\" is unknown"};
+        return {named->second, ProfileSource::Named, {}};
     }
-    const auto typed = byType_.find(lowered(fixture.type));
-    return {typed == byType_.end() ? &defaultProfile() : typed->second, {}};
+    const auto typed = byType_.find(nameKey(fixture.type));
+    if (typed == byType_.end())
+        return {&defaultProfile(), ProfileSource::Default, {}};
+    return {typed->second, ProfileSource::Type, {}};
 }
 
 }  // namespace rig

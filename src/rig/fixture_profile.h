@@ -5,12 +5,17 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 // The DIP switch profiles in force, and the one each fixture of a rig takes.
 
 namespace rig {
+
+// A profile's or a type's name as the rig matches it: blanks around dropped,
+// ASCII case ignored.
+std::string nameKey(std::string_view name);
 
 struct ProfilesInForce {
     std::vector<DipProfile> profiles;   // the built-in profiles, then the profiles file's
@@ -26,9 +31,18 @@ std::filesystem::path profilesFileBeside(const std::filesystem::path& settingsFi
 // Throws nothing but std::bad_alloc.
 ProfilesInForce loadProfiles(const std::filesystem::path& profilesFile);
 
+// Where a fixture's profile comes from.
+enum class ProfileSource {
+    Named,    // the fixture's own profile field
+    Type,     // a profile whose types hold the fixture's type
+    Default,  // neither: the program's own "10-way"
+    Unknown,  // the field names a profile that is not in force
+};
+
 struct FixtureProfile {
     const DipProfile* profile = nullptr;  // nullptr when problem says why there is none
-    std::string problem;                  // "profile "X" is unknown"
+    ProfileSource from = ProfileSource::Default;
+    std::string problem;  // "profile "X" is unknown"
 };
 
 // Which profile a fixture takes: the one its profile field names (ASCII case

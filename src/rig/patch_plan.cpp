@@ -1,21 +1,14 @@
 #include "rig/patch_plan.h"
 
-#include "rig/palette.h"
-
 #include <algorithm>
 #include <map>
 
 namespace rig {
 
-int lastChannelOf(const Fixture& fixture)
-{
-    return fixture.address + std::max(channelsTaken(fixture), 1) - 1;
-}
-
-std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>& problems)
+std::vector<UniversePatch> patchPlan(const Rig& rig, const RigView& view)
 {
     std::vector<std::vector<std::string>> problemTexts(rig.fixtures.size());
-    for (const Problem& problem : problems)
+    for (const Problem& problem : view.problems)
         for (const std::size_t i : problem.fixtures)
             problemTexts.at(i).push_back(problem.text);
 
@@ -27,23 +20,20 @@ std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>&
             entry->second.universe = universe;
         entry->second.rows.push_back({i, std::move(problemTexts[i])});
     }
-    const std::vector<types::Rgb> colours = fixtureColours(rig);
     std::vector<UniversePatch> plan;
     plan.reserve(byUniverse.size());
     for (auto& [universe, patch] : byUniverse) {
         std::stable_sort(patch.rows.begin(), patch.rows.end(), [&](const PatchRow& a, const PatchRow& b) {
             return rig.fixtures[a.fixture].address < rig.fixtures[b.fixture].address;
         });
-        const bool universeInRange = universe >= kFirstUniverse && universe <= kLastUniverse;
         for (const PatchRow& row : patch.rows) {
-            const Fixture& fixture = rig.fixtures[row.fixture];
-            if (!universeInRange || fixture.address < kFirstAddress || fixture.address > kLastAddress)
+            const FixtureView& fixture = view.fixtures[row.fixture];
+            if (!fixture.placed)
                 continue;
-            const int last = std::min(lastChannelOf(fixture), kLastAddress);
-            for (int channel = fixture.address; channel <= last && channelsTaken(fixture) > 0; ++channel) {
+            for (int channel = fixture.firstChannel; channel <= std::min(fixture.lastChannel, kLastAddress); ++channel) {
                 ChannelUse& use = patch.channels[static_cast<std::size_t>(channel - 1)];
                 if (use.fixtures++ == 0)
-                    use.colour = colours[row.fixture];
+                    use.colour = fixture.colour;
             }
         }
         plan.push_back(std::move(patch));

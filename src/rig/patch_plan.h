@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rig/checks.h"
+#include "rig/rig_view.h"
 #include "rig/fixture.h"
 #include "types/rgb.h"
 
@@ -27,15 +27,12 @@ struct PatchRow {
 struct UniversePatch {
     int universe;
     std::vector<PatchRow> rows;            // by address, ties in rig order
-    std::array<ChannelUse, 512> channels;  // channel 1 at [0]
+    std::array<ChannelUse, kLastAddress> channels;  // channel 1 at [0]
 };
 
 // Every universe the rig's fixtures name, ascending (out of range ones
-// included, so that their rows show), with its fixtures and the channels
-// they take. Only fixtures in range take channels; an unknown footprint takes one.
-std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>& problems);
-
-// The last channel a fixture takes: address + channels - 1 (past 512 where it runs past).
-int lastChannelOf(const Fixture& fixture);
+// included, so that their rows show), with its fixtures, each with the
+// problems of view naming it, and the channels the placed ones take.
+std::vector<UniversePatch> patchPlan(const Rig& rig, const RigView& view);
 
 }  // namespace rig

@@ -1,9 +1,8 @@
 #include "rig/rig_labels.h"
 
 #include "rig/address_text.h"
-#include "rig/fixture_profile.h"
-#include "rig/palette.h"
 #include "sheet/texts.h"
+#include "types/counted.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,12 +11,6 @@
 namespace rig {
 
 namespace {
-
-bool hasLabel(const Fixture& fixture)
-{
-    return fixture.universe >= kFirstUniverse && fixture.universe <= kLastUniverse && fixture.address >= kFirstAddress
-        && fixture.address <= kLastAddress && fixture.footprint != 0;
-}
 
 std::string numberText(const std::string& number)
 {
@@ -52,16 +45,14 @@ bool onSeveralUniverses(const Rig& rig)
     }) != rig.fixtures.end();
 }
 
-// The switches a label draws for fixture: no knob at all where its profile
-// cannot set its address.
-types::SwitchRow labelSwitches(const Fixture& fixture, const FixtureProfile& chosen)
+// The switches a label draws for a fixture: no knob at all where its
+// profile cannot set its address.
+types::SwitchRow labelSwitches(const FixtureView& view)
 {
-    if (!chosen.profile)
-        return {std::vector<types::SwitchState>(defaultProfile().switchCount), defaultProfile().onWord};
-    SwitchSetting setting = switchesFor(*chosen.profile, fixture.address, fixture.mode);
-    if (setting.row)
-        return std::move(*setting.row);
-    return {std::vector<types::SwitchState>(chosen.profile->switchCount), chosen.profile->onWord};
+    if (view.switches)
+        return *view.switches;
+    const DipProfile& profile = view.profile ? *view.profile : defaultProfile();
+    return {std::vector<types::SwitchState>(profile.switchCount), profile.onWord};
 }
 
 }  // namespace
@@ -103,16 +94,14 @@ std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)
     return indexes;
 }
 
-std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order, const std::vector<DipProfile>& profiles)
+std::vector<FixtureLabel> rigLabels(const Rig& rig, const std::vector<FixtureView>& views, LabelOrder order)
 {
-    const ProfileResolver profileOf(profiles);
     const bool withUniverse = onSeveralUniverses(rig);
-    const std::vector<types::Rgb> colours = fixtureColours(rig);
     std::vector<FixtureLabel> labels;
     labels.reserve(rig.fixtures.size());
     for (const std::size_t i : fixturesInOrder(rig, order)) {
         const Fixture& fixture = rig.fixtures[i];
-        if (!hasLabel(fixture))
+        if (!views[i].placed)
             continue;
         const std::string address = withUniverse ? universeAddressText(fixture.universe, fixture.address)
                                                  : sheet::intToThreeCifra(fixture.address);
@@ -120,10 +109,29 @@ std::vector<FixtureLabel> rigLabels(const Rig& rig, LabelOrder order, const std:
             .address = fixture.address,
             .caption = sheet::captionText(
                 address, fixture.name.empty() ? fixture.type : fixture.name, numberText(fixture.number)),
-            .colour = colours[i],
-            .switches = labelSwitches(fixture, profileOf(fixture))});
+            .colour = views[i].colour,
+            .switches = labelSwitches(views[i])});
     }
     return labels;
+}
+
+std::vector<std::string> fixturesWithoutLabel(const std::vector<FixtureView>& views)
+{
+    std::vector<std::string> texts;
+    for (const FixtureView& view : views)
+        if (!view.placed)
+            texts.push_back(view.reference + ", " + view.notPlaced);
+    return texts;
+}
+
+std::string withoutLabelText(const std::vector<std::string>& withoutLabel)
+{
+    if (withoutLabel.empty())
+        return {};
+    std::string text = types::counted(withoutLabel.size(), "fixture has", "fixtures have") + " no label: ";
+    for (std::size_t i = 0; i < withoutLabel.size(); ++i)
+        text += (i > 0 ? "; " : "") + withoutLabel[i];
+    return text;
 }
 
 }  // namespace rig

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profiles/dip_profile.h"
 #include "rig/fixture.h"
+#include "rig/fixture_view.h"
 #include "types/rgb.h"
 #include "types/switch_row.h"
 
@@ -39,15 +39,19 @@ struct FixtureLabel {
 // The fixtures' indexes in order; ties keep the rig's order.
 std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order);
 
-// One label per fixture whose universe (1 .. 63999) and address (1 .. 512)
-// are in range and that has channels (a footprint of 0 needs no address), in
-// order. The caption is the tile caption's form: the address (with its
-// universe, "2.045", where the rig's fixtures are on more than one universe),
-// the name (the type where the name is empty) and the fixture number (three
-// digits where it is a whole number below 1000, as written otherwise). Each
-// fixture's switches are those of the profile of profiles it takes
-// (ProfileResolver).
-std::vector<FixtureLabel> rigLabels(
-    const Rig& rig, LabelOrder order, const std::vector<DipProfile>& profiles = builtInProfiles());
+// One label per placed fixture of the rig's views, in order. The caption is
+// the tile caption's form: the address (with its universe, "2.045", where the
+// rig's fixtures are on more than one universe), the name (the type where the
+// name is empty) and the fixture number (three digits where it is a whole
+// number below 1000, as written otherwise). The colour and switches are the
+// view's.
+std::vector<FixtureLabel> rigLabels(const Rig& rig, const std::vector<FixtureView>& views, LabelOrder order);
+
+// Each fixture that gets no label, in rig order, with why: "104, address 0".
+std::vector<std::string> fixturesWithoutLabel(const std::vector<FixtureView>& views);
+
+// "1 fixture has no label: 104, address 0", "2 fixtures have no label: 104,
+// address 0; 7 "Hazer", needs no address", naming each; empty for none.
+std::string withoutLabelText(const std::vector<std::string>& withoutLabel);
 
 }  // namespace rig

@@ -10,8 +10,6 @@ namespace sheet {
 
 // A label whose address reaches this limit gets no tile (510, 511 and 512 included).
 inline constexpr int kAddressLimit = 510;
-// The last channel of a DMX512 universe.
-inline constexpr int kLastChannel = 512;
 
 // A = S + index * L, the start address of device index. Not clamped.
 int deviceAddress(const SheetParams& params, int index);

@@ -7,7 +7,10 @@
 
 namespace sheet {
 
-inline constexpr types::Range kStartRange{1, 512};        // S: DMX512 start address, one based
+// The last channel of a DMX512 universe: the one place the program states it.
+inline constexpr int kLastChannel = 512;
+
+inline constexpr types::Range kStartRange{1, kLastChannel};        // S: DMX512 start address, one based
 inline constexpr types::Range kLengthRange{1, 32};        // L: channels per device
 inline constexpr types::Range kCountRange{1, 30};         // N: number of labels
 inline constexpr types::Range kRowsRange{1, 10};          // R: rows value for columns two and three

@@ -48,9 +48,9 @@ TEST(RigCommand, checkPrintsEveryProblemAndExitsOneWhenThereIsOne)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out,
         "Line 4: address \"zz\" is not a DMX address (45, 2.045 or 2/45)\n"
-        "Fixture 1: address 600 is not within 1 to 512\n"
-        "Fixtures 1 and 2 share channel 1.016\n"
-        "Fixture number 1 is used 2 times: #1, #3\n");
+        "Fixture 1 (row 3): address 600 is not within 1 to 512\n"
+        "Fixtures 1 (row 1) and 2 share channel 1.016\n"
+        "Fixture number 1 is used 2 times: rows 1 and 3\n");
     EXPECT_EQ(bad.err, broken.string() + ": Line 4: address \"zz\" is not a DMX address (45, 2.045 or 2/45)\n");
 
     // Without --check the problems do not decide the exit code.
@@ -86,6 +86,58 @@ TEST(RigCommand, writesLabelsPatchSheetAndRigFile)
     EXPECT_EQ(tests::pdfPageCount(patch.info), 2);
     EXPECT_NE(patch.info.find("612 x 792"), std::string::npos);
     EXPECT_EQ(readFile(dir.path() / "saved.csv"), kClean);
+}
+
+TEST(RigCommand, labelsNameEachFixtureLeftOutOnTheErrorStream)
+{
+    tests::TempDir dir;
+    const std::filesystem::path rigFile = dir.path() / "show.csv";
+    writeFile(rigFile,
+        "Fixture,Name,Universe,Address,Channels\n101,,1,1,4\n104,,1,0,4\n105,Scroller,1,9,0\n106,Hazer,1,0,0\n"
+        "107,,1,513,\n");
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const Outcome outcome
+        = run({.rigFile = rigFile, .labelsPdf = dir.path() / "labels.pdf", .stock = catalogue.stocks.front()});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err,
+        "2 labels; 3 fixtures have no label: 104, address 0; 106 \"Hazer\", needs no address; 107, address 513\n");
+    const tests::RenderedPdf labels = tests::readPdf(dir.path() / "labels.pdf");
+    EXPECT_NE(labels.text.find("ADR=009 Scroller 105"), std::string::npos) << labels.text;
+}
+
+TEST(RigCommand, aRigWithoutFixturesOrLabelsWritesNothing)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    struct Row {
+        const char* name;
+        std::string rig;
+        const char* output;  // labels, patch or rig
+        const char* err;
+    };
+    const std::string noFixtures = "Fixture,Address\n";
+    const char* const nothing = "has no fixtures: there is nothing to print or save.\n";
+    const Row rows[] = {
+        {"labelsOfNoFixtures", noFixtures, "labels", nothing},
+        {"patchSheetOfNoFixtures", noFixtures, "patch", nothing},
+        {"rigOfNoFixtures", noFixtures, "rig", nothing},
+        {"labelsOfFixturesWithoutAddress", "Fixture,Address\n7,0\n",
+            "labels", "0 labels; 1 fixture has no label: 7, address 0\n"
+                      "Tessarund: No fixture of the rig has a label: there is nothing to print.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tests::TempDir dir;
+        const std::filesystem::path rigFile = dir.path() / "show.csv";
+        writeFile(rigFile, row.rig);
+        const std::filesystem::path output = dir.path() / "out";
+        cli::RigCommand command{.rigFile = rigFile, .stock = catalogue.stocks.front()};
+        const std::string which = row.output;
+        (which == "labels" ? command.labelsPdf : which == "patch" ? command.patchSheet : command.savedRig) = output;
+        const Outcome outcome = run(command);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.err.ends_with(row.err)) << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
 }
 
 // The same rig of two fixtures on universes 1 and 3, as each program writes it.

@@ -1,6 +1,7 @@
 #include "picture/label_pages.h"
 #include "picture/patch_sheet.h"
 #include "picture/rig_label_job.h"
+#include "rig/rig_view.h"
 
 #include "stock/catalogue.h"
 #include "support/label_sheet_reading.h"
@@ -25,10 +26,12 @@ rig::Fixture fixture(std::string number, std::string name, std::string type, int
     return tests::makeFixture(std::move(number), universe, address, footprint, std::move(name), std::move(type));
 }
 
-// Types in order of appearance: Mac, Aura, Dimmer, Sensor.
-const types::Rgb kMac{96, 0, 0};
-const types::Rgb kAura{0, 0, 128};
-const types::Rgb kDimmer{0, 96, 0};
+// Each type's colour by its name: FNV-1a of the name in lower case, modulo 8,
+// picks one of the colours after the sheet's four (worked out apart from the program).
+const types::Rgb kMac{160, 80, 0};     // 3970106408 % 8 = 0
+const types::Rgb kAura{160, 0, 72};    // 2016440350 % 8 = 6
+const types::Rgb kDimmer{112, 96, 0};  // 794270539 % 8 = 3
+const types::Rgb kSensor{112, 96, 0};  // 2209756795 % 8 = 3
 
 rig::Rig mixedRig()
 {
@@ -36,7 +39,7 @@ rig::Rig mixedRig()
     rig.fixtures = {
         fixture("12", "Spot", "Mac", 2, 45, 16), fixture("7", "Wash", "Aura", 1, 512, 1),
         fixture("3", "", "Dimmer", 1, 1, 12), fixture("4", "Pump", "Mac", 1, 10, 4),  // shares 10 .. 12 with the dimmer
-        fixture("9", "", "Sensor", 1, 100, 0),                                        // no channels: no label
+        fixture("9", "", "Sensor", 1, 100, 0),  // no channels, but an address: it takes it, and has a label
     };
     return rig;
 }
@@ -57,8 +60,9 @@ TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption
     const stock::Catalogue catalogue = stock::loadCatalogue();
     const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
     ASSERT_NE(avery, nullptr);
-    const picture::TileJob job
-        = picture::rigLabelJob(mixedRig(), rig::LabelOrder::Address, *avery, {.sheets = 1, .startLabel = 3});
+    const rig::Rig rig = mixedRig();
+    const picture::TileJob job = picture::rigLabelJob(
+        rig, rig::viewFixtures(rig), rig::LabelOrder::Address, *avery, {.sheets = 1, .startLabel = 3});
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "rig.pdf";
     picture::writeTilesPdf(pdf, job);
@@ -74,6 +78,7 @@ TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption
     const Label expected[] = {
         {"ADR=1.001 Dimmer 003", 1, kDimmer},
         {"ADR=1.010 Pump 004", 10, kMac},
+        {"ADR=1.100 Sensor 009", 100, kSensor},
         {"ADR=1.512 Wash 007", 512, kAura},
         {"ADR=2.045 Spot 012", 45, kMac},
     };
@@ -86,7 +91,6 @@ TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption
         EXPECT_TRUE(near(
             pixelAtPoints(rendered.pages[0], tile.left() + 146 * unit, tile.top() + 8 * unit), expected[i].colour));
     }
-    EXPECT_EQ(rendered.text.find("Sensor"), std::string::npos);
     // The first two cells stay free.
     const QRectF free = tests::expectedTile(tests::kAvery5160, 1);
     EXPECT_EQ(pixelAtPoints(rendered.pages[0], free.center().x(), free.center().y()), qRgb(255, 255, 255));
@@ -122,7 +126,8 @@ TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileC
     rig.fixtures = {profiled("1", 5, "9-way 10 ON"), profiled("2", 512, "9-way 10 on"), profiled("3", 3, "")};
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "rig.pdf";
-    picture::writeTilesPdf(pdf, picture::rigLabelJob(rig, rig::LabelOrder::Rig, *avery, {.sheets = 1}));
+    picture::writeTilesPdf(
+        pdf, picture::rigLabelJob(rig, rig::viewFixtures(rig), rig::LabelOrder::Rig, *avery, {.sheets = 1}));
     const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
     ASSERT_EQ(rendered.pages.size(), 1u);
     const QImage& page = rendered.pages[0];
@@ -198,11 +203,16 @@ int redPixelsOfWord(const std::filesystem::path& pdf, const QImage& page, const 
     return red;
 }
 
+void writePatchSheet(const std::filesystem::path& pdf, const rig::Rig& rig, picture::PatchPaper paper)
+{
+    picture::writePatchSheetPdf(pdf, rig, rig::viewRig(rig), paper);
+}
+
 TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
 {
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
-    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::A4);
+    writePatchSheet(pdf, mixedRig(), picture::PatchPaper::A4);
     const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+595 x 842 pts"))) << rendered.info;
     ASSERT_EQ(tests::pdfPageCount(rendered.info), 2);
@@ -213,12 +223,12 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     const std::string& two = pages[1];
     EXPECT_NE(one.find("Universe 1"), std::string::npos);
     EXPECT_NE(two.find("Universe 2"), std::string::npos);
-    EXPECT_NE(one.find("4 fixtures, 14 of 512 channels taken"), std::string::npos) << one;
+    EXPECT_NE(one.find("4 fixtures, 15 of 512 channels taken"), std::string::npos) << one;
     EXPECT_NE(two.find("1 fixture, 16 of 512 channels taken"), std::string::npos) << two;
     // Address, last channel, number, name, type, mode, channels, position, switches ON.
     EXPECT_TRUE(hasLine(one, "001 012 3 Dimmer 12 1")) << one;
     EXPECT_TRUE(hasLine(one, "010 013 4 Pump Mac 4 2 4")) << one;
-    EXPECT_TRUE(hasLine(one, "100 - 9 Sensor 0 3 6 7")) << one;
+    EXPECT_TRUE(hasLine(one, "100 100 9 Sensor 0 3 6 7")) << one;
     EXPECT_TRUE(hasLine(one, "512 512 7 Wash Aura 1 10")) << one;
     EXPECT_TRUE(hasLine(two, "045 060 12 Spot Mac 16 1 3 4 6")) << two;
     EXPECT_EQ(one.find("Spot"), std::string::npos);
@@ -228,12 +238,12 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     EXPECT_LT(one.find("Pump"), one.find("Sensor"));
     EXPECT_LT(one.find("Sensor"), one.find("Wash"));
     // A problem stands under each row it names.
-    const std::string shared = "Fixtures 3 and 4 share channels 1.010 to 1.012";
+    const std::string shared = "Fixtures 3 and 4 \"Pump\" share channels 1.010 to 1.012";
     const std::size_t first = one.find(shared);
     ASSERT_NE(first, std::string::npos) << one;
     EXPECT_NE(one.find(shared, first + 1), std::string::npos);
     EXPECT_GT(first, one.find("Dimmer"));
-    EXPECT_NE(one.find("Fixture 9 has no channels: it needs no address"), std::string::npos);
+    EXPECT_EQ(one.find("needs no address"), std::string::npos);
     EXPECT_GT(redPixelsOfWord(pdf, rendered.pages[0], "share"), 20);
     EXPECT_EQ(redPixelsOfWord(pdf, rendered.pages[0], "Wash"), 0);
 
@@ -249,7 +259,7 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
         int channel;
         types::Rgb colour;
     };
-    const Cell cells[] = {{1, kDimmer}, {9, kDimmer}, {10, kRed}, {12, kRed}, {13, kMac}, {14, kWhite}, {100, kWhite},
+    const Cell cells[] = {{1, kDimmer}, {9, kDimmer}, {10, kRed}, {12, kRed}, {13, kMac}, {14, kWhite}, {99, kWhite}, {100, kSensor}, {101, kWhite},
         {511, kWhite}, {512, kAura}};
     for (const Cell& cell : cells) {
         SCOPED_TRACE(cell.channel);
@@ -264,7 +274,7 @@ TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
         profiled("3", 9, "12-way by mode", "2"), profiled("4", 17, "")};
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
-    picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4);
+    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
     const std::string page = tests::readPdf(pdf).text;
     // Address, last channel, number, name, mode, channels, switches ON; the
     // note under a row; the program's own profile needs none.
@@ -272,7 +282,7 @@ TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
         "005 005 1 F1 1 1 3 10",
         "Profile \"9-way 10 ON\": 10 ON: DMX mode",
         "512 512 2 F2 1",
-        "Fixture 2: address 512 needs switch 10, which is fixed ON",
+        "Fixture 2 \"F2\": address 512 needs switch 10, which is fixed ON",
         "009 009 3 F3 2 1 1 4 10",
         "Profile \"12-way by mode\": 10 ON: mode 2; 11 OFF: mode 2; 12 OFF: not used",
         "017 017 4 F4 1 1 5",
@@ -282,11 +292,32 @@ TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
     EXPECT_EQ(page.find("Profile \"10-way\""), std::string::npos);
 }
 
+TEST(PatchSheet, theLastChannelOfAFixtureNotPlacedIsNoneAndNothingOverflows)
+{
+    rig::Rig rig;
+    rig.fixtures = {fixture("1", "Far", "", 1, 2147483647, 512), fixture("2", "Wide", "", 1, 500, 2147483647),
+        fixture("3", "Haze", "", 1, 0, 0), fixture("4", "Edge", "", 1, 510, 4)};
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
+    const std::string page = tests::readPdf(pdf).text;
+    // Address, last channel, number, name, channels (cut to its cell), switches ON.
+    const char* const lines[] = {
+        "000 - 3 Haze 0",
+        "500 - 2 Wide 214\\S*",
+        "510 513 4 Edge 4 2 3 4 5 6 7 8 9",
+        "214\\S* - 1 Far 512",
+    };
+    for (const char* line : lines)
+        EXPECT_TRUE(hasLine(page, line)) << line << '\n' << page;
+    EXPECT_EQ(page.find("-2147"), std::string::npos) << page;
+}
+
 TEST(PatchSheet, letterPaper)
 {
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
-    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::Letter);
+    writePatchSheet(pdf, mixedRig(), picture::PatchPaper::Letter);
     const tests::RenderedPdf rendered = tests::readPdf(pdf);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
 }

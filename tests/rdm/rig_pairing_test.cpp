@@ -122,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PairRig,
             std::nullopt, {"3: 7a70:00000004 by order"},
             {"0: OLA has no universe 5", "1: universe 9 was not discovered", "2: no type to find its device by",
                 "4: no device of type \"OLA Moving Light\" left on universe 2"},
-            {"1/7a70:00000001: " + kLeft1, "1/7a70:00000002: " + kLeft1, "1/7a70:00000003: " + kLeft1}}),
+            {"1/7a70:00000001: " + kLeft1, "1/7a70:00000002: " + kLeft1, "1/7a70:00000003: " + kLeft1}},
+        PairingCase{"fixturesNotPlacedTakeNoDevice",
+            {fixture(1, 0, "OLA Moving Light"), fixture(1, 513, "OLA Moving Light", "7a70:00000001"),
+                fixture(1, 5, "OLA Moving Light")},
+            std::nullopt, {"2: 7a70:00000001 by order"},
+            {"0: no address to set (address 0)", "1: no address to set (address 513)"},
+            {"1/7a70:00000002: " + kLeft1, "1/7a70:00000003: " + kLeft1, "2/7a70:00000004: " + kLeft2}}),
     [](const ::testing::TestParamInfo<PairingCase>& info) { return info.param.name; });
 
 TEST(StorePairedUids, storesOnlyTheUidsFoundByOrder)

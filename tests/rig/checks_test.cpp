@@ -1,6 +1,7 @@
 #include "rig/checks.h"
 
 #include "profiles/profile_file.h"
+#include "rig/rig_view.h"
 
 #include "support/rig_fixture.h"
 
@@ -24,8 +25,26 @@ const CheckCase kCases[] = {
     {"sharingOneChannel", {makeFixture("1", 1, 1, 5), makeFixture("2", 1, 5, 4)},
         {{K::SharedChannels, {0, 1}, "Fixtures 1 and 2 share channel 1.005"}}},
     {"sameChannelsOnOtherUniverses", {makeFixture("1", 1, 1, 8), makeFixture("2", 2, 1, 8)}, {}},
-    {"footprintZeroTakesNoChannel", {makeFixture("1", 1, 1, 0), makeFixture("2", 1, 1, 4)},
+    {"footprintZeroWithAnAddressTakesIt", {makeFixture("1", 1, 1, 0), makeFixture("2", 1, 1, 4)},
+        {{K::SharedChannels, {0, 1}, "Fixtures 1 and 2 share channel 1.001"}}},
+    {"noAddressAndNoChannelsNeedsNone", {makeFixture("1", 1, 0, 0), makeFixture("2", 1, 1, 4)},
         {{K::NoChannels, {0}, "Fixture 1 has no channels: it needs no address"}}},
+    // Were out-of-range fixtures placed, each pair would share its channels.
+    {"outOfRangeFixturesShareNothing",
+        {makeFixture("1", 1, 513, 4), makeFixture("2", 1, 513, 4), makeFixture("3", 0, 7, 2),
+            makeFixture("4", 0, 7, 2), makeFixture("5", 1, 9, 600), makeFixture("6", 1, 9, 600)},
+        {{K::AddressOutOfRange, {0}, "Fixture 1: address 513 is not within 1 to 512"},
+            {K::AddressOutOfRange, {1}, "Fixture 2: address 513 is not within 1 to 512"},
+            {K::UniverseOutOfRange, {2}, "Fixture 3: universe 0 is not within 1 to 63999"},
+            {K::UniverseOutOfRange, {3}, "Fixture 4: universe 0 is not within 1 to 63999"},
+            {K::FootprintOutOfRange, {4}, "Fixture 5: 600 channels is not within 0 to 512"},
+            {K::FootprintOutOfRange, {5}, "Fixture 6: 600 channels is not within 0 to 512"}}},
+    {"largestValuesDoNotOverflow",
+        {makeFixture("1", 1, 2147483647, 512), makeFixture("2", 1, 500, 2147483647),
+            makeFixture("3", 2147483647, 1, 1)},
+        {{K::AddressOutOfRange, {0}, "Fixture 1: address 2147483647 is not within 1 to 512"},
+            {K::FootprintOutOfRange, {1}, "Fixture 2: 2147483647 channels is not within 0 to 512"},
+            {K::UniverseOutOfRange, {2}, "Fixture 3: universe 2147483647 is not within 1 to 63999"}}},
     {"unknownFootprintTakesItsStartChannel",
         {makeFixture("1", 3, 7, std::nullopt), makeFixture("2", 3, 7, std::nullopt),
             makeFixture("3", 3, 8, std::nullopt)},
@@ -51,7 +70,7 @@ const CheckCase kCases[] = {
     {"numberUsedTwice",
         {makeFixture("7", 1, 1, 1), makeFixture("5", 1, 2, 1), makeFixture("7", 1, 3, 1), makeFixture("", 1, 4, 1),
             makeFixture("", 1, 5, 1), makeFixture("7", 1, 6, 1)},
-        {{K::NumberUsedTwice, {0, 2, 5}, "Fixture number 7 is used 3 times: #1, #3, #6"}}},
+        {{K::NumberUsedTwice, {0, 2, 5}, "Fixture number 7 is used 3 times: rows 1, 3 and 6"}}},
 };
 
 class RigChecks : public testing::TestWithParam<CheckCase> { };
@@ -60,19 +79,25 @@ TEST_P(RigChecks, findsEachProblemWithItsFixtures)
 {
     rig::Rig rig;
     rig.fixtures = GetParam().fixtures;
-    EXPECT_EQ(rig::checkRig(rig), GetParam().problems);
+    EXPECT_EQ(rig::viewRig(rig).problems, GetParam().problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RigChecks, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
-TEST(RigChecks, fixtureWithoutNumberIsNamedByNameOrPlace)
+TEST(RigChecks, fixturesAreNamedByNumberAndNameAndByRowWhereTheNumberIsMissingOrShared)
 {
     rig::Rig rig;
-    rig.fixtures = {makeFixture("", 1, 1, 2), makeFixture("", 1, 2, 2)};
-    rig.fixtures[0].name = "Front wash";
-    ASSERT_EQ(rig::checkRig(rig).size(), 1u);
-    EXPECT_EQ(rig::checkRig(rig)[0].text, "Fixtures \"Front wash\" and #2 share channel 1.002");
+    rig.fixtures = {makeFixture("", 1, 1, 2, "Front wash"), makeFixture("", 1, 2, 2), makeFixture("74", 2, 74, 1, "Mac"),
+        makeFixture("74", 2, 74, 1, "Clamp"), makeFixture("79", 2, 74, 1, "Iris")};
+    const std::vector<rig::Problem> problems = rig::viewRig(rig).problems;
+    std::vector<std::string> texts;
+    for (const rig::Problem& problem : problems)
+        texts.push_back(problem.text);
+    EXPECT_EQ(texts,
+        (std::vector<std::string>{"Fixtures \"Front wash\" (row 1) and row 2 share channel 1.002",
+            "Fixtures 74 \"Mac\" (row 3), 74 \"Clamp\" (row 4) and 79 \"Iris\" share channel 2.074",
+            "Fixture number 74 is used 2 times: rows 3 and 4"}));
 }
 
 TEST(RigChecks, manyFixturesOnOneChannelAreOneProblem)
@@ -80,10 +105,43 @@ TEST(RigChecks, manyFixturesOnOneChannelAreOneProblem)
     rig::Rig rig;
     for (int i = 0; i < 2000; ++i)
         rig.fixtures.push_back(makeFixture(std::to_string(i + 1), 4, 100, 3));
-    const std::vector<rig::Problem> problems = rig::checkRig(rig);
+    const std::vector<rig::Problem> problems = rig::viewRig(rig).problems;
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].fixtures.size(), 2000u);
-    EXPECT_TRUE(problems[0].text.ends_with(" and 2000 share channels 4.100 to 4.102"));
+    EXPECT_EQ(problems[0].text, "Fixtures 1, 2, 3 and 1,997 more share channels 4.100 to 4.102");
+}
+
+TEST(RigChecks, aProblemNamesAFewFixturesAndCountsTheRest)
+{
+    struct Row {
+        int fixtures;
+        const char* shared;
+        const char* number;
+    };
+    const Row rows[] = {
+        {2, "Fixtures 1 and 2 share channel 1.001", "Fixture number 1 is used 2 times: rows 1 and 2"},
+        {4, "Fixtures 1, 2, 3 and 4 share channel 1.001", "Fixture number 1 is used 4 times: rows 1, 2, 3 and 4"},
+        {5, "Fixtures 1, 2, 3 and 2 more share channel 1.001",
+            "Fixture number 1 is used 5 times: rows 1, 2, 3 and 2 more"},
+        {4000, "Fixtures 1, 2, 3 and 3,997 more share channel 1.001",
+            "Fixture number 1 is used 4,000 times: rows 1, 2, 3 and 3,997 more"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixtures);
+        rig::Rig shared;
+        rig::Rig numbered;
+        for (int i = 0; i < row.fixtures; ++i) {
+            shared.fixtures.push_back(makeFixture(std::to_string(i + 1), 1, 1, 1));
+            numbered.fixtures.push_back(makeFixture("1", i / 512 + 1, i % 512 + 1, 1));
+        }
+        const std::vector<rig::Problem> sharing = rig::viewRig(shared).problems;
+        ASSERT_EQ(sharing.size(), 1u);
+        EXPECT_EQ(sharing[0].text, row.shared);
+        EXPECT_EQ(sharing[0].fixtures.size(), static_cast<std::size_t>(row.fixtures));
+        const std::vector<rig::Problem> numbers = rig::viewRig(numbered).problems;
+        ASSERT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(numbers[0].text, row.number);
+    }
 }
 
 // A fixture naming its profile, with its type and mode.
@@ -125,10 +183,13 @@ const CheckCase kProfileCases[] = {
             {K::NotOnSwitches, {1}, "Fixture 2: mode \"5\" is not one of the profile's modes: 1, 2, 3, 4"}}},
     {"addressZeroBasedProfileCannotShow",
         {profiled("1", 1, 1, "10-way from 0"), profiled("2", 512, 1, "10-way from 0")}, {}},
-    // Fixtures with no address to set are not checked against their profile.
-    {"outOfRangeOrNoChannelsOnlyOnce", {profiled("1", 513, 1, "9-way 10 ON"), profiled("2", 512, 0, "9-way 10 ON")},
+    // Fixtures with no address to set are not checked against their profile;
+    // one with an address and no channels is.
+    {"outOfRangeOrNoChannelsOnlyOnce",
+        {profiled("1", 513, 1, "9-way 10 ON"), profiled("2", 0, 0, "9-way 10 ON"), profiled("3", 512, 0, "9-way 10 ON")},
         {{K::AddressOutOfRange, {0}, "Fixture 1: address 513 is not within 1 to 512"},
-            {K::NoChannels, {1}, "Fixture 2 has no channels: it needs no address"}}},
+            {K::NoChannels, {1}, "Fixture 2 has no channels: it needs no address"},
+            {K::NotOnSwitches, {2}, "Fixture 3: address 512 needs switch 10, which is fixed ON"}}},
 };
 
 class RigProfileChecks : public testing::TestWithParam<CheckCase> { };
@@ -137,7 +198,8 @@ TEST_P(RigProfileChecks, checksEachFixtureAgainstTheProfileItTakes)
 {
     rig::Rig rig;
     rig.fixtures = GetParam().fixtures;
-    EXPECT_EQ(rig::checkRig(rig, profilesWithSpot()), GetParam().problems);
+    const std::vector<rig::DipProfile> profiles = profilesWithSpot();
+    EXPECT_EQ(rig::viewRig(rig, profiles).problems, GetParam().problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RigProfileChecks, testing::ValuesIn(kProfileCases),

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -122,6 +123,31 @@ TEST(PrintLabelsDialog, rigLabelsTakeTheSwitchesOfTheRequestsProfiles)
     expected.switches[0].on = expected.switches[2].on = true;
     expected.switches.push_back({SwitchRole::Fixed, true});
     EXPECT_EQ(job.labels[0].switches, expected);
+}
+
+TEST(PrintLabelsDialog, namesEachFixtureLeftOutOfTheRigLabelsWithWhy)
+{
+    const auto fixture = [](std::string number, int address, std::optional<int> footprint) {
+        rig::Fixture f;
+        f.number = std::move(number);
+        f.address = address;
+        f.footprint = footprint;
+        return f;
+    };
+    window::PrintRequest request = designRequest();
+    request.rig = rig::Rig{{fixture("101", 1, 4), fixture("104", 0, 4), fixture("105", 9, 0), fixture("106", 0, 0),
+                               fixture("107", 513, std::nullopt)},
+        {}};
+    window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "avery 5160"}, request);
+    EXPECT_EQ(dialog.tileJob().labels.size(), 2u);  // 105 takes its address though it has no channels
+    EXPECT_EQ(dialog.summary->text(), "2 labels on 1 page; 3 fixtures have no label:");
+    EXPECT_FALSE(dialog.withoutLabel->isHidden());
+    EXPECT_EQ(dialog.withoutLabel->toPlainText(), "104, address 0\n106, needs no address\n107, address 513");
+
+    request.rig->fixtures.resize(1);
+    window::PrintLabelsDialog allPlaced(installedCatalogue(), {.stock = "avery 5160"}, request);
+    EXPECT_EQ(allPlaced.summary->text(), "1 label on 1 page");
+    EXPECT_TRUE(allPlaced.withoutLabel->isHidden());
 }
 
 TEST(PrintLabelsDialog, showsItsChoicesAndGivesThemBack)

@@ -60,6 +60,12 @@ protected:
                 },
             .runPrintDialog = {},
             .runProfileDialog = [this](window::ProfileDialog& dialog) { return profileDialog(dialog); },
+            .chooseTypeColour = [this](QWidget*, const QString& type,
+                                    types::Rgb now) -> std::optional<types::Rgb> {
+                askedColours.push_back(type.toStdString());
+                offeredColour = now;
+                return typeColour;
+            },
         });
         return *window_;
     }
@@ -72,6 +78,9 @@ protected:
     int questions = 0;
     std::function<int(window::ProfileDialog&)> profileDialog = [](window::ProfileDialog&) { return 0; };
     tests::ErrorBoxes errorBoxes;
+    std::optional<types::Rgb> typeColour;
+    std::vector<std::string> askedColours;
+    types::Rgb offeredColour;
 
 private:
     tests::TempDir dir_;
@@ -116,7 +125,7 @@ TEST_F(RigWindowTest, editsInPlaceRefuseOutOfRangeWithAReasonAndShowProblemsOnTh
     EXPECT_TRUE(model.modified());
     for (int row : {0, 1})
         EXPECT_EQ(model.data(model.index(row, window::RigModel::Problems), Qt::DisplayRole).toString(),
-            "Fixtures 1 and 2 share channels 1.001 to 1.014");
+            "Fixtures 1 \"Spot\" and 2 \"Wash\" share channels 1.001 to 1.014");
     EXPECT_EQ(rig.bars->plan().size(), 1u);
     EXPECT_FALSE(model.setData(model.index(0, window::RigModel::Colour), "#12345G", Qt::EditRole));
     EXPECT_TRUE(model.setData(model.index(0, window::RigModel::Colour), "#102030", Qt::EditRole));
@@ -160,6 +169,69 @@ TEST_F(RigWindowTest, profileColumnAndSavedProfilesRecheckTheRig)
     EXPECT_EQ(problems().toString(), "Fixture 1: address 512 needs switch 10, which is fixed OFF");
     EXPECT_TRUE(tests::readFile(path("DipProfiles.ini")).ends_with("Types=\"spot 575\"\nOn=\"ON\"\n"));
     EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
+}
+
+// Each type's colour from its name: FNV-1a of the name in lower case, modulo
+// 8, past the sheet's four colours (worked out apart from the program).
+const types::Rgb kMac{160, 80, 0};    // 3970106408 % 8 = 0
+const types::Rgb kAura{160, 0, 72};   // 2016440350 % 8 = 6
+const types::Rgb kDimmer{112, 96, 0};  // 794270539 % 8 = 3
+
+TEST_F(RigWindowTest, theTableShowsEachFixturesViewAndATypeKeepsItsColourThroughSortsAndEdits)
+{
+    tests::writeFile(path("show.csv"), "Fixture,Type,Universe,Address,Channels\r\n1,Mac,1,1,4\r\n2,Aura,1,5,0\r\n"
+                                       "3,Mac,1,0,0\r\n4,Dimmer,1,5,\r\n5,Aura,1,513,1\r\n6,Aura,1,513,1\r\n");
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    window::RigModel& model = rig.model();
+    const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+        return model.data(model.index(row, column), role);
+    };
+    const auto colourOf = [&](int row) {
+        const QColor c = cell(row, window::RigModel::Colour, Qt::DecorationRole).value<QColor>();
+        return types::Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
+    };
+    // Footprint 0 with an address takes it; without one it needs none; out of range shares nothing.
+    const std::vector<std::string> problems = {"", "Fixtures 2 and 4 share channel 1.005",
+        "Fixture 3 has no channels: it needs no address", "Fixtures 2 and 4 share channel 1.005",
+        "Fixture 5: address 513 is not within 1 to 512", "Fixture 6: address 513 is not within 1 to 512"};
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(cell(row, window::RigModel::Problems).toString().toStdString(),
+            problems[static_cast<std::size_t>(row)])
+            << row;
+    const std::vector<types::Rgb> colours = {kMac, kAura, kMac, kDimmer, kAura, kAura};
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(colourOf(row), colours[static_cast<std::size_t>(row)]) << row;
+
+    rig.table->sortByColumn(window::RigModel::Type, Qt::AscendingOrder);
+    ASSERT_EQ(cell(0, window::RigModel::Type).toString(), "Aura");
+    for (int row = 0; row < 6; ++row) {
+        const std::string type = cell(row, window::RigModel::Type).toString().toStdString();
+        EXPECT_EQ(colourOf(row), type == "Mac" ? kMac : type == "Aura" ? kAura : kDimmer) << row;
+    }
+    // Another fixture's new type recolours only that fixture.
+    ASSERT_EQ(cell(3, window::RigModel::Type).toString(), "Dimmer");
+    EXPECT_TRUE(model.setData(model.index(3, window::RigModel::Type), "Spot", Qt::EditRole));
+    EXPECT_EQ(colourOf(3), (types::Rgb{96, 0, 0}));
+    EXPECT_EQ(colourOf(0), kAura);
+    EXPECT_EQ(colourOf(4), kMac);
+
+    // A colour chosen for a type from the window is kept beside the settings.
+    typeColour = types::Rgb{0x12, 0x34, 0x56};
+    rig.table->selectRow(4);
+    rig.typeColourButton->click();
+    EXPECT_EQ(askedColours, std::vector<std::string>{"Mac"});
+    EXPECT_EQ(offeredColour, kMac);
+    EXPECT_EQ(colourOf(4), *typeColour);
+    EXPECT_EQ(colourOf(5), *typeColour);
+    EXPECT_EQ(colourOf(0), kAura);
+    EXPECT_EQ(tests::readFile(path("TypeColours.ini")), "[Type colours]\nMac=#123456\n");
+    EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
+    window::RigWindow& again = makeWindow();
+    again.openFile(path("show.csv"));
+    EXPECT_EQ(again.model().data(again.model().index(0, window::RigModel::Colour), Qt::DecorationRole).value<QColor>(),
+        QColor(0x12, 0x34, 0x56));
 }
 
 TEST_F(RigWindowTest, addThisRunSortRemoveAndSave)

@@ -6,6 +6,7 @@
 #include "platform/byte_text.h"
 #include "stock/length.h"
 #include "stock/system_paper.h"
+#include "types/counted.h"
 #include "window/print/label_preview.h"
 #include "window/print/label_printing.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -85,7 +87,7 @@ QString catalogueNoteText(const stock::Catalogue& catalogue)
 
 QString countText(std::size_t count, const char* one, const char* many)
 {
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+    return platform::textFromBytes(types::counted(count, one, many));
 }
 
 }  // namespace
@@ -98,6 +100,9 @@ PrintLabelsDialog::PrintLabelsDialog(
       catalogue_(catalogue),
       request_(std::move(request))
 {
+    if (request_.rig)
+        rigViews_ = rig::viewFixtures(*request_.rig, request_.profiles, request_.chosenColours);
+    withoutLabel_ = rig::fixturesWithoutLabel(rigViews_);
     buildControls();
     fillStocks(choices.stock);
     thisSheet->setChecked(choices.sheets == SheetsChoice::ThisSheet);
@@ -204,6 +209,14 @@ void PrintLabelsDialog::buildControls()
 
     preview = new LabelPreview(this);
     summary = new QLabel(this);
+    summary->setWordWrap(true);
+    withoutLabel = new QPlainTextEdit(this);
+    withoutLabel->setReadOnly(true);
+    withoutLabel->setMaximumHeight(6 * withoutLabel->fontMetrics().lineSpacing());
+    for (const std::string& fixture : withoutLabel_)
+        withoutLabel->appendPlainText(platform::textFromBytes(fixture));
+    withoutLabel->moveCursor(QTextCursor::Start);
+    withoutLabel->setVisible(!withoutLabel_.empty());
 
     printButton = new QPushButton(QStringLiteral("Print…"), this);
     savePdfButton = new QPushButton(QStringLiteral("Save PDF…"), this);
@@ -223,6 +236,7 @@ void PrintLabelsDialog::buildControls()
     auto* previewColumn = new QVBoxLayout;
     previewColumn->addWidget(preview, 1);
     previewColumn->addWidget(summary);
+    previewColumn->addWidget(withoutLabel);
     auto* columns = new QHBoxLayout;
     columns->addLayout(choicesColumn, 3);
     columns->addLayout(previewColumn, 2);
@@ -345,7 +359,7 @@ picture::TileJob PrintLabelsDialog::tileJob() const
 {
     if (request_.rig)
         return picture::rigLabelJob(
-            *request_.rig, rigOrder(), currentStock(), printOptions(choices()), request_.profiles);
+            *request_.rig, rigViews_, rigOrder(), currentStock(), printOptions(choices()));
     return picture::tileJob(job());
 }
 
@@ -363,8 +377,12 @@ void PrintLabelsDialog::refresh()
     preview->showJob(current);
     const std::vector<picture::TilePage> pages = picture::layoutTiles(current);
     const std::size_t labels = current.labels.size();
-    summary->setText(
-        countText(labels, "label", "labels") + QStringLiteral(" on ") + countText(pages.size(), "page", "pages"));
+    QString text
+        = countText(labels, "label", "labels") + QStringLiteral(" on ") + countText(pages.size(), "page", "pages");
+    if (!withoutLabel_.empty())
+        text += QStringLiteral("; ") + countText(withoutLabel_.size(), "fixture has", "fixtures have")
+            + QStringLiteral(" no label:");
+    summary->setText(text);
     printButton->setEnabled(labels > 0);
     savePdfButton->setEnabled(labels > 0);
 }

@@ -17,6 +17,7 @@ class QPrinter;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -39,6 +40,7 @@ struct PrintRequest {
     std::string proposedPdfPath;
     std::optional<rig::Rig> rig = {};  // one label per fixture, in the order the dialog picks
     std::vector<rig::DipProfile> profiles = rig::builtInProfiles();  // the rig's DIP switch profiles
+    rig::ChosenColours chosenColours = {};                            // the colours chosen for the rig's types
 };
 
 class PrintLabelsDialog : public QDialog {
@@ -91,6 +93,7 @@ public:
     QRadioButton* fixtureOrderButton;  // by fixture number
     LabelPreview* preview;
     QLabel* summary;
+    QPlainTextEdit* withoutLabel;  // rig labels only: each fixture left out, with why; hidden when none
     QPushButton* printButton;
     QPushButton* savePdfButton;
     QPushButton* closeButton;
@@ -109,6 +112,10 @@ private:
 
     const stock::Catalogue& catalogue_;
     PrintRequest request_;
+    // The rig's views, made once: the rig does not change while the dialog is
+    // open; and each of its fixtures that gets no label, with why.
+    std::vector<rig::FixtureView> rigViews_;
+    std::vector<std::string> withoutLabel_;
 };
 
 }  // namespace window

@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/ini_syntax.h"
 #include "profiles/profile_file.h"
+#include "rig/fixture.h"
 #include "sheet/device_type.h"
 
 #include <QComboBox>
@@ -131,7 +132,7 @@ void ProfileDialog::buildControls()
     fixtureTypes = new QLineEdit(this);
     fixtureTypes->setPlaceholderText(QStringLiteral("the types that take this profile, e.g. Spot 575; Wash 300"));
     testAddress = new QSpinBox(this);
-    testAddress->setRange(1, 512);
+    testAddress->setRange(rig::kFirstAddress, rig::kLastAddress);
     testMode = new QLineEdit(this);
     picture = new SwitchPicture(this);
     statusLine = new QLabel(this);

@@ -1,7 +1,6 @@
 #include "window/rig/rig_model.h"
 
 #include "rig/address_text.h"
-#include "rig/palette.h"
 #include "types/whole_number.h"
 
 #include <QBrush>
@@ -70,6 +69,14 @@ void RigModel::setProfiles(std::vector<rig::DipProfile> profiles)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
 
+void RigModel::setChosenColours(rig::ChosenColours chosen)
+{
+    chosenColours_ = std::move(chosen);
+    changed();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
 void RigModel::addFixtures(const std::vector<rig::Fixture>& fixtures)
 {
     if (fixtures.empty())
@@ -95,7 +102,7 @@ void RigModel::removeRows(std::vector<int> rows)
         beginRemoveRows({}, row, row);
         rig_.fixtures.erase(rig_.fixtures.begin() + row);
         problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
-        colours_.erase(colours_.begin() + row);
+        view_.fixtures.erase(view_.fixtures.begin() + row);
         endRemoveRows();
         modified_ = true;
     }
@@ -108,7 +115,7 @@ QStringList RigModel::problemsOf(int row) const
 {
     QStringList texts;
     for (const std::size_t p : problemsOfFixture_.at(static_cast<std::size_t>(row)))
-        texts << text(problems_[p].text);
+        texts << text(view_.problems[p].text);
     return texts;
 }
 
@@ -132,7 +139,7 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ForegroundRole)
         return hasProblem ? QBrush(kProblemColour) : QVariant();
     if (role == Qt::DecorationRole && index.column() == Colour) {
-        const types::Rgb c = colours_[row];
+        const types::Rgb c = view_.fixtures[row].colour;
         return QColor(c.red, c.green, c.blue);
     }
     if (role == Qt::ToolTipRole && index.column() == Problems && hasProblem)
@@ -317,12 +324,11 @@ void RigModel::sort(int column, Qt::SortOrder order)
 
 void RigModel::changed()
 {
-    problems_ = rig::checkRig(rig_, profiles_);
+    view_ = rig::viewRig(rig_, profiles_, chosenColours_);
     problemsOfFixture_.assign(rig_.fixtures.size(), {});
-    for (std::size_t p = 0; p < problems_.size(); ++p)
-        for (const std::size_t i : problems_[p].fixtures)
+    for (std::size_t p = 0; p < view_.problems.size(); ++p)
+        for (const std::size_t i : view_.problems[p].fixtures)
             problemsOfFixture_[i].push_back(p);
-    colours_ = rig::fixtureColours(rig_);
     if (onChanged)
         onChanged();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rig/checks.h"
 #include "profiles/dip_profile.h"
 #include "rig/fixture.h"
+#include "rig/rig_view.h"
 
 #include <QAbstractTableModel>
 
@@ -44,11 +44,16 @@ public:
     // ones until set); the problems are found again.
     void setProfiles(std::vector<rig::DipProfile> profiles);
     const std::vector<rig::DipProfile>& profiles() const { return profiles_; }
+    // The colours the user chose for types (none until set); the colours are worked out again.
+    void setChosenColours(rig::ChosenColours chosen);
+    const rig::ChosenColours& chosenColours() const { return chosenColours_; }
+    // Each fixture's view and the rig's problems, worked out once per change.
+    const rig::RigView& view() const { return view_; }
     // Fixtures added at the end.
     void addFixtures(const std::vector<rig::Fixture>& fixtures);
     // Removes the rows given (any order, repeats allowed).
     void removeRows(std::vector<int> rows);
-    const std::vector<rig::Problem>& problems() const { return problems_; }
+    const std::vector<rig::Problem>& problems() const { return view_.problems; }
     // The texts of every problem naming the row's fixture.
     QStringList problemsOf(int row) const;
 
@@ -72,9 +77,9 @@ private:
 
     rig::Rig rig_;
     std::vector<rig::DipProfile> profiles_ = rig::builtInProfiles();
-    std::vector<rig::Problem> problems_;
+    rig::ChosenColours chosenColours_;
+    rig::RigView view_;
     std::vector<std::vector<std::size_t>> problemsOfFixture_;
-    std::vector<types::Rgb> colours_;
     bool modified_ = false;
 };
 

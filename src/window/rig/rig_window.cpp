@@ -8,6 +8,7 @@
 #include "imports/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig/run_fixtures.h"
+#include "rig/type_colour_file.h"
 #include "stock/system_paper.h"
 #include "window/print/print_dialog.h"
 #include "window/rig/profile_dialog.h"
@@ -16,6 +17,7 @@
 #include "window/rig/universe_bars.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,6 +100,7 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
     model_->onRefused = [this](const QString& reason) { showStatus(reason); };
     model_->onChanged = [this] { refreshViews(); };
     loadProfiles();
+    loadTypeColours();
 
     const platform::IniFile settings(environment_.settingsFile);
     const std::string last = settings.readString(keys::kRigSection, keys::kRigLastFile, "");
@@ -130,11 +133,13 @@ void RigWindow::buildControls()
     printButton = button("Print labels…", [this] { printLabels(); });
     patchSheetButton = button("Patch sheet…", [this] { patchSheet(); });
     profilesButton = button("Profiles…", [this] { editProfiles(); });
+    typeColourButton = button("Type colour…", [this] { chooseTypeColour(); });
+    typeColourButton->setToolTip(QStringLiteral("The colour of the selected fixture's type, on every fixture of it"));
     rdmButton = button("Address by RDM…", [this] { addressByRdm(); });
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {openButton, saveButton, saveAsButton, addRunButton, removeButton, printButton,
-             patchSheetButton, profilesButton, rdmButton})
+             patchSheetButton, profilesButton, typeColourButton, rdmButton})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -175,7 +180,7 @@ void RigWindow::buildControls()
 void RigWindow::refreshViews()
 {
     const rig::Rig& rig = model_->rig();
-    bars->showPlan(rig::patchPlan(rig, model_->problems()));
+    bars->showPlan(rig::patchPlan(rig, model_->view()));
     barsArea_->setFixedHeight(std::min(kBarsMaxHeight, bars->sizeHint().height()));
     std::set<int> universes;
     for (const rig::Fixture& fixture : rig.fixtures)
@@ -188,6 +193,8 @@ void RigWindow::refreshViews()
         text += '\n' + readProblems_;
     for (const std::string& problem : profileProblems_)
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
+    for (const std::string& problem : colourProblems_)
+        text += QStringLiteral("\nType colours file: ") + QString::fromStdString(problem);
     status->setText(text);
     const QString name = file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("New rig");
     setWindowTitle(QStringLiteral("Rig - %1%2").arg(name, model_->modified() ? QStringLiteral(" *") : QString()));
@@ -311,7 +318,8 @@ void RigWindow::printLabels()
             .typeColor = {},
             .proposedPdfPath = withExtension(base, ".pdf").string(),
             .rig = model_->rig(),
-            .profiles = model_->profiles()},
+            .profiles = model_->profiles(),
+            .chosenColours = model_->chosenColours()},
         this);
     dialog.exec();
     environment_.printChoices = dialog.choices();
@@ -324,8 +332,8 @@ void RigWindow::patchSheet()
     const std::optional<std::filesystem::path> path = environment_.choosePdfPath(this, proposed);
     if (!path)
         return;
-    picture::writePatchSheetPdf(*path, model_->rig(),
-        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4, model_->profiles());
+    picture::writePatchSheetPdf(*path, model_->rig(), model_->view(),
+        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4);
 }
 
 void RigWindow::loadProfiles()
@@ -335,13 +343,47 @@ void RigWindow::loadProfiles()
     model_->setProfiles(std::move(loaded.profiles));
 }
 
+void RigWindow::loadTypeColours()
+{
+    rig::TypeColoursFile loaded = rig::loadTypeColours(rig::typeColoursFileBeside(environment_.settingsFile));
+    colourProblems_ = std::move(loaded.problems);
+    model_->setChosenColours(std::move(loaded.colours));
+}
+
+void RigWindow::chooseTypeColour()
+{
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        showStatus(QStringLiteral("Select a fixture of the type to colour."));
+        return;
+    }
+    const auto row = static_cast<std::size_t>(selected.front().row());
+    const std::string& type = model_->rig().fixtures.at(row).type;
+    const types::Rgb now = rig::typeColour(type, model_->chosenColours());
+    const QString typeText = QString::fromStdString(type);
+    std::optional<types::Rgb> chosen;
+    if (environment_.chooseTypeColour) {
+        chosen = environment_.chooseTypeColour(this, typeText, now);
+    } else {
+        const QColor colour = QColorDialog::getColor(QColor(now.red, now.green, now.blue), this,
+            QStringLiteral("Colour of the type \"%1\"").arg(typeText));
+        if (colour.isValid())
+            chosen = types::Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                static_cast<std::uint8_t>(colour.blue())};
+    }
+    if (!chosen)
+        return;
+    rig::saveTypeColour(rig::typeColoursFileBeside(environment_.settingsFile), type, *chosen);
+    loadTypeColours();
+}
+
 void RigWindow::editProfiles()
 {
     rig::DipProfile start = rig::defaultProfile();
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     if (!selected.isEmpty()) {
-        const rig::Fixture& fixture = model_->rig().fixtures.at(static_cast<std::size_t>(selected.front().row()));
-        if (const rig::DipProfile* profile = rig::ProfileResolver(model_->profiles())(fixture).profile)
+        const auto row = static_cast<std::size_t>(selected.front().row());
+        if (const rig::DipProfile* profile = model_->view().fixtures.at(row).profile)
             start = *profile;
     }
     if (rig::findProfile(rig::builtInProfiles(), start.name))

@@ -64,6 +64,9 @@ struct RigWindowEnvironment {
         chooseReportPath = {};
     // Runs the dialog modally; empty calls its exec().
     std::function<void(RigRdmDialog&)> runRdmDialog = {};
+    // Asks for a colour for the type, starting from its colour now; nullopt
+    // when cancelled. Empty: Qt's colour dialog.
+    std::function<std::optional<types::Rgb>(QWidget*, const QString& type, types::Rgb now)> chooseTypeColour = {};
 };
 
 class RigWindow : public QWidget {
@@ -93,6 +96,10 @@ public:
     // read again and the rig checked against them.
     void editProfiles();
     void loadProfiles();
+    // Asks for a colour for the selected fixture's type, keeps it in the
+    // type colours file beside the settings file and shows the rig in it.
+    void chooseTypeColour();
+    void loadTypeColours();
     // Opens "Address by RDM" for the rig's fixtures; the UIDs it pairs by
     // order are written into the rig as edits (not saved).
     void addressByRdm();
@@ -105,6 +112,7 @@ public:
     QPushButton* printButton;
     QPushButton* patchSheetButton;
     QPushButton* profilesButton;
+    QPushButton* typeColourButton;
     QPushButton* rdmButton;
     UniverseBars* bars;
     QTableView* table;
@@ -126,6 +134,7 @@ private:
     std::optional<std::filesystem::path> file_;
     QString readProblems_;                      // rows the last open could not read
     std::vector<std::string> profileProblems_;  // the profiles file's
+    std::vector<std::string> colourProblems_;   // the type colours file's
 };
 
 }  // namespace window

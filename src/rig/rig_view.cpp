@@ -1,0 +1,12 @@
+#include "rig/rig_view.h"
+
+namespace rig {
+
+RigView viewRig(const Rig& rig, const std::vector<DipProfile>& profiles, const ChosenColours& chosen)
+{
+    RigView view{viewFixtures(rig, profiles, chosen), {}};
+    view.problems = checkRig(rig, view.fixtures);
+    return view;
+}
+
+}  // namespace rig

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "rig/checks.h"
+#include "rig/fixture_view.h"
+
+#include <vector>
+
+// A rig as every view of it reads it: each fixture's view and the rig's
+// problems, worked out together once per change of the rig.
+
+namespace rig {
+
+struct RigView {
+    std::vector<FixtureView> fixtures;  // one per fixture, in the rig's order
+    std::vector<Problem> problems;      // checkRig's
+};
+
+// profiles must outlive the view.
+RigView viewRig(const Rig& rig, const std::vector<DipProfile>& profiles = builtInProfiles(),
+    const ChosenColours& chosen = {});
+
+}  // namespace rig
