@@ -24,6 +24,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr const char* kSceneEntry = "GeneralSceneDescription.xml";
+constexpr const char* kGdtfEntry = "description.xml";  // a GDTF file's
 
 struct Address {
     QString dmxBreak;  // as written; empty for break 0
@@ -95,7 +96,8 @@ void readFixture(XmlScan& xml, Scene& scene)
 // that is patched is named among the skipped elements.
 void readSceneObject(XmlScan& xml, Scene& scene)
 {
-    const std::string who = "line " + std::to_string(xml.line()) + ": " + utf8(xml.name()) + " \""
+    const std::string who = std::string(kSceneEntry) + ", line " + std::to_string(xml.line()) + ": "
+        + utf8(xml.name()) + " \""
         + utf8(xml.attribute("name"_L1)) + "\"";
     while (xml.nextChild()) {
         if (xml.name() == "ChildList"_L1) {
@@ -200,7 +202,12 @@ private:
         try {
             const std::string bytes = archive_.read(name);
             ZipArchive gdtf = ZipArchive::openBytes(bytes, "the GDTF file", budget_);
-            file.type = readGdtfDescription(gdtf.read("description.xml", kMaxPatchFileBytes));
+            const std::string description = gdtf.read(kGdtfEntry, kMaxPatchFileBytes);
+            try {
+                file.type = readGdtfDescription(description);
+            } catch (const ImportRefused& refused) {
+                file.problem = std::string("cannot be read: ") + kGdtfEntry + ", " + refused.why;
+            }
         } catch (const ImportRefused& refused) {
             file.problem = "cannot be read: " + refused.why;
         }
@@ -244,7 +251,10 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
     PatchImport& import)
 {
     const auto who
-        = [&] { return "line " + std::to_string(element.line) + ": fixture \"" + utf8(element.name) + "\""; };
+        = [&] {
+              return std::string(kSceneEntry) + ", line " + std::to_string(element.line) + ": fixture \""
+                  + utf8(element.name) + "\"";
+          };
     GdtfFile* gdtf = element.gdtfName.isEmpty() ? nullptr : &gdtfFiles[gdtfEntryName(element.gdtfName)];
     const std::map<int, long long>* footprints = nullptr;
     if (gdtf && gdtf->type) {
@@ -302,7 +312,8 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
 void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
 {
     if (!archive.contains(kSceneEntry))
-        throw ImportRefused{std::string("the archive holds no ") + kSceneEntry};
+        throw ImportRefused{archive.contains(kGdtfEntry) ? std::string("a GDTF fixture type, not an MVR scene")
+                                                         : std::string("the archive holds no ") + kSceneEntry};
     const std::string sceneBytes = archive.read(kSceneEntry, kMaxPatchFileBytes);
     Scene scene;
     try {

@@ -30,6 +30,10 @@ std::string importReport(const PatchImport& import)
             text += (i == 0 ? "" : ", ") + std::to_string(universes[i]);
     }
     text += "\n";
+    if (import.neverPatchable > 0)
+        text += types::counted(import.neverPatchable, "object", "objects")
+            + " without an address and without a DMX footprint or a type can never be patched: "
+            + (import.neverPatchable == 1 ? "it was" : "they were") + " passed over.\n";
     if (!import.skipped.empty())
         text += std::to_string(import.skipped.size()) + " skipped:\n";
     for (const std::string& line : import.skipped)

@@ -18,14 +18,17 @@ struct PatchImport {
     std::vector<std::string> skipped;    // elements not read as fixtures: "line 12: fixture 4 "Spot": no address"
     std::vector<std::string> notes;      // fixtures read in part: "... footprint unknown"
     std::optional<std::string> refusal;  // why the whole file is refused; the rig is then empty
+    // Objects that can never be patched (no address, and no DMX footprint or
+    // no type: clamps, template holders), counted rather than listed.
+    std::size_t neverPatchable = 0;
 };
 
 // The distinct universes of the rig's fixtures, in increasing order.
 std::vector<int> universesOf(const Rig& rig);
 
 // A text for the user, one statement a line: the format, the number of
-// fixtures and their universes, then every skipped element and every note;
-// or why the file was refused.
+// fixtures and their universes, the objects that can never be patched in one
+// line, then every skipped element and every note; or why the file was refused.
 std::string importReport(const PatchImport& import);
 
 // Thrown inside the readers where a file turns out unreadable; every reader

@@ -4,6 +4,8 @@
 #include "rig/limits.h"
 #include "formats/xml_scan.h"
 
+#include "types/whole_number.h"
+
 #include <limits>
 #include <optional>
 
@@ -63,9 +65,18 @@ void addFixture(const FixtureElement& element, PatchImport& import)
         = [](std::optional<int> n) { return n && *n < std::numeric_limits<int>::max() ? n : std::nullopt; };
     const auto universe = belowLargest(wholeNumber(*element.universe));
     const auto address = belowLargest(wholeNumber(*element.address));
-    if (!universe || !address) {
-        import.skipped.push_back(describe(element) + ": universe \"" + utf8(*element.universe) + "\" or address \""
-            + utf8(*element.address) + "\" is not a number");
+    // Both count from 0 in the file.
+    const auto unread = [](std::string_view what, const QString& text, int last) {
+        const std::string value = utf8(text);
+        return std::string(what) + " \"" + value + "\" is "
+            + (types::isWholeNumberText(value) ? "out of range (0 to " + std::to_string(last) + ")" : "not a number");
+    };
+    if (!universe) {
+        import.skipped.push_back(describe(element) + ": " + unread("universe", *element.universe, kLastUniverse - 1));
+        return;
+    }
+    if (!address) {
+        import.skipped.push_back(describe(element) + ": " + unread("address", *element.address, kLastAddress - 1));
         return;
     }
     Fixture fixture;

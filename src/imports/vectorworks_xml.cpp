@@ -4,6 +4,8 @@
 #include "rig/limits.h"
 #include "formats/xml_scan.h"
 
+#include "types/whole_number.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -87,6 +89,8 @@ std::string describe(const ObjectElement& object)
     return who;
 }
 
+constexpr const char* kNoAddress = "no address";
+
 // The patch of an object: a universe and address, 0 / 0 when unpatched, or
 // empty when no address is written or a number is unreadable.
 struct Patch {
@@ -126,9 +130,13 @@ Patch patchOf(const ObjectElement& object)
     if (const QStringView text = object[kAbsoluteAddress]; !text.isEmpty()) {
         if (const auto at = absolute(wholeNumber(text)))
             return {at, {}};
-        return {std::nullopt, "absolute address \"" + utf8(text) + "\" is not a number"};
+        return {std::nullopt,
+            "absolute address \"" + utf8(text) + "\" is "
+                + (types::isWholeNumberText(utf8(text)) && !text.startsWith(u'-')
+                        ? "out of range (0 to " + std::to_string(toAbsolute(kLastUniverse, kLastAddress)) + ")"
+                        : "not a number")};
     }
-    return {std::nullopt, "no address"};
+    return {std::nullopt, kNoAddress};
 }
 
 void addFixture(const ObjectElement& object, PatchImport& import)
@@ -138,6 +146,12 @@ void addFixture(const ObjectElement& object, PatchImport& import)
         return;
     }
     const Patch patch = patchOf(object);
+    const bool unpatched = patch.at ? patch.at->address == 0 : patch.problem == kNoAddress;
+    const QStringView channels = object[kNumChannels];
+    if (unpatched && (object[kInstType].isEmpty() || channels.isEmpty() || channels == u"0")) {
+        ++import.neverPatchable;
+        return;
+    }
     if (!patch.at) {
         import.skipped.push_back(describe(object) + ": " + patch.problem);
         return;

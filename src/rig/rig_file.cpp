@@ -3,6 +3,7 @@
 #include "formats/csv.h"
 #include "platform/atomic_file.h"
 #include "rig/address_text.h"
+#include "types/rgb_text.h"
 #include "types/whole_number.h"
 #include "rig/rig_columns.h"
 
@@ -57,38 +58,13 @@ std::string inQuotes(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
-std::optional<types::Rgb> parseColour(std::string_view text)
+// An address written as numbers ("45", "2.045", "2/45") one of which is too large to read.
+bool outOfRangeAddress(std::string_view text)
 {
-    if (!text.empty() && text.front() == '#')
-        text.remove_prefix(1);
-    if (text.size() != 6)
-        return std::nullopt;
-    std::array<std::uint8_t, 3> bytes{};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const char c = text[i];
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        bytes[i / 2] = static_cast<std::uint8_t>(bytes[i / 2] * 16 + digit);
-    }
-    return types::Rgb{bytes[0], bytes[1], bytes[2]};
-}
-
-std::string colourText(types::Rgb colour)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "#";
-    for (const std::uint8_t byte : {colour.red, colour.green, colour.blue}) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 15];
-    }
-    return text;
+    const std::size_t mark = text.find_first_of("./");
+    if (mark == std::string_view::npos)
+        return types::isWholeNumberText(text);
+    return types::isWholeNumberText(text.substr(0, mark)) && types::isWholeNumberText(text.substr(mark + 1));
 }
 
 struct ParsedRow {
@@ -119,7 +95,9 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         return std::string("no address");
     const std::optional<WrittenAddress> written = parseAddress(addressValue);
     if (!written)
-        return "address " + inQuotes(addressValue) + " is not a DMX address (45, 2.045 or 2/45)";
+        return "address " + inQuotes(addressValue)
+            + (outOfRangeAddress(addressValue) ? " is out of range (1 to " + std::to_string(kLastAddress) + ")"
+                                               : " is not a DMX address (45, 2.045 or 2/45)");
     row.notation = written->notation;
     if (places[index(Column::Universe)] != kNoColumn) {
         const std::string universeValue = value(Column::Universe);
@@ -127,7 +105,11 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         if (!universeValue.empty()) {
             const std::optional<int> given = types::parseWholeNumber(universeValue);
             if (!given)
-                return "universe " + inQuotes(universeValue) + " is not a number";
+                return "universe " + inQuotes(universeValue)
+                    + (types::isWholeNumberText(universeValue)
+                            ? " is out of range (" + std::to_string(kFirstUniverse) + " to "
+                                + std::to_string(kLastUniverse) + ")"
+                            : " is not a number");
             if (universe && *universe != *given)
                 return "universe " + universeValue + " and address " + addressValue + " disagree";
             universe = given;
@@ -146,10 +128,12 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
         fixture.footprint = types::parseWholeNumber(footprint);
         if (!fixture.footprint)
-            return "channels " + inQuotes(footprint) + " is not a number";
+            return "channels " + inQuotes(footprint)
+                + (types::isWholeNumberText(footprint) ? " is out of range (0 to " + std::to_string(kMaxFootprint) + ")"
+                                                       : " is not a number");
     }
     if (const std::string colour = value(Column::Colour); !colour.empty()) {
-        fixture.colour = parseColour(colour);
+        fixture.colour = types::parseRgbText(colour);
         if (!fixture.colour)
             return "colour " + inQuotes(colour) + " is not #RRGGBB";
     }
@@ -180,7 +164,7 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
     case Column::Position:
         return fixture.position;
     case Column::Colour:
-        return fixture.colour ? colourText(*fixture.colour) : std::string{};
+        return fixture.colour ? types::rgbText(*fixture.colour) : std::string{};
     case Column::RdmUid:
         return fixture.rdmUid;
     case Column::Profile:

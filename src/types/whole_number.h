@@ -36,4 +36,15 @@ inline std::optional<int> parseWholeNumber(std::string_view text)
     return value;
 }
 
+// Whether text is written as a whole decimal number (an optional sign,
+// digits, blanks around), whatever its size: a text parseWholeNumber refuses
+// although this holds is a number out of range.
+inline bool isWholeNumberText(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace types

@@ -343,6 +343,21 @@ TEST(HelpText, namesEveryOptionWithItsRange)
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
+TEST(HelpText, saysWhatTheRigOptionReads)
+{
+    // The help's words joined by single blanks, whatever its lines.
+    std::string words;
+    for (const char c : cli::helpText())
+        if (c != ' ' && c != '\n')
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    EXPECT_NE(words.find("--rig FILE read the rig from FILE: a rig CSV, a console's CSV, a QLC+ workspace, an MVR "
+                         "scene or a Vectorworks exchange file"),
+        std::string::npos)
+        << words;
+}
+
 TEST(HelpText, statesEveryExitCodeInLinesOfEightyColumns)
 {
     const std::string help = cli::helpText();

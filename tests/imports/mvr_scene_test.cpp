@@ -139,10 +139,12 @@ TEST(MvrScene, readsEveryFixtureAtAnyDepthWithItsFootprintFromItsGdtfFile)
     EXPECT_EQ(import.rig.fixtures, expected);
     EXPECT_EQ(import.skipped,
         (std::vector<std::string>{
-            "line 68: SceneObject \"Motor\": patched, but not a fixture", "line 63: fixture \"Spare\": not patched"}));
+            "GeneralSceneDescription.xml, line 68: SceneObject \"Motor\": patched, but not a fixture",
+            "GeneralSceneDescription.xml, line 63: fixture \"Spare\": not patched"}));
     EXPECT_EQ(import.notes,
         (std::vector<std::string>{
-            "line 58: fixture \"Unknown mode\": mode \"Compact\" is not in Maker@Spot.gdtf: footprint unknown",
+            "GeneralSceneDescription.xml, line 58: fixture \"Unknown mode\": mode \"Compact\" is not in "
+            "Maker@Spot.gdtf: footprint unknown",
             "GDTF file \"Gone.gdtf\" is missing from the archive: footprint unknown for 1 fixture"}));
 }
 
@@ -175,9 +177,10 @@ TEST(MvrScene, keepsTheFixturesOfAnUnreadableGdtfFileWithTheirFootprintUnknown)
     const Case cases[] = {
         {"no archive", "<GDTF/>", "the GDTF file is not a readable zip archive: Not a zip archive"},
         {"no description", zipArchive({{"thumbnail.png", "x"}}), "\"description.xml\" in the GDTF file is missing"},
-        {"broken XML", zipArchive({{"description.xml", "<GDTF><FixtureType>"}}), "line 1: Premature end of document."},
+        {"broken XML", zipArchive({{"description.xml", "<GDTF><FixtureType>"}}),
+            "description.xml, line 1: Premature end of document."},
         {"another root", zipArchive({{"description.xml", "<FixtureType/>"}}),
-            "line 1: the root is <FixtureType>, not <GDTF>"},
+            "description.xml, line 1: the root is <FixtureType>, not <GDTF>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

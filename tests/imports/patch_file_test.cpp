@@ -171,6 +171,8 @@ TEST(PatchFile, refusesABrokenOrHostileFileSayingWhy)
             "the MVR file is not a readable zip archive: Not a zip archive"},
         {"an archive without a scene", zipArchive({{"readme.txt", "hello"}}),
             "the archive holds no GeneralSceneDescription.xml"},
+        {"a GDTF fixture type", zipArchive({{"description.xml", "<GDTF/>"}, {"thumbnail.png", "x"}}),
+            "a GDTF fixture type, not an MVR scene"},
         {"a scene that is no XML", zipArchive({{"GeneralSceneDescription.xml", "<GeneralSceneDescription><Scene>"}}),
             "GeneralSceneDescription.xml, line 1: Premature end of document."},
     };
@@ -212,8 +214,11 @@ TEST(PatchFile, reportsTheFixturesTheirUniversesAndWhatWasSkipped)
     import.rig.fixtures[2].universe = 5;
     import.skipped = {"line 4: fixture 2 \"A\": no universe or address"};
     import.notes = {"line 9: fixture 3 \"B\": channel count \"x\" is not 0 to 512: footprint unknown"};
+    import.neverPatchable = 1403;
     EXPECT_EQ(rig::importReport(import),
         "The QLC+ workspace: 3 fixtures on universes 2, 5\n"
+        "1,403 objects without an address and without a DMX footprint or a type can never be patched: they were "
+        "passed over.\n"
         "1 skipped:\n"
         "  line 4: fixture 2 \"A\": no universe or address\n"
         "line 9: fixture 3 \"B\": channel count \"x\" is not 0 to 512: footprint unknown\n");

@@ -108,25 +108,27 @@ TEST(QlcWorkspace, readsFixturesThatOldFilesKeepUnderTheWorkspace)
     EXPECT_EQ(import.rig.fixtures, (std::vector<Fixture>{patchFixture("3", "Old", "PAR", "", "", 3, 10, 1)}));
 }
 
-TEST(QlcWorkspace, skipsAFixtureWhoseNumbersAreNoNumbers)
+TEST(QlcWorkspace, skipsAFixtureWhoseNumbersAreNoNumbersOrOutOfRange)
 {
     struct Case {
         const char* name;
         const char* universe;
         const char* address;
+        const char* why;
     };
-    for (const Case& c :
-        {Case{"a word", "one", "0"}, Case{"a fraction", "0", "1.5"}, Case{"beyond an int", "0", "99999999999"},
-            Case{"one below a universe beyond an int", "2147483647", "0"}, Case{"empty", "0", ""}}) {
+    for (const Case& c : {Case{"a word", "one", "0", "universe \"one\" is not a number"},
+             Case{"a fraction", "0", "1.5", "address \"1.5\" is not a number"},
+             Case{"beyond an int", "0", "99999999999", "address \"99999999999\" is out of range (0 to 511)"},
+             Case{"one below a universe beyond an int", "2147483647", "0",
+                 "universe \"2147483647\" is out of range (0 to 63998)"},
+             Case{"empty", "0", "", "address \"\" is not a number"}}) {
         SCOPED_TRACE(c.name);
         const std::string xml = std::string("<Workspace><Engine><Fixture><ID>1</ID><Name>X</Name><Universe>")
             + c.universe + "</Universe><Address>" + c.address + "</Address></Fixture></Engine></Workspace>";
         const rig::PatchImport import = rig::readQlcWorkspace(xml);
         ASSERT_FALSE(import.refusal) << *import.refusal;
         EXPECT_TRUE(import.rig.fixtures.empty());
-        EXPECT_EQ(import.skipped,
-            (std::vector<std::string>{std::string("line 1: fixture 1 \"X\": universe \"") + c.universe
-                + "\" or address \"" + c.address + "\" is not a number"}));
+        EXPECT_EQ(import.skipped, (std::vector<std::string>{std::string("line 1: fixture 1 \"X\": ") + c.why}));
     }
 }
 

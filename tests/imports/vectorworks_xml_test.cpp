@@ -110,9 +110,9 @@ TEST(VectorworksXml, readsEveryPatchedObjectWithEachWayOfWritingItsAddress)
         patchFixture("103", "", "LED Bar", "Pixel", "", 3, 1, std::nullopt),
     };
     EXPECT_EQ(import.rig.fixtures, expected);
-    EXPECT_EQ(import.skipped,
-        (std::vector<std::string>{"line 59: 1001.1.1.0.4 \"Unpatched\": not patched",
-            "line 68: 1001.1.1.0.5: deleted from the drawing", "line 74: 1001.1.1.0.6: no address"}));
+    // The unpatched object and the accessory have neither type nor footprint: counted, not listed.
+    EXPECT_EQ(import.skipped, (std::vector<std::string>{"line 68: 1001.1.1.0.5: deleted from the drawing"}));
+    EXPECT_EQ(import.neverPatchable, 2u);
     EXPECT_TRUE(import.notes.empty());
 }
 
@@ -131,7 +131,9 @@ TEST(VectorworksXml, skipsAnObjectWhoseAddressIsNoNumber)
         {"universe/address without a slash", "<UniverseAddress>1180</UniverseAddress>",
             "universe/address \"1180\" is not two numbers"},
         {"an absolute address out of range", "<Absolute_Address>4000000000</Absolute_Address>",
-            "absolute address \"4000000000\" is not a number"},
+            "absolute address \"4000000000\" is out of range (0 to 32767488)"},
+        {"an absolute address in words", "<Absolute_Address>one</Absolute_Address>",
+            "absolute address \"one\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

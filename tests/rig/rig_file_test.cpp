@@ -78,6 +78,14 @@ const ReadCase kReadCases[] = {
         {{3, "a quoted field is not closed"}}},
     {"blankLinesSkipped", "\nName,Address\n\nA,1\n\n", {{"", "A", "", 1, 1, std::nullopt}}, {}},
     {"outOfRangeKeptForTheChecks", "Universe,Address,Channels\n0,600,-1\n", {{"", "", "", 0, 600, -1}}, {}},
+    {"numbersTooLargeToReadAreOutOfRange",
+        "Fixture,Universe,Address,Channels\n1,99999999999,1,1\n2,1,2147483648,1\n3,1,1.99999999999,1\n"
+        "4,1,1,-99999999999\n5,1,2147483647,2147483647\n",
+        {{"5", "", "", 1, 2147483647, 2147483647}},
+        {{2, "universe \"99999999999\" is out of range (1 to 63999)"},
+            {3, "address \"2147483648\" is out of range (1 to 512)"},
+            {4, "address \"1.99999999999\" is out of range (1 to 512)"},
+            {5, "channels \"-99999999999\" is out of range (0 to 512)"}}},
     {"badColour", "Address,Colour\n1,#12345\n2,#A0b1C2\n", {{"", "", "", 1, 2, std::nullopt}},
         {{2, "colour \"#12345\" is not #RRGGBB"}}},
 };
