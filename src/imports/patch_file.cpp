@@ -113,7 +113,7 @@ PatchImport readPatchFile(const std::string& path)
 
 std::string refusalText(const std::string& path, const std::string& why)
 {
-    return "Cannot read the rig file \"" + path + "\". " + why;
+    return "Cannot read the rig file \"" + path + "\": " + why + (why.ends_with('.') ? "" : ".");
 }
 
 }  // namespace rig

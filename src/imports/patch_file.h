@@ -21,8 +21,8 @@ PatchImport readPatchFile(const std::string& path);
 // The same for the bytes of a file.
 PatchImport readPatchBytes(std::string_view bytes);
 
-// How a refused file is named to the user: "Cannot read the rig file
-// "path". why".
+// How a refused file is named to the user, as one sentence: "Cannot read
+// the rig file "path": why." (no second full stop where why ends in one).
 std::string refusalText(const std::string& path, const std::string& why);
 
 }  // namespace rig

@@ -414,7 +414,7 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
 
     const auto missing = run({"--rig", "missing.csv", "--check"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Tessarund: Cannot read the rig file \"missing.csv\". No such file or directory\n");
+    EXPECT_EQ(missing.err, "Tessarund: Cannot read the rig file \"missing.csv\": No such file or directory.\n");
 
     const auto bad = run({"--rig", "show.csv"});
     EXPECT_EQ(bad.exitCode, 2);

@@ -201,7 +201,7 @@ TEST(PatchFile, saysWhenTheFileCannotBeOpened)
     EXPECT_EQ(rig::readPatchFile(path).refusal, "No such file or directory");
     EXPECT_EQ(rig::readPatchFile(dir.path()).refusal, "Is a directory");
     EXPECT_EQ(rig::refusalText(path, "No such file or directory"),
-        "Cannot read the rig file \"" + path + "\". No such file or directory");
+        "Cannot read the rig file \"" + path + "\": No such file or directory.");
 }
 
 TEST(PatchFile, reportsTheFixturesTheirUniversesAndWhatWasSkipped)

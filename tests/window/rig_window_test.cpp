@@ -301,7 +301,7 @@ TEST_F(RigWindowTest, patchSheetAndUnreadableFileEndInTheErrorBox)
     rig.openButton->click();
     ASSERT_EQ(errorBoxes.texts.size(), 1u);
     EXPECT_EQ(errorBoxes.texts[0],
-        "Cannot read the rig file \"" + path("missing.csv").string() + "\". No such file or directory.");
+        "Cannot read the rig file \"" + path("missing.csv").string() + "\": No such file or directory.");
     EXPECT_EQ(rig.model().rowCount(), 3);  // the rig as it was
 }
 
