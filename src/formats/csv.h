@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,21 @@ struct Record {
     bool closed = true;                    // false when a quoted field runs to the end of the bytes
 };
 
-// Splits bytes (after any byte order mark) into records.
-std::vector<Record> splitRecords(std::string_view bytes, char separator);
+// The records of bytes (after any byte order mark), one at a time, so that
+// only the record in hand takes memory.
+class RecordReader {
+public:
+    // The bytes are read in place and must outlive the reader.
+    RecordReader(std::string_view bytes, char separator);
+    // The next record; nullopt past the last.
+    std::optional<Record> next();
+
+private:
+    std::string_view bytes_;
+    char separator_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+};
 
 // The separator of a file whose first line is given: ';' when the line (up
 // to its first CR or LF) holds more semicolons than commas outside quoted

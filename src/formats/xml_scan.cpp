@@ -1,7 +1,7 @@
 #include "formats/xml_scan.h"
 
 #include "formats/refused.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -324,11 +324,11 @@ void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
 
 }  // namespace
 
-PatchImport readMvrFile(const std::string& path, const UnpackLimits& limits)
+PatchImport readMvrFile(platform::FileDescriptor file, const UnpackLimits& limits)
 {
     return readGuarded(kMvrSceneFormat, [&](PatchImport& import) {
         UnpackBudget budget{limits};
-        ZipArchive archive = ZipArchive::openFile(path, "the MVR file", budget);
+        ZipArchive archive = ZipArchive::openDescriptor(file.release(), "the MVR file", budget);
         readMvr(archive, budget, import);
     });
 }

@@ -13,7 +13,7 @@ namespace {
 // Names of profiles and modes match as the profiles file's keys do.
 bool sameName(std::string_view a, std::string_view b)
 {
-    return platform::ini::equalsIgnoringCase(a, b);
+    return types::equalsIgnoringCase(a, b);
 }
 
 // UTF-8 characters: every byte but a continuation byte starts one.
@@ -126,7 +126,7 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
     if (onLength < 1 || onLength > kMaxOnWordLength || hasControl(profile.onWord))
         return ProfileProblem{ProfileField::OnWord, 0, {}, "the word for ON is 1 to 6 characters"};
     for (const std::string& type : profile.types)
-        if (type.empty() || type != platform::ini::trimBlanks(type) || hasControl(type)
+        if (type.empty() || type != types::trimmed(type) || hasControl(type)
             || type.find(';') != std::string::npos)
             return ProfileProblem{ProfileField::Types, 0, {},
                 "a fixture type needs a name without blanks around it, \";\" or control characters"};

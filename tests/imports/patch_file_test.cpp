@@ -197,7 +197,7 @@ TEST(PatchFile, saysWhenTheFileCannotBeOpened)
     const tests::TempDir dir;
     const std::string path = dir.path() / "absent.mvr";
     EXPECT_EQ(rig::readPatchFile(path).refusal, "No such file or directory");
-    EXPECT_EQ(rig::readPatchFile(dir.path()).refusal, "Is a directory");
+    EXPECT_EQ(rig::readPatchFile(dir.path()).refusal, "It is a folder");
     EXPECT_EQ(rig::refusalText(path, "No such file or directory"),
         "Cannot read the rig file \"" + path + "\". No such file or directory");
 }

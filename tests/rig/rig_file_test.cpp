@@ -239,21 +239,7 @@ TEST(RigFileDisk, writesAtomicallyAndReadsBack)
     const std::string bytes = "Name,Address,Gel\nA,1,L201\n";
     rig::writeRigFile(path, rig::parseRigFile(bytes).rig);
     EXPECT_EQ(tests::readFile(path), bytes);
-    EXPECT_EQ(rig::readRigFile(path).rig.fixtures.size(), 1u);
-}
-
-TEST(RigFileDisk, unreadableFileNamesItAndWhy)
-{
-    tests::TempDir dir;
-    const std::filesystem::path missing = dir.path() / "missing.csv";
-    try {
-        rig::readRigFile(missing);
-        FAIL() << "no error";
-    } catch (const rig::RigFileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-            "Cannot read the rig file \"" + missing.string() + "\". No such file or directory");
-    }
-    EXPECT_THROW(rig::readRigFile(dir.path()), rig::RigFileError);
+    EXPECT_EQ(rig::parseRigFile(tests::readFile(path)).rig.fixtures.size(), 1u);
 }
 
 TEST(RigFileDisk, failedSaveNamesTheFileAndLeavesNothing)
