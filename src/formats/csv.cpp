@@ -148,6 +148,32 @@ std::string fieldText(std::string_view value, char separator)
     return text;
 }
 
+namespace {
+
+constexpr char kCellGuard = '\'';
+
+// Whether a cell starting with c needs the guard before it, the guard itself included.
+bool needsGuard(char c)
+{
+    return std::string_view("=+-@\t\r\n").find(c) != std::string_view::npos || c == kCellGuard;
+}
+
+}  // namespace
+
+std::string guardedCell(std::string_view value)
+{
+    const bool guard = !value.empty()
+        && (needsGuard(value.front()) && (value.front() != kCellGuard || (value.size() > 1 && needsGuard(value[1]))));
+    return guard ? kCellGuard + std::string(value) : std::string(value);
+}
+
+std::string_view unguardedCell(std::string_view value)
+{
+    if (value.size() > 1 && value.front() == kCellGuard && needsGuard(value[1]))
+        value.remove_prefix(1);
+    return value;
+}
+
 bool isBlank(const Record& record)
 {
     return record.fields.size() == 1 && types::trimmed(record.fields.front()).empty();

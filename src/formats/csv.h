@@ -51,6 +51,15 @@ std::string fieldValue(std::string_view field);
 // separator, a quote, a line break, or blanks at either end; as it is otherwise.
 std::string fieldText(std::string_view value, char separator);
 
+// value as a cell a spreadsheet keeps as text: after a "'" where it starts
+// with what a spreadsheet takes for the start of a formula ("=", "+", "-",
+// "@", a tab or a line end), or with a "'" that unguardedCell would read off.
+std::string guardedCell(std::string_view value);
+
+// value with the "'" that guardedCell put before it read off:
+// unguardedCell(guardedCell(text)) is text.
+std::string_view unguardedCell(std::string_view value);
+
 // True when the record holds nothing but one empty field (a blank line).
 bool isBlank(const Record& record);
 

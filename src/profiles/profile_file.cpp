@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -41,9 +43,11 @@ struct Refusal {
 
 using types::quoted;
 
-// A whole number worth min .. max.
+// Plain decimal digits, no sign, worth min .. max.
 std::optional<int> number(std::string_view text, int min, int max)
 {
+    if (const std::string_view digits = types::trimmed(text); digits.starts_with('+') || digits.starts_with('-'))
+        return std::nullopt;
     const std::optional<int> value = types::parseWholeNumber(text);
     if (!value || *value < min || *value > max)
         return std::nullopt;
@@ -154,7 +158,13 @@ int lineOfKey(const Section& section, std::string_view key)
 
 class SectionReader {
 public:
-    explicit SectionReader(const Section& section) : section_(section) { profile_.name = section.name; }
+    explicit SectionReader(const Section& section) : section_(section)
+    {
+        profile_.name = section.name;
+        for (const Entry& entry : section.entries)
+            if (!entry.stray)
+                firstLines_.try_emplace(types::asciiLowered(entry.key), entry.line);
+    }
 
     // The profile, or the first reason the section does not give one.
     std::variant<DipProfile, Refusal> read()
@@ -181,10 +191,8 @@ private:
             return refuse(quoted(entry.value) + " is neither \"Key=Value\" nor a \";\" comment");
         const std::string_view key = entry.key;
         const std::string_view value = entry.value;
-        const auto given = std::ranges::find_if(
-            section_.entries, [&](const Entry& e) { return !e.stray && types::equalsIgnoringCase(e.key, key); });
-        if (&*given != &entry)
-            return refuse("given twice (first in line " + std::to_string(given->line) + ")");
+        if (const int first = firstLines_.at(types::asciiLowered(key)); first != entry.line)
+            return refuse("given twice (first in line " + std::to_string(first) + ")");
 
         if (types::equalsIgnoringCase(key, "Switches")) {
             const auto count = number(value, kMinSwitches, kMaxSwitches);
@@ -259,10 +267,16 @@ private:
     }
 
     const Section& section_;
+    std::unordered_map<std::string, int> firstLines_;  // each key, in ASCII lower case, and the line it is first given on
     DipProfile profile_;
     bool switchesGiven_ = false;
     bool addressSwitchesGiven_ = false;
 };
+
+std::string typeTakenText(std::string_view type, std::string_view owner)
+{
+    return "type " + quoted(type) + " takes the profile " + quoted(owner) + " already";
+}
 
 std::string problemText(const Refusal& refusal, std::string_view section)
 {
@@ -305,21 +319,30 @@ ProfilesFile parseProfiles(std::string_view bytes)
     }
 
     ProfilesFile file;
-    for (auto section = sections.begin(); section != sections.end(); ++section) {
-        const bool builtIn = findProfile(builtInProfiles(), section->name) != nullptr;
-        const bool earlier = std::any_of(sections.begin(), section,
-            [&](const Section& other) { return types::equalsIgnoringCase(other.name, section->name); });
+    std::unordered_set<std::string> names;                    // every section's so far, in ASCII lower case
+    std::unordered_map<std::string, std::string> typeOwners;  // each type taken, in ASCII lower case, and its profile
+    for (const Section& section : sections) {
+        const bool builtIn = findProfile(builtInProfiles(), section.name) != nullptr;
+        const bool earlier = !names.insert(types::asciiLowered(section.name)).second;
         std::variant<DipProfile, Refusal> result = builtIn
-            ? Refusal{section->line, {}, "a built-in profile has that name"}
-            : earlier ? Refusal{section->line, {}, "a profile of that name is given earlier"}
-                      : SectionReader(*section).read();
-        if (const auto* profile = std::get_if<DipProfile>(&result))
-            if (auto taken = typeTaken(*profile, file.profiles))
-                result = Refusal{lineOfKey(*section, "Types"), "Types", std::move(*taken)};
-        if (const auto* refusal = std::get_if<Refusal>(&result))
-            problems.emplace_back(refusal->line, problemText(*refusal, section->name));
-        else
-            file.profiles.push_back(std::move(std::get<DipProfile>(result)));
+            ? Refusal{section.line, {}, "a built-in profile has that name"}
+            : earlier ? Refusal{section.line, {}, "a profile of that name is given earlier"}
+                      : SectionReader(section).read();
+        if (const auto* profile = std::get_if<DipProfile>(&result)) {
+            for (const std::string& type : profile->types)
+                if (const auto owner = typeOwners.find(types::asciiLowered(type)); owner != typeOwners.end()) {
+                    result = Refusal{lineOfKey(section, "Types"), "Types", typeTakenText(type, owner->second)};
+                    break;
+                }
+        }
+        if (const auto* refusal = std::get_if<Refusal>(&result)) {
+            problems.emplace_back(refusal->line, problemText(*refusal, section.name));
+            continue;
+        }
+        DipProfile& profile = std::get<DipProfile>(result);
+        for (const std::string& type : profile.types)
+            typeOwners.try_emplace(types::asciiLowered(type), profile.name);
+        file.profiles.push_back(std::move(profile));
     }
     std::ranges::stable_sort(problems, {}, &std::pair<int, std::string>::first);
     for (auto& problem : problems)
@@ -364,7 +387,7 @@ std::optional<std::string> typeTaken(const DipProfile& profile, const std::vecto
         for (const DipProfile& other : others)
             if (std::ranges::any_of(
                     other.types, [&](const std::string& t) { return types::equalsIgnoringCase(t, type); }))
-                return "type " + quoted(type) + " takes the profile " + quoted(other.name) + " already";
+                return typeTakenText(type, other.name);
     return std::nullopt;
 }
 

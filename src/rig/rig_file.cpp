@@ -97,15 +97,16 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         const std::size_t at = places[index(column)];
         return at < fields.size() ? csv::fieldValue(fields[at]) : std::string{};
     };
+    const auto text = [&](Column column) { return std::string(csv::unguardedCell(value(column))); };
     ParsedRow row;
     Fixture& fixture = row.fixture;
-    fixture.number = value(Column::Number);
-    fixture.name = value(Column::Name);
-    fixture.type = value(Column::Type);
-    fixture.mode = value(Column::Mode);
-    fixture.position = value(Column::Position);
-    fixture.rdmUid = value(Column::RdmUid);
-    fixture.profile = value(Column::Profile);
+    fixture.number = text(Column::Number);
+    fixture.name = text(Column::Name);
+    fixture.type = text(Column::Type);
+    fixture.mode = text(Column::Mode);
+    fixture.position = text(Column::Position);
+    fixture.rdmUid = text(Column::RdmUid);
+    fixture.profile = text(Column::Profile);
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
@@ -150,16 +151,17 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
 }
 
 // The text of column for fixture; an address in notation (Plain: absolute
-// where the file has no universe column).
+// where the file has no universe column). Texts a spreadsheet would take for
+// a formula are guarded (csv::guardedCell).
 std::string columnText(Column column, const Fixture& fixture, AddressNotation notation, bool universeColumn)
 {
     switch (column) {
     case Column::Number:
-        return fixture.number;
+        return csv::guardedCell(fixture.number);
     case Column::Name:
-        return fixture.name;
+        return csv::guardedCell(fixture.name);
     case Column::Type:
-        return fixture.type;
+        return csv::guardedCell(fixture.type);
     case Column::Universe:
         return std::to_string(fixture.universe);
     case Column::Address:
@@ -169,15 +171,15 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
     case Column::Footprint:
         return fixture.footprint ? std::to_string(*fixture.footprint) : std::string{};
     case Column::Mode:
-        return fixture.mode;
+        return csv::guardedCell(fixture.mode);
     case Column::Position:
-        return fixture.position;
+        return csv::guardedCell(fixture.position);
     case Column::Colour:
         return fixture.colour ? colourText(*fixture.colour) : std::string{};
     case Column::RdmUid:
-        return fixture.rdmUid;
+        return csv::guardedCell(fixture.rdmUid);
     case Column::Profile:
-        return fixture.profile;
+        return csv::guardedCell(fixture.profile);
     }
     return {};
 }
