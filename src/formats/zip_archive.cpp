@@ -46,18 +46,18 @@ ZipArchive::ZipArchive(zip* archive, std::string what, UnpackBudget& budget)
 
 ZipArchive ZipArchive::openDescriptor(int fd, const std::string& what, UnpackBudget& budget)
 {
-    FILE* file = ::fdopen(fd, "rb");
+    // Closed here until the source owns it, whatever throws before.
+    std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), std::fclose);
     if (!file) {
         ::close(fd);
         throw Refused{what + " cannot be read"};
     }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
-    if (!source) {
-        std::fclose(file);
+    zip_source_t* source = zip_source_filep_create(file.get(), 0, -1, &error);
+    if (!source)
         throw Refused{what + " is not a readable zip archive: " + describe(error)};
-    }
+    file.release();
     zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
         zip_source_free(source);  // closes the file
