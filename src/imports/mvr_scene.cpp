@@ -138,8 +138,7 @@ Scene readScene(std::string_view bytes)
 {
     XmlScan xml(bytes);
     xml.root();
-    if (xml.name() != "GeneralSceneDescription"_L1)
-        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <GeneralSceneDescription>");
+    xml.requireRoot("GeneralSceneDescription"_L1);
     Scene scene;
     while (xml.nextChild()) {
         if (xml.name() != "Scene"_L1) {
