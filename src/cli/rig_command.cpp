@@ -1,6 +1,9 @@
 #include "cli/rig_command.h"
 
 #include "cli/command_line.h"
+#include "cli/output_files.h"
+#include "cli/run.h"
+#include "cli/text_table.h"
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
@@ -12,6 +15,7 @@
 #include "types/quoted.h"
 #include "imports/patch_file.h"
 #include "rig/rig_file.h"
+#include "platform/atomic_file.h"
 
 #include <exception>
 #include <optional>
@@ -21,6 +25,15 @@
 #include <vector>
 
 namespace cli {
+
+namespace {
+
+std::string_view bytesOf(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
 
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err)
 {
@@ -33,35 +46,39 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         }
         order = std::move(std::get<std::vector<std::string>>(uids));
     }
-    rig::PatchImport read = rig::readPatchFile(command.rigFile.string());
+    rig::PatchImport read = rig::readPatchFile(command.rigFile);
     if (read.refusal) {
-        err << "Tessarund: " << rig::refusalText(command.rigFile.string(), *read.refusal) << '\n';
+        err << "Tessarund: " << types::escapeControls(rig::refusalText(command.rigFile.string(), *read.refusal))
+            << '\n';
         return kExitFailure;
     }
+    if (command.savedRig)
+        if (const auto refusal = rigFileOutputRefusal(*command.savedRig, command.rigFile, read.format))
+            return refuse(*refusal, err);
     // The rows of a rig file that could not be read are its problems; a patch
     // imported from another program says what it read and passed over.
     const bool rigFile = read.format == rig::kCsvFormat;
     if (!rigFile)
-        err << command.rigFile.string() << ": " << rig::importReport(read);
+        printLines(err, command.rigFile.string() + ": " + rig::importReport(read));
     const rig::ProfilesInForce profiles = command.profilesFile ? rig::loadProfiles(*command.profilesFile)
                                                                : rig::ProfilesInForce{rig::builtInProfiles(), {}};
     for (const std::string& problem : profiles.problems)
-        err << (command.profilesFile->string() + ": ") << problem << '\n';
+        printLines(err, command.profilesFile->string() + ": " + problem);
     const rig::TypeColoursFile colours
         = command.typeColoursFile ? rig::loadTypeColours(*command.typeColoursFile) : rig::TypeColoursFile{};
     for (const std::string& problem : colours.problems)
-        err << (command.typeColoursFile->string() + ": ") << problem << '\n';
+        printLines(err, command.typeColoursFile->string() + ": " + problem);
     const rig::RigView view = rig::viewRig(read.rig, profiles.profiles, colours.colours);
     std::size_t problems = 0;
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
-        err << command.rigFile.string() << ": " << problem << '\n';
+        printLines(err, command.rigFile.string() + ": " + problem);
         if (command.check)
-            out << problem << '\n';
+            printLines(out, problem);
         ++problems;
     }
     if (command.check) {
         for (const rig::Problem& problem : view.problems)
-            out << problem.text << '\n';
+            printLines(out, problem.text);
         problems += view.problems.size();
     }
     const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
@@ -76,17 +93,17 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
                 = picture::rigLabelJob(read.rig, view.fixtures, command.order, command.stock, command.print);
             const std::string withoutLabel = rig::withoutLabelText(rig::fixturesWithoutLabel(view.fixtures));
             if (!withoutLabel.empty())
-                err << types::counted(job.labels.size(), "label", "labels") << "; " << withoutLabel << '\n';
+                printLines(err, types::counted(job.labels.size(), "label", "labels") + "; " + withoutLabel);
             if (job.labels.empty()) {
                 err << "Tessarund: No fixture of the rig has a label: there is nothing to print.\n";
                 return kExitFailure;
             }
-            picture::writeTilesPdf(*command.labelsPdf, job);
+            writeOutputFile(*command.labelsPdf, bytesOf(picture::tilesPdf(job)));
         }
         if (command.patchSheet)
-            picture::writePatchSheetPdf(*command.patchSheet, read.rig, view, command.paper);
+            writeOutputFile(*command.patchSheet, bytesOf(picture::patchSheetPdf(read.rig, view, command.paper)));
         if (command.savedRig)
-            rig::writeRigFile(*command.savedRig, read.rig);
+            rig::writeRigFile(*command.savedRig, read.rig, platform::ReadOnlyFolder::Refuse);
     } catch (const std::exception& error) {
         err << platform::errorBoxText(error.what()) << '\n';
         return kExitFailure;

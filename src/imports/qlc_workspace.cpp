@@ -3,8 +3,7 @@
 #include "rig/address_text.h"
 #include "rig/limits.h"
 #include "formats/xml_scan.h"
-
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <limits>
 #include <optional>
@@ -118,8 +117,7 @@ void readEngine(XmlScan& xml, PatchImport& import)
 
 void readQlcWorkspace(XmlScan& xml, PatchImport& import)
 {
-    if (xml.name() != "Workspace"_L1)
-        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <Workspace>");
+    xml.requireRoot("Workspace"_L1);
     while (xml.nextChild()) {
         if (xml.name() == "Engine"_L1)
             readEngine(xml, import);

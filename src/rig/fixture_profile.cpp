@@ -3,6 +3,7 @@
 #include "platform/ini_syntax.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_file.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <string_view>
@@ -18,9 +19,7 @@ constexpr std::size_t kMaxProfilesFileSize = 1 << 20;  // bytes; far more than a
 
 std::string nameKey(std::string_view name)
 {
-    std::string key(platform::ini::trimBlanks(name));
-    std::ranges::transform(key, key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return key;
+    return types::asciiLowered(types::trimmed(name));
 }
 
 std::filesystem::path profilesFileBeside(const std::filesystem::path& settingsFile)
@@ -57,11 +56,11 @@ ProfileResolver::ProfileResolver(const std::vector<DipProfile>& profiles)
 
 FixtureProfile ProfileResolver::operator()(const Fixture& fixture) const
 {
-    if (!platform::ini::trimBlanks(fixture.profile).empty()) {
+    if (!types::trimmed(fixture.profile).empty()) {
         const auto named = byName_.find(nameKey(fixture.profile));
         if (named == byName_.end())
             return {nullptr, ProfileSource::Unknown,
-                "profile \"" + std::string(platform::ini::trimBlanks(fixture.profile)) + "\" is unknown"};
+                "profile \"" + std::string(types::trimmed(fixture.profile)) + "\" is unknown"};
         return {named->second, ProfileSource::Named, {}};
     }
     const auto typed = byType_.find(nameKey(fixture.type));

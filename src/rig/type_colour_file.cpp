@@ -6,6 +6,7 @@
 #include "rig/fixture_profile.h"
 #include "types/quoted.h"
 #include "types/rgb_text.h"
+#include "types/text.h"
 
 #include <stdexcept>
 #include <variant>
@@ -46,7 +47,7 @@ TypeColoursFile loadTypeColours(const std::filesystem::path& path)
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         if (const auto section = platform::ini::sectionName(line)) {
-            inSection = platform::ini::equalsIgnoringCase(*section, kTypeColoursSection);
+            inSection = types::equalsIgnoringCase(*section, kTypeColoursSection);
             continue;
         }
         const auto entry = platform::ini::entryOf(line);
@@ -64,7 +65,7 @@ TypeColoursFile loadTypeColours(const std::filesystem::path& path)
 
 void saveTypeColour(const std::filesystem::path& path, std::string_view type, types::Rgb colour)
 {
-    const std::string_view key = platform::ini::trimBlanks(type);
+    const std::string_view key = types::trimmed(type);
     if (key.empty() || key.find('=') != std::string_view::npos || key.starts_with(';') || key.starts_with('[')
         || key.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         throw std::runtime_error("The type " + types::quoted(type)

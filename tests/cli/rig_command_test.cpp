@@ -219,7 +219,7 @@ TEST(RigCommand, unreadableRigOrFailedWriteExitsOneWithItsMessage)
     const Outcome unread = run({.rigFile = missing, .check = true});
     EXPECT_EQ(unread.exitCode, 1);
     EXPECT_EQ(
-        unread.err, "Tessarund: Cannot read the rig file \"" + missing.string() + "\": No such file or directory.\n");
+        unread.err, "Tessarund: Cannot read the rig file \"" + missing.string() + "\". No such file or directory\n");
     EXPECT_EQ(unread.out, "");
 
     const std::filesystem::path fixtureType = dir.path() / "Spot.gdtf";
@@ -227,7 +227,7 @@ TEST(RigCommand, unreadableRigOrFailedWriteExitsOneWithItsMessage)
     const Outcome gdtf = run({.rigFile = fixtureType, .check = true});
     EXPECT_EQ(gdtf.exitCode, 1);
     EXPECT_EQ(gdtf.err,
-        "Tessarund: Cannot read the rig file \"" + fixtureType.string() + "\": a GDTF fixture type, not an MVR scene.\n");
+        "Tessarund: Cannot read the rig file \"" + fixtureType.string() + "\". a GDTF fixture type, not an MVR scene\n");
 
     const std::filesystem::path noAddress = dir.path() / "names.csv";
     writeFile(noAddress, "Name\nSpot\n");

@@ -1,7 +1,7 @@
 #include "window/rig/rig_model.h"
 
 #include "rig/address_text.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <QBrush>
 #include <QColor>
