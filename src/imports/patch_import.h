@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/refused.h"
+#include "imports/gdtf_type.h"
 #include "rig/fixture.h"
 
 #include <optional>
@@ -18,6 +19,7 @@ struct PatchImport {
     std::vector<std::string> skipped;    // elements not read as fixtures: "line 12: fixture 4 "Spot": no address"
     std::vector<std::string> notes;      // fixtures read in part: "... footprint unknown"
     std::optional<std::string> refusal;  // why the whole file is refused; the rig is then empty
+    std::vector<GdtfType> fixtureTypes;  // the GDTF fixture types an MVR scene holds, where readable
 };
 
 // The distinct universes of the rig's fixtures, in increasing order.
@@ -42,7 +44,7 @@ PatchImport readGuarded(std::string format, Read read)
     try {
         read(import);
     } catch (const ImportRefused& refused) {
-        return {std::move(import.format), {}, {}, {}, refused.why};
+        return {std::move(import.format), {}, {}, {}, refused.why, {}};
     }
     return import;
 }

@@ -46,7 +46,8 @@ int lastChannel(const Fixture& fixture)
     return std::min(fixture.address + std::min(channelsTaken(fixture), kMaxFootprint) - 1, kLastAddress);
 }
 
-void ownProblems(const Rig& rig, const std::vector<DipProfile>& profiles, std::vector<Problem>& problems)
+void ownProblems(const Rig& rig, const std::vector<DipProfile>& profiles,
+    std::span<const std::optional<DefinedFootprint>> defined, std::vector<Problem>& problems)
 {
     const ProfileResolver profileOf(profiles);
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
@@ -70,6 +71,10 @@ void ownProblems(const Rig& rig, const std::vector<DipProfile>& profiles, std::v
                 who + " at address " + std::to_string(fixture.address) + " with "
                     + std::to_string(channelsTaken(fixture)) + " channels runs past channel 512 (to "
                     + std::to_string(fixture.address + channelsTaken(fixture) - 1) + ")");
+        if (i < defined.size() && defined[i] && fixture.footprint && *fixture.footprint != defined[i]->channels)
+            add(ProblemKind::FootprintDisagrees,
+                who + ": " + std::to_string(*fixture.footprint) + " channels in the rig, "
+                    + std::to_string(defined[i]->channels) + " in " + defined[i]->mode);
         const FixtureProfile chosen = profileOf(fixture);
         if (!chosen.profile) {
             add(ProblemKind::UnknownProfile, who + ": " + chosen.problem);
@@ -195,10 +200,11 @@ std::string fixtureReference(const Rig& rig, std::size_t fixture)
     return "#" + std::to_string(fixture + 1);
 }
 
-std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles)
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles,
+    std::span<const std::optional<DefinedFootprint>> defined)
 {
     std::vector<Problem> problems;
-    ownProblems(rig, profiles, problems);
+    ownProblems(rig, profiles, defined, problems);
     sharedChannels(rig, problems);
     numbersUsedTwice(rig, problems);
     return problems;

@@ -4,6 +4,8 @@
 #include "rig/fixture.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ enum class ProblemKind {
     NumberUsedTwice,      // one fixture number on two or more fixtures
     UnknownProfile,       // the fixture names a DIP switch profile that is not in force
     NotOnSwitches,        // the fixture's profile cannot set its address (or its mode) on the switches
+    FootprintDisagrees,   // the fixture's channels are not those of its definition's mode
 };
 
 struct Problem {
@@ -30,6 +33,13 @@ struct Problem {
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 
+// What a fixture's definition says of its channels.
+struct DefinedFootprint {
+    std::string mode;  // the definition and mode, as a problem names them: "Martin MAC Aura Extended"
+    int channels = 0;
+    friend bool operator==(const DefinedFootprint&, const DefinedFootprint&) = default;
+};
+
 // Every problem of the rig: first each fixture's own, in rig order; then the
 // shared channels, universe by universe and channel by channel, one problem
 // for each run of channels the same fixtures share; then the numbers used
@@ -37,7 +47,11 @@ struct Problem {
 // Fixtures out of range share nothing. Sorts per universe: no pairwise loop.
 // Each fixture's profile is the one of profiles it takes (ProfileResolver);
 // a fixture with an address in range and channels is checked against it.
-std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles = builtInProfiles());
+// defined holds, by fixture index, what its definition says where it has one
+// (it may be shorter than the rig); a known footprint other than that is a
+// problem ("Fixture 12: 14 channels in the rig, 20 in Martin MAC Aura Extended").
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<DipProfile>& profiles = builtInProfiles(),
+    std::span<const std::optional<DefinedFootprint>> defined = {});
 
 // How a problem names a fixture: its number; its name in quotes where it has
 // no number; "#7" (its place in the rig, one based) where it has neither.

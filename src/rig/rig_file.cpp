@@ -113,6 +113,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     fixture.position = value(Column::Position);
     fixture.rdmUid = value(Column::RdmUid);
     fixture.profile = value(Column::Profile);
+    fixture.maker = value(Column::Maker);
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
@@ -185,6 +186,8 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
         return fixture.rdmUid;
     case Column::Profile:
         return fixture.profile;
+    case Column::Maker:
+        return fixture.maker;
     }
     return {};
 }
@@ -217,6 +220,8 @@ bool fieldHolds(Column column, const Fixture& was, const Fixture& now, AddressNo
         return was.rdmUid == now.rdmUid;
     case Column::Profile:
         return was.profile == now.profile;
+    case Column::Maker:
+        return was.maker == now.maker;
     }
     return false;
 }
@@ -259,17 +264,19 @@ bool endsLine(std::string_view row)
     return !row.empty() && (row.back() == '\n' || row.back() == '\r');
 }
 
-// The profile column is written only where a fixture names a profile, so
-// that a rig without profiles is written as it was before there were any.
+// The profile and maker columns are written only where a fixture has one, so
+// that a rig without them is written as it was before there were any.
 std::string fixedColumnsFile(const Rig& rig)
 {
     const char separator = ',';
     const std::string lineEnd = "\r\n";
-    const bool profiles
-        = std::any_of(rig.fixtures.begin(), rig.fixtures.end(), [](const Fixture& f) { return !f.profile.empty(); });
+    const auto used = [&](Column column) {
+        return std::any_of(rig.fixtures.begin(), rig.fixtures.end(),
+            [&](const Fixture& f) { return !columnText(column, f, AddressNotation::Plain, true).empty(); });
+    };
     std::vector<Column> columns;
     for (const ColumnNames& entry : kColumnNames)
-        if (entry.column != Column::Profile || profiles)
+        if ((entry.column != Column::Profile && entry.column != Column::Maker) || used(entry.column))
             columns.push_back(entry.column);
     std::vector<std::string> header;
     for (const Column column : columns)
