@@ -1,6 +1,7 @@
 #include "cli/rig_command.h"
 
 #include "cli/command_line.h"
+#include "fixtures/matching.h"
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
@@ -35,11 +36,19 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         err << "Tessarund: " << rig::refusalText(command.rigFile.string(), *read.refusal) << '\n';
         return kExitFailure;
     }
+    fixtures::Library library(command.packageFixtures, command.ownFixtures);
+    const std::vector<fixtures::Match> matches = fixtures::matchImport(library, read, command.rigFile.string());
+    for (const std::string& note : library.notes())
+        err << "Tessarund: " << note << '\n';
     // The rows of a rig file that could not be read are its problems; a patch
     // imported from another program says what it read and passed over.
     const bool rigFile = read.format == rig::kCsvFormat;
     if (!rigFile)
         err << command.rigFile.string() << ": " << rig::importReport(read);
+    else
+        for (const std::string& note : read.notes)
+            err << command.rigFile.string() << ": " << note << '\n';
+    const std::vector<std::optional<rig::DefinedFootprint>> defined = fixtures::definedFootprints(matches);
     const rig::ProfilesInForce profiles = command.profilesFile ? rig::loadProfiles(*command.profilesFile)
                                                                : rig::ProfilesInForce{rig::builtInProfiles(), {}};
     for (const std::string& problem : profiles.problems)
@@ -52,18 +61,19 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         ++problems;
     }
     if (command.check) {
-        const std::vector<rig::Problem> found = rig::checkRig(read.rig, profiles.profiles);
+        const std::vector<rig::Problem> found = rig::checkRig(read.rig, profiles.profiles, defined);
         for (const rig::Problem& problem : found)
             out << problem.text << '\n';
         problems += found.size();
     }
-    const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
+    const bool rdmFailed = command.rdm
+        && runRigRdm(read.rig, *command.rdm, order, out, err, fixtures::definitionNames(matches)) != kExitSuccess;
     try {
         if (command.labelsPdf)
             picture::writeTilesPdf(*command.labelsPdf,
                 picture::rigLabelJob(read.rig, command.order, command.stock, command.print, profiles.profiles));
         if (command.patchSheet)
-            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper, profiles.profiles);
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper, profiles.profiles, defined);
         if (command.savedRig)
             rig::writeRigFile(*command.savedRig, read.rig);
     } catch (const std::exception& error) {

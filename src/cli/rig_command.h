@@ -28,6 +28,10 @@ struct RigCommand {
     // The profiles file whose profiles join the built-in ones; none: the built-in ones alone.
     std::optional<std::filesystem::path> profilesFile = {};
     std::optional<RigRdmCommand> rdm = {};  // address the fixtures by RDM
+    // The fixture definitions the fixtures are matched to: the package's
+    // folder and the user's own; empty paths: none.
+    std::filesystem::path packageFixtures = {};
+    std::filesystem::path ownFixtures = {};
 };
 
 // With rdm, first reads its order file: one that cannot be read or is
@@ -36,7 +40,11 @@ struct RigCommand {
 // with its message on err and kExitFailure. The profiles in force are the
 // built-in ones and those of profilesFile, whose problems go to err
 // ("DipProfiles.ini: line 3, [A] ..."); the checks, labels and patch sheet
-// use them. Rows that cannot be read are
+// use them. Each fixture is matched to its definition (fixtures/matching.h,
+// the scene's GDTF types first); one whose footprint is not known takes its
+// mode's, and the import's report says so; the checks and the patch sheet
+// name footprints other than the mode's; what the library says of itself
+// goes to err. Rows that cannot be read are
 // named on err ("rig.csv: Line 7: why") and the others kept. With check,
 // every row that could not be read and every problem of the rig goes to out,
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which

@@ -1,11 +1,13 @@
 #include "cli/run.h"
 
+#include "cli/fixture_list.h"
 #include "cli/offscreen_session.h"
 #include "cli/rdm_command.h"
 #include "cli/rig_command.h"
 #include "cli/sheet_export.h"
 #include "platform/application.h"
 #include "platform/settings_location.h"
+#include "fixtures/library.h"
 #include "rig/fixture_profile.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
@@ -80,6 +82,15 @@ RdmCommand rdmCommand(const Request& request)
         .port = request.rdm.olaPort};
 }
 
+// The settings file the window would use, which the rig's profiles and the
+// user's own fixture definitions stand beside.
+std::filesystem::path settingsFile(const Request& request)
+{
+    return platform::chooseSettingsPlace(
+        platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
+        .settingsFile;
+}
+
 // A rig file and what is asked of it.
 int runRig(const Request& request, std::ostream& out, std::ostream& err)
 {
@@ -96,9 +107,9 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
             .offsetXMm = request.stock.offsetX,
             .offsetYMm = request.stock.offsetY},
         .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
-        .profilesFile = rig::profilesFileBeside(platform::chooseSettingsPlace(
-            platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
-                                                    .settingsFile)};
+        .profilesFile = rig::profilesFileBeside(settingsFile(request)),
+        .packageFixtures = fixtures::kSystemFolder,
+        .ownFixtures = fixtures::userFolderBeside(settingsFile(request))};
     if (request.rig.rdmAssign)
         command.rdm = RigRdmCommand{.orderFile = request.rdm.orderFile,
             .report = request.rig.rdmReport,
@@ -129,6 +140,10 @@ int run(const Request& request, std::ostream& out, std::ostream& err)
     case Mode::RdmDiscover:
     case Mode::RdmAssign:
         return runRdmCommand(rdmCommand(request), out, err);
+    case Mode::ListFixtures: {
+        fixtures::Library library(fixtures::kSystemFolder, fixtures::userFolderBeside(settingsFile(request)));
+        return listFixtures(library, request.fixtureSearch, out, err);
+    }
     case Mode::ListStock:
     case Mode::Export:
     case Mode::Rig:

@@ -78,10 +78,12 @@ QString addressCell(int address)
 
 class PatchSheetPainter {
 public:
-    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles)
+    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles,
+        std::span<const std::optional<rig::DefinedFootprint>> defined)
         : device_(device),
           rig_(rig),
           profiles_(profiles),
+          defined_(defined),
           profileOf_(profiles),
           painter_(&device),
           body_(sheetFont(device, 7.5)),
@@ -103,7 +105,7 @@ public:
 
     void paint()
     {
-        const std::vector<rig::Problem> problems = rig::checkRig(rig_, profiles_);
+        const std::vector<rig::Problem> problems = rig::checkRig(rig_, profiles_, defined_);
         colours_ = rig::fixtureColours(rig_);
         const std::vector<rig::UniversePatch> plan = rig::patchPlan(rig_, problems);
         if (plan.empty()) {
@@ -267,6 +269,7 @@ private:
     QPagedPaintDevice& device_;
     const rig::Rig& rig_;
     const std::vector<rig::DipProfile>& profiles_;
+    std::span<const std::optional<rig::DefinedFootprint>> defined_;
     const rig::ProfileResolver profileOf_;
     QPainter painter_;
     QFont body_;
@@ -283,12 +286,14 @@ private:
 
 }  // namespace
 
-void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles)
+void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles,
+    std::span<const std::optional<rig::DefinedFootprint>> defined)
 {
-    PatchSheetPainter(device, rig, profiles).paint();
+    PatchSheetPainter(device, rig, profiles, defined).paint();
 }
 
-QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper, const std::vector<rig::DipProfile>& profiles)
+QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper, const std::vector<rig::DipProfile>& profiles,
+    std::span<const std::optional<rig::DefinedFootprint>> defined)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -300,15 +305,15 @@ QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper, const std::vecto
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("Patch sheet"));
         writer.setCreator(QStringLiteral("Tessarund"));
-        paintPatchSheet(writer, rig, profiles);
+        paintPatchSheet(writer, rig, profiles, defined);
     }
     return bytes;
 }
 
 void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, PatchPaper paper,
-    const std::vector<rig::DipProfile>& profiles)
+    const std::vector<rig::DipProfile>& profiles, std::span<const std::optional<rig::DefinedFootprint>> defined)
 {
-    const QByteArray bytes = patchSheetPdf(rig, paper, profiles);
+    const QByteArray bytes = patchSheetPdf(rig, paper, profiles, defined);
     writePictureFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "profiles/dip_profile.h"
+#include "rig/checks.h"
 #include "rig/fixture.h"
 
 #include <QByteArray>
 
 #include <filesystem>
+#include <optional>
+#include <span>
 
 class QPagedPaintDevice;
 
@@ -17,8 +20,9 @@ class QPagedPaintDevice;
 // problem in red on a line under the row it concerns. A fixture's switches
 // are those of the profile it takes among the profiles given; under the row
 // of a fixture with a profile other than "10-way" a line names the profile and
-// its fixed switches ("Profile "9-way 10 ON": 10 ON: DMX mode"). Text is real
-// text.
+// its fixed switches ("Profile "9-way 10 ON": 10 ON: DMX mode"). The problems
+// are checkRig's with the profiles and the definitions' footprints given.
+// Text is real text.
 
 namespace picture {
 
@@ -26,15 +30,18 @@ enum class PatchPaper { A4, Letter };
 
 // Paints the patch sheet on a device set to paper, no margins.
 void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig,
-    const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles());
+    const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles(),
+    std::span<const std::optional<rig::DefinedFootprint>> defined = {});
 
 // The patch sheet as a PDF document on paper; one page saying the rig is
 // empty when it has no fixture.
-QByteArray patchSheetPdf(
-    const rig::Rig& rig, PatchPaper paper, const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles());
+QByteArray patchSheetPdf(const rig::Rig& rig, PatchPaper paper,
+    const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles(),
+    std::span<const std::optional<rig::DefinedFootprint>> defined = {});
 
 // Writes patchSheetPdf to path, replacing the file as a whole. Errors as writeBmp's.
 void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, PatchPaper paper,
-    const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles());
+    const std::vector<rig::DipProfile>& profiles = rig::builtInProfiles(),
+    std::span<const std::optional<rig::DefinedFootprint>> defined = {});
 
 }  // namespace picture
