@@ -15,7 +15,7 @@ namespace window {
 namespace {
 
 const char* const kHeadings[RigModel::Count] = {"Fixture", "Name", "Type", "Universe", "Address", "Channels", "Mode",
-    "Position", "Colour", "RDM UID", "Profile", "Problems"};
+    "Position", "Colour", "RDM UID", "Profile", "Definition", "Problems"};
 
 const QColor kProblemColour(200, 0, 0);
 
@@ -70,6 +70,27 @@ void RigModel::setProfiles(std::vector<rig::DipProfile> profiles)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
 
+void RigModel::setLibrary(fixtures::Library* library)
+{
+    library_ = library;
+    changed();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
+void RigModel::chooseDefinition(int row, const fixtures::Hit& hit)
+{
+    rig::Fixture& f = rig_.fixtures.at(static_cast<std::size_t>(row));
+    const fixtures::Mode& mode = hit.definition->modes.at(hit.mode);
+    f.maker = hit.definition->maker;
+    f.type = hit.definition->model;
+    f.mode = mode.name;
+    f.footprint = mode.footprint;
+    modified_ = true;
+    changed();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
 void RigModel::addFixtures(const std::vector<rig::Fixture>& fixtures)
 {
     if (fixtures.empty())
@@ -96,6 +117,8 @@ void RigModel::removeRows(std::vector<int> rows)
         rig_.fixtures.erase(rig_.fixtures.begin() + row);
         problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
         colours_.erase(colours_.begin() + row);
+        if (!matches_.empty())
+            matches_.erase(matches_.begin() + row);
         endRemoveRows();
         modified_ = true;
     }
@@ -162,6 +185,8 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         return text(f.rdmUid);
     case Profile:
         return text(f.profile);
+    case Definition:
+        return row < matches_.size() ? text(fixtures::matchText(matches_[row])) : QVariant(QString());
     case Problems:
         return role == Qt::DisplayRole ? problemsOf(index.row()).join(QStringLiteral("; ")) : QVariant();
     }
@@ -182,7 +207,7 @@ Qt::ItemFlags RigModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() == Problems ? flags : flags | Qt::ItemIsEditable;
+    return index.column() == Problems || index.column() == Definition ? flags : flags | Qt::ItemIsEditable;
 }
 
 bool RigModel::refuse(const QString& reason)
@@ -219,7 +244,9 @@ bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role
         f.name = bytes;
         break;
     case Type:
+        // A type typed by hand names its maker itself, or none.
         f.type = bytes;
+        f.maker.clear();
         break;
     case Universe: {
         const auto n = number(rig::kFirstUniverse, rig::kLastUniverse, "The universe");
@@ -317,7 +344,9 @@ void RigModel::sort(int column, Qt::SortOrder order)
 
 void RigModel::changed()
 {
-    problems_ = rig::checkRig(rig_, profiles_);
+    matches_ = library_ ? fixtures::matchRig(*library_, rig_) : std::vector<fixtures::Match>{};
+    defined_ = fixtures::definedFootprints(matches_);
+    problems_ = rig::checkRig(rig_, profiles_, defined_);
     problemsOfFixture_.assign(rig_.fixtures.size(), {});
     for (std::size_t p = 0; p < problems_.size(); ++p)
         for (const std::size_t i : problems_[p].fixtures)
