@@ -6,9 +6,18 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStringListModel>
 
+#include <algorithm>
+
 namespace window {
+
+namespace {
+
+constexpr int kEntryPadding = 16;  // the list's margins around an entry's text, in pixels
+
+}  // namespace
 
 FixtureSearchEdit::FixtureSearchEdit(fixtures::Library& library, QWidget* parent)
     : QLineEdit(parent), library_(library), list_(new QStringListModel(this)), completer_(new QCompleter(this))
@@ -45,10 +54,20 @@ void FixtureSearchEdit::find(const QString& text)
     for (const fixtures::Hit& hit : hits_)
         texts << QString::fromStdString(hit.text());
     list_->setStringList(texts);
-    if (texts.isEmpty())
-        completer_->popup()->hide();
-    else
-        completer_->complete();
+    QAbstractItemView* popup = completer_->popup();
+    if (texts.isEmpty()) {
+        popup->hide();
+        return;
+    }
+    // As wide as its longest entry, where the cell is narrower.
+    int longest = 0;
+    for (const QString& entry : texts)
+        longest = std::max(longest, popup->fontMetrics().horizontalAdvance(entry));
+    const int wanted
+        = longest + kEntryPadding + popup->verticalScrollBar()->sizeHint().width() + 2 * popup->frameWidth();
+    // The line edit shows the list again at its own width after each key.
+    popup->setMinimumWidth(std::max(width(), wanted));
+    completer_->complete();
 }
 
 bool FixtureSearchEdit::eventFilter(QObject* watched, QEvent* event)
