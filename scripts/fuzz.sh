@@ -6,8 +6,9 @@
 # reader (endless lines, FIFOs) and the rig file reader and writer for 45 s
 # each unless TESSARUND_FUZZ_SECONDS says otherwise; the DIP switch profiles
 # file reader for 20 s unless TESSARUND_PROFILE_FUZZ_SECONDS says otherwise
-# (its grammar is small); the three patch readers (QLC+, Vectorworks, MVR) for
-# 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
+# (its grammar is small); the three patch readers (QLC+, Vectorworks, MVR) and
+# the fixture definition reader for 20 s each unless
+# TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
 # crash, hang, leak or sanitizer report; the failing input is kept in the
 # build directory.
 set -euo pipefail
@@ -21,7 +22,7 @@ profile_seconds=${TESSARUND_PROFILE_FUZZ_SECONDS:-20}
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer stock_template_fuzzer \
-  order_file_fuzzer qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer rig_file_fuzzer
+  order_file_fuzzer qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer rig_file_fuzzer qxf_file_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
 scratch=$(mktemp -d)
@@ -47,3 +48,4 @@ fuzz qlc_workspace_fuzzer "$root/tests/fuzz/qlc_corpus" "$root/tests/fuzz/qlc_wo
 fuzz vectorworks_xml_fuzzer "$root/tests/fuzz/vectorworks_corpus" "$root/tests/fuzz/vectorworks_xml.dict" "$patch_seconds"
 fuzz mvr_scene_fuzzer "$root/tests/fuzz/mvr_corpus" "$root/tests/fuzz/mvr_scene.dict" "$patch_seconds"
 fuzz rig_file_fuzzer "$root/tests/fuzz/rig_corpus" "$root/tests/fuzz/rig_file.dict"
+fuzz qxf_file_fuzzer "$root/tests/fuzz/qxf_corpus" "$root/tests/fuzz/qxf_file.dict" "$patch_seconds"
