@@ -3,7 +3,7 @@
 #include "platform/regular_file.h"
 #include "stock/length.h"
 #include "stock/template_file.h"
-#include "types/ascii_case.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <optional>
