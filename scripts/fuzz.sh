@@ -7,8 +7,9 @@
 # each unless TESSARUND_FUZZ_SECONDS says otherwise; the DIP switch profiles
 # file reader for 20 s unless TESSARUND_PROFILE_FUZZ_SECONDS says otherwise
 # (its grammar is small; its seeds hold sections that clash by name and type,
-# keys given twice and profiles of many modes); the three patch readers (QLC+, Vectorworks, MVR) for
-# 20 s each unless TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
+# keys given twice and profiles of many modes); the three patch readers (QLC+,
+# Vectorworks, MVR) and the fixture definition reader for 20 s each unless
+# TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
 # crash, hang, leak or sanitizer report; the failing input is kept in the
 # build directory.
 set -euo pipefail
@@ -22,7 +23,7 @@ profile_seconds=${TESSARUND_PROFILE_FUZZ_SECONDS:-20}
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSARUND_FUZZ=ON -DTESSARUND_WERROR=ON -DBUILD_TESTING=OFF -DTESSARUND_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --target settings_file_fuzzer profile_file_fuzzer stock_template_fuzzer \
-  order_file_fuzzer qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer rig_file_fuzzer
+  order_file_fuzzer qlc_workspace_fuzzer vectorworks_xml_fuzzer mvr_scene_fuzzer rig_file_fuzzer qxf_file_fuzzer
 
 # Each run adds what it finds to a scratch copy of its seed corpus.
 scratch=$(mktemp -d)
@@ -48,3 +49,4 @@ fuzz qlc_workspace_fuzzer "$root/tests/fuzz/qlc_corpus" "$root/tests/fuzz/qlc_wo
 fuzz vectorworks_xml_fuzzer "$root/tests/fuzz/vectorworks_corpus" "$root/tests/fuzz/vectorworks_xml.dict" "$patch_seconds"
 fuzz mvr_scene_fuzzer "$root/tests/fuzz/mvr_corpus" "$root/tests/fuzz/mvr_scene.dict" "$patch_seconds"
 fuzz rig_file_fuzzer "$root/tests/fuzz/rig_corpus" "$root/tests/fuzz/rig_file.dict"
+fuzz qxf_file_fuzzer "$root/tests/fuzz/qxf_corpus" "$root/tests/fuzz/qxf_file.dict" "$patch_seconds"

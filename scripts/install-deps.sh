@@ -13,7 +13,7 @@ packages=(
   libzip-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
-  glabels-data poppler-utils locales
+  glabels-data qlcplus-data poppler-utils locales
   python3-xlib
   cups printer-driver-cups-pdf
 )

@@ -31,9 +31,13 @@ enum class Group { General, Mode, Sheet, Stock, Rdm, Rig };
 
 using Setter = std::optional<std::string> (*)(Request&, std::string_view value);
 
+// Whether an option takes a value; an optional one is the next argument
+// unless that is an option.
+enum class Value { None, Required, Optional };
+
 struct Option {
     std::string_view name;
-    bool takesValue;
+    Value value;
     Group group;
     Setter set;  // returns why the value was refused
 };
@@ -149,11 +153,11 @@ std::optional<double> millimetres(std::string_view text)
 }
 
 const Option kOptions[] = {
-    {"--help", false, Group::General, nullptr},
-    {"--version", false, Group::General, nullptr},
-    {"--settings", true, Group::General,
+    {"--help", Value::None, Group::General, nullptr},
+    {"--version", Value::None, Group::General, nullptr},
+    {"--settings", Value::Required, Group::General,
         [](Request& r, std::string_view v) { return setFileName(r.settingsFile, v, "--settings"); }},
-    {"--export", true, Group::Mode,
+    {"--export", Value::Required, Group::Mode,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const fs::path file{std::string(v)};
             for (const auto& [extension, format] : kExportExtensions) {
@@ -169,42 +173,48 @@ const Option kOptions[] = {
             }
             return "--export takes a file name ending in .bmp, .png or .pdf, not " + types::quoted(v);
         }},
-    {"--list-stock", false, Group::Mode,
+    {"--list-stock", Value::None, Group::Mode,
         [](Request& r, std::string_view) -> std::optional<std::string> {
             r.mode = Mode::ListStock;
             return std::nullopt;
         }},
-    {"--rdm-discover", false, Group::Mode,
+    {"--list-fixtures", Value::Optional, Group::Mode,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            r.mode = Mode::ListFixtures;
+            r.fixtureSearch = std::string(v);
+            return std::nullopt;
+        }},
+    {"--rdm-discover", Value::None, Group::Mode,
         [](Request& r, std::string_view) -> std::optional<std::string> {
             r.mode = Mode::RdmDiscover;
             return std::nullopt;
         }},
-    {"--rdm-assign", false, Group::Mode,
+    {"--rdm-assign", Value::None, Group::Mode,
         [](Request& r, std::string_view) -> std::optional<std::string> {
             r.mode = Mode::RdmAssign;
             return std::nullopt;
         }},
-    {"--start", true, Group::Sheet,
+    {"--start", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) {
             return setSheetParam<sheet::kStartRange, &sheet::SheetParams::start>(r, v, "--start");
         }},
-    {"--channels", true, Group::Sheet,
+    {"--channels", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) {
             return setSheetParam<sheet::kLengthRange, &sheet::SheetParams::length>(r, v, "--channels");
         }},
-    {"--count", true, Group::Sheet,
+    {"--count", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) {
             return setSheetParam<sheet::kCountRange, &sheet::SheetParams::count>(r, v, "--count");
         }},
-    {"--first", true, Group::Sheet,
+    {"--first", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) {
             return setSheetParam<sheet::kFirstNumberRange, &sheet::SheetParams::firstNumber>(r, v, "--first");
         }},
-    {"--rows", true, Group::Sheet,
+    {"--rows", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) {
             return setSheetParam<sheet::kRowsRange, &sheet::SheetParams::rows>(r, v, "--rows");
         }},
-    {"--type", true, Group::Sheet,
+    {"--type", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             if (types::equalsIgnoringCase(v, kNoType)) {
                 r.sheet.typeIndex = -1;
@@ -218,7 +228,7 @@ const Option kOptions[] = {
             }
             return "--type takes spot, pump, valve or none, not " + types::quoted(v);
         }},
-    {"--name", true, Group::Sheet,
+    {"--name", Value::Required, Group::Sheet,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::optional<int> length = nameLength(v);
             if (!length || *length > sheet::kNameLimit)
@@ -227,19 +237,19 @@ const Option kOptions[] = {
             r.sheet.nameText = std::string(v);
             return std::nullopt;
         }},
-    {"--no-footer", false, Group::Sheet,
+    {"--no-footer", Value::None, Group::Sheet,
         [](Request& r, std::string_view) -> std::optional<std::string> {
             r.sheet.footer = false;
             return std::nullopt;
         }},
-    {"--stock", true, Group::Stock,
+    {"--stock", Value::Required, Group::Stock,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             if (v.find_first_not_of(' ') == std::string_view::npos)
                 return "--stock takes a label stock as \"BRAND PART\", such as \"Avery 5160\", not " + types::quoted(v);
             r.stock.stock = std::string(v);
             return std::nullopt;
         }},
-    {"--sheets", true, Group::Stock,
+    {"--sheets", Value::Required, Group::Stock,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             if (v == "all") {
                 r.stock.sheets.reset();
@@ -252,11 +262,11 @@ const Option kOptions[] = {
             r.stock.sheets = sheets;
             return std::nullopt;
         }},
-    {"--start-label", true, Group::Stock,
+    {"--start-label", Value::Required, Group::Stock,
         [](Request& r, std::string_view v) {
             return setInRange(r.stock.startLabel, v, 1, std::numeric_limits<int>::max(), "--start-label", "from 1 up");
         }},
-    {"--offset", true, Group::Stock,
+    {"--offset", Value::Required, Group::Stock,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::size_t comma = v.find(',');
             const std::optional<double> x
@@ -271,27 +281,27 @@ const Option kOptions[] = {
             r.stock.offsetY = *y;
             return std::nullopt;
         }},
-    {"--rdm-universe", true, Group::Rdm,
+    {"--rdm-universe", Value::Required, Group::Rdm,
         [](Request& r, std::string_view v) {
             constexpr long long kLastUniverse = std::numeric_limits<std::uint32_t>::max();
             return setInRange(
                 r.rdm.universe, v, 0, kLastUniverse, "--rdm-universe", "from 0 to " + std::to_string(kLastUniverse));
         }},
-    {"--rdm-order", true, Group::Rdm,
+    {"--rdm-order", Value::Required, Group::Rdm,
         [](Request& r, std::string_view v) { return setFileName(r.rdm.orderFile, v, "--rdm-order"); }},
-    {"--rdm-report", true, Group::Rdm,
+    {"--rdm-report", Value::Required, Group::Rdm,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             if (!types::equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".csv"))
                 return "--rdm-report takes a file name ending in .csv, not " + types::quoted(v);
             r.rig.rdmReport = std::string(v);
             return std::nullopt;
         }},
-    {"--ola-port", true, Group::Rdm,
+    {"--ola-port", Value::Required, Group::Rdm,
         [](Request& r, std::string_view v) {
             constexpr long long kLastPort = std::numeric_limits<std::uint16_t>::max();
             return setInRange(r.rdm.olaPort, v, 1, kLastPort, "--ola-port", "from 1 to " + std::to_string(kLastPort));
         }},
-    {"--rig", true, Group::Mode,
+    {"--rig", Value::Required, Group::Mode,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             std::optional<fs::path> file;
             if (auto refused = setFileName(file, v, "--rig"))
@@ -300,21 +310,21 @@ const Option kOptions[] = {
             r.rig.file = *file;
             return std::nullopt;
         }},
-    {"--check", false, Group::Rig,
+    {"--check", Value::None, Group::Rig,
         [](Request& r, std::string_view) -> std::optional<std::string> {
             r.rig.check = true;
             return std::nullopt;
         }},
-    {"--patch-sheet", true, Group::Rig,
+    {"--patch-sheet", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             if (!types::equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".pdf"))
                 return "--patch-sheet takes a file name ending in .pdf, not " + types::quoted(v);
             r.rig.patchSheet = std::string(v);
             return std::nullopt;
         }},
-    {"--save-rig", true, Group::Rig,
+    {"--save-rig", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) { return setFileName(r.rig.savedRig, v, "--save-rig"); }},
-    {"--sort", true, Group::Rig,
+    {"--sort", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::optional<rig::LabelOrder> order = rig::labelOrderNamed(v);
             if (!order)
@@ -363,7 +373,8 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         const std::string name(option->name);
         switch (option->group) {
         case Group::General:
-            if (option->name == "--settings" && request.mode != Mode::Window && request.mode != Mode::Rig)
+            if (option->name == "--settings" && request.mode != Mode::Window && request.mode != Mode::Rig
+                && request.mode != Mode::ListFixtures)
                 return "--settings cannot be used with " + modeOption + ": it names the window's settings file";
             break;
         case Group::Mode:
@@ -427,12 +438,15 @@ std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!option->takesValue)
+            if (option->value == Value::None)
                 return Refusal{std::string(name) + " takes no value"};
             value = argument.substr(equals + 1);
-        } else if (option->takesValue) {
+        } else if (option->value == Value::Required) {
             if (i + 1 == arguments.size())
                 return Refusal{std::string(name) + " needs a value"};
+            value = arguments[++i];
+        } else if (option->value == Value::Optional && i + 1 < arguments.size()
+            && !arguments[i + 1].starts_with("--")) {
             value = arguments[++i];
         }
         if (std::optional<std::string> refused = option->set(request, value))
@@ -460,6 +474,7 @@ std::string helpText()
         = "Usage: Tessarund [--settings FILE]\n"
           "       Tessarund --export FILE [sheet options] [label stock options]\n"
           "       Tessarund --list-stock\n"
+          "       Tessarund --list-fixtures [TEXT] [--settings FILE]\n"
           "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
           "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv] [--settings FILE]\n"
           "                 [--rdm-assign [--rdm-order FILE] [--rdm-report FILE.csv] [--ola-port PORT]]\n"
@@ -473,7 +488,9 @@ std::string helpText()
           "  --help                print this help and exit\n"
           "  --version             print the version and exit\n"
           "  --settings FILE       keep the window's settings in FILE; with --rig, the DIP\n"
-          "                        switch profiles are read from DipProfiles.ini beside it\n"
+          "                        switch profiles are read from DipProfiles.ini beside it;\n"
+          "                        with --rig and --list-fixtures, your own fixture\n"
+          "                        definitions from the folder Fixtures beside it\n"
           "\n"
           "Making a sheet without a window (no display needed, no settings read or written):\n"
           "  --export FILE         write the sheet to FILE: .bmp or .png is the exact sheet,\n"
@@ -504,6 +521,12 @@ std::string helpText()
           "  --offset X,Y          move everything on the page by X and Y millimetres,\n"
           "                        each from -10 to 10\n"
           "  --list-stock          print the label stock catalogue and exit\n"
+          "\n"
+          "Fixture definitions (Debian's qlcplus-data package, and .qxf and .gdtf files in\n"
+          "the folder Fixtures beside the settings file):\n"
+          "  --list-fixtures [TEXT]  print the definitions whose maker, model and mode hold\n"
+          "                        every word of TEXT (all without TEXT): maker, model and\n"
+          "                        each mode with its channel count, and exit\n"
           "\n"
           "A whole rig from its rig file (CSV), without a window:\n"
           "  --rig FILE            read the rig from FILE: a rig CSV, a console's CSV, a\n"

@@ -24,6 +24,7 @@ enum class Mode {
     Version,      // --version
     Export,       // --export FILE
     ListStock,    // --list-stock
+    ListFixtures, // --list-fixtures [TEXT]
     RdmDiscover,  // --rdm-universe U --rdm-discover
     RdmAssign,    // --rdm-universe U --rdm-assign
     Rig,          // --rig FILE with --check, --export, --patch-sheet, --save-rig or --rdm-assign
@@ -80,6 +81,7 @@ struct Request {
     StockOptions stock;                                 // Export to .pdf only
     RdmOptions rdm;                                     // RdmDiscover, RdmAssign and Rig with --rdm-assign
     RigOptions rig;                                     // Rig; its labels take stock (not --sheets)
+    std::string fixtureSearch;                          // ListFixtures: the words searched for; empty: all
 };
 
 // Why the arguments were refused, as one sentence naming the option and the

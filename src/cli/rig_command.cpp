@@ -4,6 +4,7 @@
 #include "cli/output_files.h"
 #include "cli/run.h"
 #include "cli/text_table.h"
+#include "fixtures/matching.h"
 #include "imports/patch_file.h"
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
@@ -54,11 +55,19 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     if (command.savedRig)
         if (const auto refusal = rigFileOutputRefusal(*command.savedRig, command.rigFile, read.format))
             return refuse(*refusal, err);
+    fixtures::Library library(command.packageFixtures, command.ownFixtures);
+    const std::vector<fixtures::Match> matches = fixtures::matchImport(library, read, command.rigFile.string());
+    for (const std::string& note : library.notes())
+        printLines(err, "Tessarund: " + note);
     // The rows of a rig file that could not be read are its problems; a patch
     // imported from another program says what it read and passed over.
     const bool rigFile = read.format == rig::kCsvFormat;
     if (!rigFile)
         printLines(err, command.rigFile.string() + ": " + rig::importReport(read));
+    else
+        for (const std::string& note : read.notes)
+            printLines(err, command.rigFile.string() + ": " + note);
+    const std::vector<std::optional<rig::DefinedFootprint>> defined = fixtures::definedFootprints(matches);
     const rig::ProfilesInForce profiles = command.profilesFile ? rig::loadProfiles(*command.profilesFile)
                                                                : rig::ProfilesInForce{rig::builtInProfiles(), {}};
     for (const std::string& problem : profiles.problems)
@@ -67,7 +76,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         = command.typeColoursFile ? rig::loadTypeColours(*command.typeColoursFile) : rig::TypeColoursFile{};
     for (const std::string& problem : colours.problems)
         printLines(err, command.typeColoursFile->string() + ": " + problem);
-    const rig::RigView view = rig::viewRig(read.rig, profiles.profiles, colours.colours);
+    const rig::RigView view = rig::viewRig(read.rig, profiles.profiles, colours.colours, defined);
     std::size_t problems = 0;
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
         printLines(err, command.rigFile.string() + ": " + problem);
@@ -80,7 +89,8 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
             printLines(out, problem.text);
         problems += view.problems.size();
     }
-    const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
+    const bool rdmFailed = command.rdm
+        && runRigRdm(read.rig, *command.rdm, order, out, err, fixtures::definitionNames(matches)) != kExitSuccess;
     if ((command.labelsPdf || command.patchSheet || command.savedRig) && read.rig.fixtures.empty()) {
         err << "Tessarund: The rig " << types::quoted(command.rigFile.string())
             << " has no fixtures: there is nothing to print or save.\n";

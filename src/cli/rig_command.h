@@ -30,6 +30,10 @@ struct RigCommand {
     // The file of the colours chosen for types; none: every type its own name's colour.
     std::optional<std::filesystem::path> typeColoursFile = {};
     std::optional<RigRdmCommand> rdm = {};  // address the fixtures by RDM
+    // The fixture definitions the fixtures are matched to: the package's
+    // folder and the user's own; empty paths: none.
+    std::filesystem::path packageFixtures = {};
+    std::filesystem::path ownFixtures = {};
 };
 
 // With rdm, first reads its order file: one that cannot be read or is
@@ -41,7 +45,11 @@ struct RigCommand {
 // built-in ones and those of profilesFile, whose problems go to err
 // ("DipProfiles.ini: line 3, [A] ..."); the checks, labels and patch sheet
 // use them, and the colours typeColoursFile chooses (its problems to err
-// likewise). Rows that cannot be read are
+// likewise). Each fixture is matched to its definition (fixtures/matching.h,
+// the scene's GDTF types first); one whose footprint is not known takes its
+// mode's, and the import's report says so; the checks and the patch sheet
+// name footprints other than the mode's; what the library says of itself
+// goes to err. Rows that cannot be read are
 // named on err ("rig.csv: Line 7: why") and the others kept. With check,
 // every row that could not be read and every problem of the rig goes to out,
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which

@@ -40,13 +40,13 @@ void printRows(std::ostream& out, const std::vector<rdm::ReportRow>& rows)
 }  // namespace
 
 int runRigRdm(rig::Rig& rig, const RigRdmCommand& command, const std::optional<std::vector<std::string>>& order,
-    std::ostream& out, std::ostream& err)
+    std::ostream& out, std::ostream& err, std::span<const std::string> definitionNames)
 {
     rdm::Pairing pairing;
     rdm::RigAssignment assignment;
     try {
         const std::unique_ptr<rdm::Bus> bus = rdm::connectToOlad(command.timeout, command.port);
-        pairing = rdm::pairRig(rig.fixtures, rdm::discoverRig(*bus, rig.fixtures), order);
+        pairing = rdm::pairRig(rig.fixtures, rdm::discoverRig(*bus, rig.fixtures), order, definitionNames);
         assignment = rdm::assignRig(*bus, rig.fixtures, pairing.pairs);
     } catch (const rdm::Error& error) {
         printLines(err, error.what());

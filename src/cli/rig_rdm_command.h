@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,8 +32,9 @@ struct RigRdmCommand {
 // Returns kExitSuccess when every fixture was paired and every request to
 // its device verified or rightly not sent; kExitFailure otherwise, or when
 // the daemon cannot be reached or stopped answering, or the report cannot be
-// written (each with one line on err).
+// written (each with one line on err). definitionNames holds each fixture's
+// definition's maker and model, which its device may give too (rdm::pairRig).
 int runRigRdm(rig::Rig& rig, const RigRdmCommand& command, const std::optional<std::vector<std::string>>& order,
-    std::ostream& out, std::ostream& err);
+    std::ostream& out, std::ostream& err, std::span<const std::string> definitionNames = {});
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include "cli/fixture_list.h"
 #include "cli/offscreen_session.h"
 #include "cli/output_files.h"
 #include "cli/rdm_command.h"
@@ -8,6 +9,7 @@
 #include "cli/text_table.h"
 #include "platform/application.h"
 #include "platform/settings_location.h"
+#include "fixtures/library.h"
 #include "rig/fixture_profile.h"
 #include "rig/type_colour_file.h"
 #include "stock/catalogue.h"
@@ -83,6 +85,15 @@ RdmCommand rdmCommand(const Request& request)
         .port = request.rdm.olaPort};
 }
 
+// The settings file the window would use, which the rig's profiles and the
+// user's own fixture definitions stand beside.
+std::filesystem::path settingsFile(const Request& request)
+{
+    return platform::chooseSettingsPlace(
+        platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
+        .settingsFile;
+}
+
 // A rig file and what is asked of it.
 int runRig(const Request& request, std::ostream& out, std::ostream& err)
 {
@@ -101,12 +112,10 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
             .offsetXMm = request.stock.offsetX,
             .offsetYMm = request.stock.offsetY},
         .paper = letterPaper ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
-        .profilesFile = {}};
-    const std::filesystem::path settingsFile
-        = platform::chooseSettingsPlace(platform::gatherSettingsFacts(platform::executablePath(), request.settingsFile))
-              .settingsFile;
-    command.profilesFile = rig::profilesFileBeside(settingsFile);
-    command.typeColoursFile = rig::typeColoursFileBeside(settingsFile);
+        .profilesFile = rig::profilesFileBeside(settingsFile(request)),
+        .typeColoursFile = rig::typeColoursFileBeside(settingsFile(request)),
+        .packageFixtures = fixtures::kSystemFolder,
+        .ownFixtures = fixtures::userFolderBeside(settingsFile(request))};
     if (request.rig.rdmAssign)
         command.rdm = RigRdmCommand{.orderFile = request.rdm.orderFile,
             .report = request.rig.rdmReport,
@@ -137,6 +146,10 @@ int run(const Request& request, std::ostream& out, std::ostream& err)
     case Mode::RdmDiscover:
     case Mode::RdmAssign:
         return runRdmCommand(rdmCommand(request), out, err);
+    case Mode::ListFixtures: {
+        fixtures::Library library(fixtures::kSystemFolder, fixtures::userFolderBeside(settingsFile(request)));
+        return listFixtures(library, request.fixtureSearch, out, err);
+    }
     case Mode::ListStock:
     case Mode::Export:
     case Mode::Rig:

@@ -5,6 +5,7 @@
 #include "formats/xml_scan.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Channel {
     int dmxBreak = 1;
     long long highestOffset = 0;
     QString geometry;
+    GdtfChannel listed;
 };
 
 struct Mode {
@@ -42,6 +44,7 @@ struct Reference {
 
 struct Description {
     QString name;
+    QString manufacturer;
     std::map<QString, QString> topOf;  // every geometry's top-level geometry
     std::vector<Reference> references;
     std::vector<Mode> modes;
@@ -79,6 +82,46 @@ void readGeometries(XmlScan& xml, const QString& top, Description& description)
     }
 }
 
+// A DMX value written "value/bytes" (a final "s" asks for byte mirroring,
+// which does not change the value), on `bytes` bytes; none when it is
+// written otherwise or either width is above four bytes.
+std::optional<long long> dmxValue(const QString& text, int bytes)
+{
+    const QStringView written = QStringView(text).trimmed();
+    const qsizetype slash = written.indexOf(u'/');
+    if (slash < 0)
+        return std::nullopt;
+    QStringView width = written.sliced(slash + 1);
+    if (width.endsWith(u's'))
+        width.chop(1);
+    const auto value = wholeNumber(written.first(slash));
+    const auto from = wholeNumber(width);
+    constexpr int kMaxBytes = 4;
+    if (!value || !from || *value < 0 || *from < 1 || *from > kMaxBytes || bytes > kMaxBytes
+        || *value >= 1LL << (8 * *from))
+        return std::nullopt;
+    const int shift = 8 * (bytes - *from);
+    return shift >= 0 ? static_cast<long long>(*value) << shift : static_cast<long long>(*value) >> -shift;
+}
+
+// The LogicalChannel's Attribute, and the default of the channel function
+// named `initial` (the last part of the DMXChannel's InitialFunction), or of
+// its first one.
+void readLogicalChannel(XmlScan& xml, const QString& initial, GdtfChannel& channel, int bytes)
+{
+    if (channel.attribute.empty())
+        channel.attribute = utf8(xml.attribute("Attribute"_L1));
+    bool first = true;
+    while (xml.nextChild()) {
+        if (xml.name() == "ChannelFunction"_L1 && xml.hasAttribute("Default"_L1)
+            && ((first && !channel.defaultValue) || xml.attribute("Name"_L1) == initial)) {
+            channel.defaultValue = dmxValue(xml.attribute("Default"_L1), bytes);
+            first = false;
+        }
+        xml.skip();
+    }
+}
+
 Channel readChannel(XmlScan& xml)
 {
     Channel channel;
@@ -94,9 +137,21 @@ Channel readChannel(XmlScan& xml)
             if (!value || *value < 1)
                 xml.refuse("Offset \"" + utf8(offsets) + "\" is not a list of numbers from 1");
             channel.highestOffset = std::max<long long>(channel.highestOffset, *value);
+            channel.listed.offsets.push_back(*value);
         }
     }
-    xml.skip();
+    GdtfChannel& listed = channel.listed;
+    listed.dmxBreak = channel.dmxBreak;
+    const int bytes = std::max<int>(static_cast<int>(listed.offsets.size()), 1);
+    listed.highlight = dmxValue(xml.attribute("Highlight"_L1), bytes);
+    listed.defaultValue = dmxValue(xml.attribute("Default"_L1), bytes);
+    const QString initial = xml.attribute("InitialFunction"_L1).section(u'.', -1);
+    while (xml.nextChild()) {
+        if (xml.name() == "LogicalChannel"_L1)
+            readLogicalChannel(xml, initial, listed, bytes);
+        else
+            xml.skip();
+    }
     return channel;
 }
 
@@ -201,6 +256,7 @@ GdtfType readGdtfDescription(std::string_view bytes)
             continue;
         }
         description.name = xml.attribute("Name"_L1);
+        description.manufacturer = xml.attribute("Manufacturer"_L1);
         while (xml.nextChild()) {
             if (xml.name() == "Geometries"_L1)
                 readGeometries(xml, {}, description);
@@ -213,8 +269,13 @@ GdtfType readGdtfDescription(std::string_view bytes)
     xml.finish();
     GdtfType type;
     type.name = utf8(description.name);
-    for (const Mode& mode : description.modes)
+    type.manufacturer = utf8(description.manufacturer);
+    for (const Mode& mode : description.modes) {
         type.footprints.emplace(utf8(mode.name), footprintsOf(mode, description));
+        std::vector<GdtfChannel>& listed = type.channels[utf8(mode.name)];
+        for (const Channel& channel : mode.channels)
+            listed.push_back(channel.listed);
+    }
     return type;
 }
 

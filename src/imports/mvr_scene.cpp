@@ -281,6 +281,8 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         if (*mvrBreak > 0)
             fixture.name += " (DMX break " + std::to_string(*mvrBreak + 1) + ")";
         fixture.type = gdtf && gdtf->type ? gdtf->type->name : utf8(element.gdtfName);
+        if (gdtf && gdtf->type)
+            fixture.maker = gdtf->type->manufacturer;
         fixture.mode = utf8(element.mode);
         if (const auto position = positionNames.find(element.position); position != positionNames.end())
             fixture.position = utf8(position->second);
@@ -325,6 +327,8 @@ void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
     for (const FixtureElement& element : scene.fixtures)
         addFixture(element, scene.positionNames, gdtfFiles, import);
     for (const auto& [name, file] : gdtfFiles.files()) {
+        if (file.type)
+            import.fixtureTypes.push_back(*file.type);
         if (file.fixturesWithoutFootprint > 0) {
             import.notes.push_back("GDTF file \"" + name + "\" " + file.problem + ": footprint unknown for "
                 + types::counted(file.fixturesWithoutFootprint, "fixture", "fixtures"));

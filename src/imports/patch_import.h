@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/refused.h"
+#include "imports/gdtf_type.h"
 #include "rig/fixture.h"
 
 #include <optional>
@@ -21,6 +22,7 @@ struct PatchImport {
     // Objects that can never be patched (no address, and no DMX footprint or
     // no type: clamps, template holders), counted rather than listed.
     std::size_t neverPatchable = 0;
+    std::vector<GdtfType> fixtureTypes;  // the GDTF fixture types an MVR scene holds, where readable
 };
 
 // The distinct universes of the rig's fixtures, in increasing order.
@@ -45,7 +47,7 @@ PatchImport readGuarded(std::string format, Read read)
     try {
         read(import);
     } catch (const ImportRefused& refused) {
-        return {std::move(import.format), {}, {}, {}, refused.why};
+        return {std::move(import.format), {}, {}, {}, refused.why, 0, {}};
     }
     return import;
 }

@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 // One Fixture element's texts as written.
 struct FixtureElement {
     qint64 line = 0;
-    std::optional<QString> id, name, model, mode, universe, address, channels;
+    std::optional<QString> id, name, maker, model, mode, universe, address, channels;
 };
 
 FixtureElement readFixtureElement(XmlScan& xml)
@@ -32,6 +32,7 @@ FixtureElement readFixtureElement(XmlScan& xml)
         const QStringView tag = xml.name();
         std::optional<QString>* field = tag == "ID"_L1 ? &element.id
             : tag == "Name"_L1                         ? &element.name
+            : tag == "Manufacturer"_L1                 ? &element.maker
             : tag == "Model"_L1                        ? &element.model
             : tag == "Mode"_L1                         ? &element.mode
             : tag == "Universe"_L1                     ? &element.universe
@@ -81,6 +82,7 @@ void addFixture(const FixtureElement& element, PatchImport& import)
     Fixture fixture;
     fixture.number = utf8(element.id.value_or(QString()).trimmed());
     fixture.name = utf8(element.name.value_or(QString()));
+    fixture.maker = utf8(element.maker.value_or(QString()));
     fixture.type = utf8(element.model.value_or(QString()));
     fixture.mode = utf8(element.mode.value_or(QString()));
     fixture.universe = *universe + 1;

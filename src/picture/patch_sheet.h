@@ -6,6 +6,8 @@
 #include <QByteArray>
 
 #include <filesystem>
+#include <optional>
+#include <span>
 
 class QPagedPaintDevice;
 

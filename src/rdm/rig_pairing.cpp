@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 namespace rdm {
 
@@ -30,8 +31,8 @@ struct Pool {
 class Pairer {
 public:
     Pairer(const std::vector<rig::Fixture>& fixtures, const std::vector<UniverseDevices>& found,
-        const std::optional<std::vector<std::string>>& order)
-        : fixtures_(fixtures), order_(order), why_(fixtures.size())
+        const std::optional<std::vector<std::string>>& order, std::span<const std::string> definitionNames)
+        : fixtures_(fixtures), order_(order), definitionNames_(definitionNames), why_(fixtures.size())
     {
         for (const UniverseDevices& universe : found)
             pools_[universe.universe] = {&universe, std::vector<bool>(universe.devices.size())};
@@ -122,12 +123,15 @@ private:
         if (!pool)
             return;
         const std::string& type = fixtures_[fixture].type;
+        const std::string_view definition
+            = fixture < definitionNames_.size() ? std::string_view(definitionNames_[fixture]) : std::string_view();
         if (types::trimmed(type).empty()) {
             why_[fixture] = "no type to find its device by";
             return;
         }
         for (const std::size_t device : ordered(*pool)) {
-            if (!pool->taken[device] && modelMatches(pool->found->devices[device], type)) {
+            const Device& candidate = pool->found->devices[device];
+            if (!pool->taken[device] && (modelMatches(candidate, type) || modelMatches(candidate, definition))) {
                 take(fixture, *pool, device, PairedBy::Order);
                 return;
             }
@@ -161,6 +165,7 @@ private:
 
     const std::vector<rig::Fixture>& fixtures_;
     const std::optional<std::vector<std::string>>& order_;
+    std::span<const std::string> definitionNames_;
     std::map<unsigned, Pool> pools_;
     std::vector<std::string> why_;  // per fixture: why it is not paired; empty when it is
     Pairing pairing_;
@@ -207,9 +212,9 @@ std::vector<UniverseDevices> discoverRig(Bus& bus, const std::vector<rig::Fixtur
 }
 
 Pairing pairRig(const std::vector<rig::Fixture>& fixtures, const std::vector<UniverseDevices>& found,
-    const std::optional<std::vector<std::string>>& order)
+    const std::optional<std::vector<std::string>>& order, std::span<const std::string> definitionNames)
 {
-    return Pairer(fixtures, found, order).pair();
+    return Pairer(fixtures, found, order, definitionNames).pair();
 }
 
 std::size_t storePairedUids(std::vector<rig::Fixture>& fixtures, const std::vector<FixturePair>& pairs)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +75,11 @@ std::vector<UniverseDevices> discoverRig(Bus& bus, const std::vector<rig::Fixtur
 // addresses), and each is paired with the first device left whose model
 // matches its type, in order: the UIDs listed there, first to last (a device
 // not listed is paired with nothing), or UID order when there is no order.
+// definitionNames holds, by fixture index, the maker and model of the
+// fixture's definition ("Martin MAC Aura"; empty where it has none): a device
+// whose model matches that matches the fixture too.
 Pairing pairRig(const std::vector<rig::Fixture>& fixtures, const std::vector<UniverseDevices>& found,
-    const std::optional<std::vector<std::string>>& order);
+    const std::optional<std::vector<std::string>>& order, std::span<const std::string> definitionNames = {});
 
 // Stores the UID of every fixture paired by order in its fixture; returns how
 // many fixtures changed.

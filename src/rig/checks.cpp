@@ -44,7 +44,8 @@ bool inRange(int value, int low, int high)
     return value >= low && value <= high;
 }
 
-void ownProblems(const Rig& rig, const std::vector<FixtureView>& views, std::vector<Problem>& problems)
+void ownProblems(const Rig& rig, const std::vector<FixtureView>& views,
+    std::span<const std::optional<DefinedFootprint>> defined, std::vector<Problem>& problems)
 {
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
         const Fixture& fixture = rig.fixtures[i];
@@ -71,6 +72,10 @@ void ownProblems(const Rig& rig, const std::vector<FixtureView>& views, std::vec
                 who + " at address " + std::to_string(fixture.address) + " with "
                     + std::to_string(view.lastChannel - view.firstChannel + 1) + " channels runs past channel "
                     + std::to_string(kLastAddress) + " (to " + std::to_string(view.lastChannel) + ")");
+        if (i < defined.size() && defined[i] && fixture.footprint && *fixture.footprint != defined[i]->channels)
+            add(ProblemKind::FootprintDisagrees,
+                who + ": " + std::to_string(*fixture.footprint) + " channels in the rig, "
+                    + std::to_string(defined[i]->channels) + " in " + defined[i]->mode);
         if (!view.profile)
             add(ProblemKind::UnknownProfile, who + ": " + view.profileProblem);
         else if (view.placed && !view.switches)
@@ -181,10 +186,11 @@ void numbersUsedTwice(const Rig& rig, std::vector<Problem>& problems)
 
 }  // namespace
 
-std::vector<Problem> checkRig(const Rig& rig, const std::vector<FixtureView>& views)
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<FixtureView>& views,
+    std::span<const std::optional<DefinedFootprint>> defined)
 {
     std::vector<Problem> problems;
-    ownProblems(rig, views, problems);
+    ownProblems(rig, views, defined, problems);
     sharedChannels(rig, views, problems);
     numbersUsedTwice(rig, problems);
     return problems;

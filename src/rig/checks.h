@@ -4,6 +4,8 @@
 #include "rig/fixture_view.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ enum class ProblemKind {
     NumberUsedTwice,      // one fixture number on two or more fixtures
     UnknownProfile,       // the fixture names a DIP switch profile that is not in force
     NotOnSwitches,        // the fixture's profile cannot set its address (or its mode) on the switches
+    FootprintDisagrees,   // the fixture's channels are not those of its definition's mode
 };
 
 struct Problem {
@@ -33,11 +36,22 @@ struct Problem {
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 
+// What a fixture's definition says of its channels.
+struct DefinedFootprint {
+    std::string mode;  // the definition and mode, as a problem names them: "Martin MAC Aura Extended"
+    int channels = 0;
+    friend bool operator==(const DefinedFootprint&, const DefinedFootprint&) = default;
+};
+
 // Every problem of the rig, read from its views (viewFixtures): first each
 // fixture's own, in rig order; then the shared channels, universe by
 // universe and channel by channel, one problem for each run of channels the
 // same placed fixtures share; then the numbers used twice. Sorts per
-// universe: no pairwise loop, and each text is of bounded length.
-std::vector<Problem> checkRig(const Rig& rig, const std::vector<FixtureView>& views);
+// universe: no pairwise loop, and each text is of bounded length. defined
+// holds, by fixture index, what its definition says where it has one (it may
+// be shorter than the rig); a known footprint other than that is a problem
+// ("Fixture 12: 14 channels in the rig, 20 in Martin MAC Aura Extended").
+std::vector<Problem> checkRig(const Rig& rig, const std::vector<FixtureView>& views,
+    std::span<const std::optional<DefinedFootprint>> defined = {});
 
 }  // namespace rig

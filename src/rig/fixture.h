@@ -21,7 +21,8 @@ inline constexpr int kMaxFootprint = sheet::kLastChannel;
 struct Fixture {
     std::string number;  // fixture number (unit number or fixture ID) as written; empty when none
     std::string name;
-    std::string type;  // free text: the model or device type
+    std::string maker;  // who makes it, where the patch names it apart from the type; empty otherwise
+    std::string type;   // free text: the model or device type
     // Universes count from 1 and addresses from 1 within their universe. Both
     // are kept as read, out of range or not, so that the checks can name them.
     int universe = kFirstUniverse;

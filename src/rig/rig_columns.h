@@ -24,9 +24,10 @@ enum class Column {
     Colour,     // "#RRGGBB"; empty: the colour of its type
     RdmUid,     // text
     Profile,    // a DIP switch profile's name; empty: the profile of the fixture's type
+    Maker,      // text: who makes the fixture
 };
 
-inline constexpr std::size_t kColumnCount = 11;
+inline constexpr std::size_t kColumnCount = 12;
 
 struct ColumnNames {
     Column column;
@@ -49,6 +50,7 @@ inline constexpr std::array<ColumnNames, kColumnCount> kColumnNames{{
     {Column::Colour, {"Colour", "Color"}},
     {Column::RdmUid, {"RDM UID", "UID"}},
     {Column::Profile, {"Profile", "DIP profile", "Switch profile"}},
+    {Column::Maker, {"Maker", "Manufacturer", "Fixture maker"}},
 }};
 
 struct NamedColumn {

@@ -83,6 +83,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     fixture.position = text(Column::Position);
     fixture.rdmUid = text(Column::RdmUid);
     fixture.profile = text(Column::Profile);
+    fixture.maker = text(Column::Maker);
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
@@ -164,6 +165,8 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
         return csv::guardedCell(fixture.rdmUid);
     case Column::Profile:
         return csv::guardedCell(fixture.profile);
+    case Column::Maker:
+        return csv::guardedCell(fixture.maker);
     }
     return {};
 }
@@ -196,6 +199,8 @@ bool fieldHolds(Column column, const Fixture& was, const Fixture& now, AddressNo
         return was.rdmUid == now.rdmUid;
     case Column::Profile:
         return was.profile == now.profile;
+    case Column::Maker:
+        return was.maker == now.maker;
     }
     return false;
 }
@@ -238,17 +243,19 @@ bool endsLine(std::string_view row)
     return !row.empty() && (row.back() == '\n' || row.back() == '\r');
 }
 
-// The profile column is written only where a fixture names a profile, so
-// that a rig without profiles is written as it was before there were any.
+// The profile and maker columns are written only where a fixture has one, so
+// that a rig without them is written as it was before there were any.
 std::string fixedColumnsFile(const Rig& rig)
 {
     const char separator = ',';
     const std::string lineEnd = "\r\n";
-    const bool profiles
-        = std::any_of(rig.fixtures.begin(), rig.fixtures.end(), [](const Fixture& f) { return !f.profile.empty(); });
+    const auto used = [&](Column column) {
+        return std::any_of(rig.fixtures.begin(), rig.fixtures.end(),
+            [&](const Fixture& f) { return !columnText(column, f, AddressNotation::Plain, true).empty(); });
+    };
     std::vector<Column> columns;
     for (const ColumnNames& entry : kColumnNames)
-        if (entry.column != Column::Profile || profiles)
+        if ((entry.column != Column::Profile && entry.column != Column::Maker) || used(entry.column))
             columns.push_back(entry.column);
     std::vector<std::string> header;
     for (const Column column : columns)

@@ -15,8 +15,9 @@ struct RigView {
     std::vector<Problem> problems;      // checkRig's
 };
 
-// profiles must outlive the view.
+// profiles must outlive the view. defined: what each fixture's definition
+// says of its channels, as checkRig takes it.
 RigView viewRig(const Rig& rig, const std::vector<DipProfile>& profiles = builtInProfiles(),
-    const ChosenColours& chosen = {});
+    const ChosenColours& chosen = {}, std::span<const std::optional<DefinedFootprint>> defined = {});
 
 }  // namespace rig

@@ -100,6 +100,23 @@ const AcceptedCase kAccepted[] = {
             r.stock.sheets = 3;
         }},
     {"listStock", {"--list-stock"}, [](Request& r) { r.mode = Mode::ListStock; }},
+    {"listEveryFixture", {"--list-fixtures"}, [](Request& r) { r.mode = Mode::ListFixtures; }},
+    {"listFixturesMatchingAText", {"--list-fixtures", "mac aura"},
+        [](Request& r) {
+            r.mode = Mode::ListFixtures;
+            r.fixtureSearch = "mac aura";
+        }},
+    {"listFixturesTextAfterEquals", {"--list-fixtures=--odd"},
+        [](Request& r) {
+            r.mode = Mode::ListFixtures;
+            r.fixtureSearch = "--odd";
+        }},
+    // An option after it is no text; the user's own definitions stand beside the settings file.
+    {"listFixturesThenSettings", {"--list-fixtures", "--settings", "s.ini"},
+        [](Request& r) {
+            r.mode = Mode::ListFixtures;
+            r.settingsFile = "s.ini";
+        }},
     {"rdmDiscover", {"--rdm-universe", "0", "--rdm-discover"}, [](Request& r) { r.mode = Mode::RdmDiscover; }},
     // A second daemon beside a user's own, on a port of its own.
     {"rdmDiscoverOnAnotherPort", {"--rdm-universe", "0", "--rdm-discover", "--ola-port", "9110"},
@@ -186,6 +203,7 @@ TEST_P(AcceptedTest, givesTheRequest)
     EXPECT_EQ(got.stock, expected.stock);
     EXPECT_EQ(got.rdm, expected.rdm);
     EXPECT_EQ(got.rig, expected.rig);
+    EXPECT_EQ(got.fixtureSearch, expected.fixtureSearch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,6 +329,9 @@ const RefusedCase kRefused[] = {
         "--patch-sheet takes a file name ending in .pdf, not \"p.csv\""},
     {"checkWithoutRig", {"--check"}, "--check is used only with --rig"},
     {"rigWithListStock", {"--rig", "r.csv", "--list-stock"}, "--rig and --list-stock cannot be used together"},
+    {"listFixturesWithListStock", {"--list-fixtures", "aura", "--list-stock"},
+        "--list-fixtures and --list-stock cannot be used together"},
+    {"listFixturesWithTwoTexts", {"--list-fixtures", "mac", "aura"}, "unexpected argument \"aura\""},
     {"stockWithListStock", {"--list-stock", "--stock", "Avery 5160"},
         "--stock is used only with --export to a .pdf file"},
 };
@@ -337,7 +358,7 @@ TEST(HelpText, namesEveryOptionWithItsRange)
             "from 0 to 250 (default 10)", "--rows R", "from 1 to 10 (default 10)", "--type TYPE",
             "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
             "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
-            "--list-stock", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
+            "--list-stock", "--list-fixtures [TEXT]", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
             "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf",
             "--save-rig FILE.csv", "--rdm-report FILE.csv"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;

@@ -672,9 +672,10 @@ TEST_F(ProgramTest, rigFilesUnderHostileConditions)
             },
             {}, 0, said("show.qxw: The QLC+ workspace: 1 fixture on universe 1\n"),
             [](const fs::path& folder, const std::string&) {
+                // The workspace names the maker too, which the rig keeps.
                 EXPECT_EQ(tests::readFile(folder / "new.csv"),
-                    "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID\r\n"
-                    "0,\"'=HYPERLINK(\"\"http://example.invalid\"\")\",Generic,1,1,1,1 Channel,,,\r\n");
+                    "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID,Maker\r\n"
+                    "0,\"'=HYPERLINK(\"\"http://example.invalid\"\")\",Generic,1,1,1,1 Channel,,,,Generic\r\n");
             }},
         {"escape sequences in fixture numbers and names", false,
             [](const fs::path& folder) {

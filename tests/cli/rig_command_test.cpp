@@ -60,6 +60,50 @@ TEST(RigCommand, checkPrintsEveryProblemAndExitsOneWhenThereIsOne)
     EXPECT_EQ(readFile(out.path() / "again.csv"), kProblems);
 }
 
+TEST(RigCommand, fillsUnknownFootprintsFromTheDefinitionsAndNamesThoseThatDisagree)
+{
+    tests::TempDir dir;
+    const std::filesystem::path rigFile = dir.path() / "rig.csv";
+    writeFile(rigFile,
+        "Fixture,Maker,Type,Address,Channels,Mode\n"
+        "11,Acme,Beam 7,1,,Standard\n"
+        "12,Acme,Beam 7,21,14,Extended\n"
+        "13,,Unknown,41,,\n");
+    const std::filesystem::path sheet = dir.path() / "patch.pdf";
+    const std::filesystem::path again = dir.path() / "again.csv";
+    const Outcome outcome = run({.rigFile = rigFile,
+        .check = true,
+        .patchSheet = sheet,
+        .savedRig = again,
+        .packageFixtures = FIXTURES_DATA_DIR "/system",
+        .ownFixtures = dir.path() / "Fixtures"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    const std::string disagreement = "Fixture 12: 14 channels in the rig, 10 in Acme Beam 7 Extended Mode";
+    EXPECT_EQ(outcome.out, disagreement + "\n");
+    EXPECT_EQ(outcome.err,
+        rigFile.string() + ": Fixture 11: footprint unknown: takes the 7 channels of Acme Beam 7 Standard\n");
+    EXPECT_EQ(readFile(again),
+        "Fixture,Maker,Type,Address,Channels,Mode\n"
+        "11,Acme,Beam 7,1,7,Standard\n"
+        "12,Acme,Beam 7,21,14,Extended\n"
+        "13,,Unknown,41,,\n");
+    EXPECT_NE(tests::readPdf(sheet).text.find(disagreement), std::string::npos);
+}
+
+TEST(RigCommand, aMissingDefinitionsFolderLeavesTheRigAsItIsAndSaysSo)
+{
+    tests::TempDir dir;
+    const std::filesystem::path rigFile = dir.path() / "rig.csv";
+    writeFile(rigFile, "Fixture,Maker,Type,Address,Channels,Mode\n11,Acme,Beam 7,1,,Standard\n");
+    const Outcome outcome
+        = run({.rigFile = rigFile, .check = true, .packageFixtures = dir.path() / "none"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+        "Tessarund: No fixture definitions at " + (dir.path() / "none").string()
+            + ": install Debian's qlcplus-data package for them\n");
+}
+
 TEST(RigCommand, writesLabelsPatchSheetAndRigFile)
 {
     tests::TempDir dir;

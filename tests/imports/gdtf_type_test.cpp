@@ -126,4 +126,36 @@ TEST(GdtfType, refusesADescriptionWithNumbersThatAreNoOffsetsOrBreaks)
     }
 }
 
+TEST(GdtfType, listsEachModesChannelsWithTheirAttributeDefaultAndHighlight)
+{
+    // GDTF 1.0 keeps Default on the DMXChannel; later versions on the channel
+    // function, the initial one where the channel names it. Values are
+    // scaled to the channel's bytes: 128/1 on two bytes is 128 × 256.
+    const rig::GdtfType type = rig::readGdtfDescription(R"(<GDTF><FixtureType Name="Spot" Manufacturer="Acme"><DMXModes>
+        <DMXMode Name="Standard" Geometry="Base"><DMXChannels>
+          <DMXChannel Offset="1" Highlight="255/1"><LogicalChannel Attribute="Dimmer"/></DMXChannel>
+          <DMXChannel Offset="2,3" Highlight="128/1"><LogicalChannel Attribute="Pan">
+            <ChannelFunction Name="Pan" Default="32768/2"/></LogicalChannel></DMXChannel>
+          <DMXChannel Offset="4" InitialFunction="Base_Shutter1.Shutter1.Open" Highlight="None">
+            <LogicalChannel Attribute="Shutter1"><ChannelFunction Name="Closed" Default="0/1"/>
+            <ChannelFunction Name="Open" Default="20/1"/></LogicalChannel>
+            <LogicalChannel Attribute="Shutter1Strobe"/></DMXChannel>
+          <DMXChannel Offset="5" Default="8/1"><LogicalChannel Attribute="Control1"/></DMXChannel>
+          <DMXChannel DMXBreak="2" Offset="1" Highlight="65535/2"><LogicalChannel Attribute="Color1"/></DMXChannel>
+          <DMXChannel Offset="None" Highlight="twelve"><LogicalChannel Attribute="Tilt"/></DMXChannel>
+        </DMXChannels></DMXMode>
+        </DMXModes></FixtureType></GDTF>)");
+    EXPECT_EQ(type.manufacturer, "Acme");
+    const std::vector<rig::GdtfChannel> expected = {
+        {1, {1}, "Dimmer", std::nullopt, 255},
+        {1, {2, 3}, "Pan", 32768, 32768},
+        {1, {4}, "Shutter1", 20, std::nullopt},
+        {1, {5}, "Control1", 8, std::nullopt},
+        {2, {1}, "Color1", std::nullopt, 255},
+        {1, {}, "Tilt", std::nullopt, std::nullopt},
+    };
+    ASSERT_EQ(type.channels.size(), 1u);
+    EXPECT_EQ(type.channels.at("Standard"), expected);
+}
+
 }  // namespace

@@ -128,7 +128,7 @@ TEST(MvrScene, readsEveryFixtureAtAnyDepthWithItsFootprintFromItsGdtfFile)
         {"Maker@Par.gdtf", gdtf(kPar)}});
     const rig::PatchImport import = rig::readMvrBytes(mvr);
     ASSERT_FALSE(import.refusal) << *import.refusal;
-    const std::vector<Fixture> expected = {
+    std::vector<Fixture> expected = {
         patchFixture("101", "Spot 1", "Spot 700", "Standard", "Truss 1", 3, 1, 18),  // 1025 = 2 × 512 + 1
         patchFixture("7", "Spot 2", "Spot 700", "Standard", "", 2, 10, 18),
         patchFixture("300", "Par", "Par", "Dimmer and scroller", "", 1, 10, 1),
@@ -136,7 +136,14 @@ TEST(MvrScene, readsEveryFixtureAtAnyDepthWithItsFootprintFromItsGdtfFile)
         patchFixture("5", "Missing type", "Gone.gdtf", "Mode 1", "", 4, 1, std::nullopt),
         patchFixture("", "Unknown mode", "Spot 700", "Compact", "", 4, 100, std::nullopt),
     };
+    // The maker comes from the GDTF file, where there is one.
+    for (const std::size_t i : {0, 1, 2, 3, 5})
+        expected[i].maker = "Maker";
     EXPECT_EQ(import.rig.fixtures, expected);
+    std::vector<std::string> types;
+    for (const rig::GdtfType& type : import.fixtureTypes)
+        types.push_back(type.manufacturer + " " + type.name);
+    EXPECT_EQ(types, (std::vector<std::string>{"Maker Par", "Maker Spot 700"}));
     EXPECT_EQ(import.skipped,
         (std::vector<std::string>{
             "GeneralSceneDescription.xml, line 68: SceneObject \"Motor\": patched, but not a fixture",

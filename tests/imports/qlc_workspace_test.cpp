@@ -85,12 +85,15 @@ TEST(QlcWorkspace, readsEveryEngineFixtureCountingUniverseAndAddressFromOne)
 {
     const rig::PatchImport import = rig::readQlcWorkspace(kWorkspace);
     ASSERT_FALSE(import.refusal) << *import.refusal;
-    const std::vector<Fixture> expected = {
+    std::vector<Fixture> expected = {
         patchFixture("0", "Dimmers", "Generic", "6 Channel", "", 1, 1, 6),
         patchFixture("7", "Sharpy SR", "Sharpy", "Vector", "", 2, 512, 20),
         patchFixture("8", "Panel", "RGBPanel", "RGB", "", 5, 101, 48),
         patchFixture("10", "Wide", "Odd", "", "", 1, 301, std::nullopt),
     };
+    expected[0].maker = "Generic";
+    expected[1].maker = "Clay Paky";
+    expected[2].maker = "Generic";
     EXPECT_EQ(import.rig.fixtures, expected);
     EXPECT_EQ(import.skipped, (std::vector<std::string>{"line 45: fixture 9 \"No address\": no universe or address"}));
     EXPECT_EQ(import.notes,

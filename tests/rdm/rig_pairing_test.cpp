@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, PairRig,
             {"1/7a70:00000002: " + kLeft1, "1/7a70:00000003: " + kLeft1, "2/7a70:00000004: " + kLeft2}}),
     [](const ::testing::TestParamInfo<PairingCase>& info) { return info.param.name; });
 
+TEST(PairRig, aDeviceAlsoMatchesTheMakerAndModelOfTheFixturesDefinition)
+{
+    // Both are "Wash" on the console; the first is known to be Acme's Wash 200.
+    const std::vector<rig::Fixture> fixtures = {fixture(1, 1, "Wash"), fixture(1, 2, "Wash")};
+    const std::string definitions[] = {"Acme Wash 200", ""};
+    const rdm::Pairing pairing = rdm::pairRig(fixtures, kFound, std::nullopt, definitions);
+    ASSERT_EQ(pairing.pairs.size(), 1u);
+    EXPECT_EQ(pairing.pairs[0].fixture, 0u);
+    EXPECT_EQ(pairing.pairs[0].device.uid, "7a70:00000003");
+    ASSERT_EQ(pairing.unpairedFixtures.size(), 1u);
+    EXPECT_EQ(pairing.unpairedFixtures[0].why, "no device of type \"Wash\" left on universe 1");
+}
+
 TEST(StorePairedUids, storesOnlyTheUidsFoundByOrder)
 {
     std::vector<rig::Fixture> fixtures = {fixture(1, 1, "Spot", "7A70:00000001"), fixture(1, 20, "Spot")};

@@ -205,4 +205,20 @@ TEST_P(RigProfileChecks, checksEachFixtureAgainstTheProfileItTakes)
 INSTANTIATE_TEST_SUITE_P(Rigs, RigProfileChecks, testing::ValuesIn(kProfileCases),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
+TEST(RigChecks, aKnownFootprintOtherThanTheDefinitionsIsAProblem)
+{
+    rig::Rig rig;
+    rig.fixtures = {makeFixture("12", 1, 1, 14), makeFixture("13", 1, 21, 20), makeFixture("14", 1, 41, std::nullopt),
+        makeFixture("15", 1, 61, 3)};
+    const std::optional<rig::DefinedFootprint> defined[] = {
+        rig::DefinedFootprint{"Martin MAC Aura Extended", 20},
+        rig::DefinedFootprint{"Martin MAC Aura Extended", 20},
+        rig::DefinedFootprint{"Martin MAC Aura Extended", 20},
+        std::nullopt,
+    };
+    const std::vector<rig::Problem> expected
+        = {{K::FootprintDisagrees, {0}, "Fixture 12: 14 channels in the rig, 20 in Martin MAC Aura Extended"}};
+    EXPECT_EQ(rig::viewRig(rig, rig::builtInProfiles(), {}, defined).problems, expected);
+}
+
 }  // namespace

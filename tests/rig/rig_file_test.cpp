@@ -216,28 +216,37 @@ TEST(RigFileWrite, rigFromElsewhereHasTheFixedColumns)
     EXPECT_EQ(rig::formatRigFile(again), written);
 }
 
-TEST(RigFileWrite, profileColumnIsWrittenWhereAFixtureNamesAProfile)
+TEST(RigFileWrite, profileAndMakerColumnsAreWrittenWhereAFixtureHasOne)
 {
     struct Row {
         const char* name;
-        const char* bytes;  // the first fixture's profile is set to "9-way 10 ON"
+        std::string Fixture::*field;  // set to value on the first fixture
+        const char* value;
+        const char* bytes;
         const char* written;
     };
     const Row rows[] = {
-        {"no profile column", "Name,Address\nA,1\nB,2\n", "Name,Address,Profile\nA,1,9-way 10 ON\nB,2,\n"},
-        {"a column of another name", "Switch profile;Address\n;1\nX;2\n",
+        {"no profile column", &Fixture::profile, "9-way 10 ON", "Name,Address\nA,1\nB,2\n",
+            "Name,Address,Profile\nA,1,9-way 10 ON\nB,2,\n"},
+        {"a profile column of another name", &Fixture::profile, "9-way 10 ON", "Switch profile;Address\n;1\nX;2\n",
             "Switch profile;Address\n9-way 10 ON;1\nX;2\n"},
-        {"fixed columns", nullptr,
+        {"fixed columns with a profile", &Fixture::profile, "9-way 10 ON", nullptr,
             "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID,Profile\r\n"
             ",,,1,1,,,,,,9-way 10 ON\r\n"},
+        {"no maker column", &Fixture::maker, "Acme", "Type,Address\nBeam 7,1\n", "Type,Address,Maker\nBeam 7,1,Acme\n"},
+        {"a maker column of another name", &Fixture::maker, "Acme", "Manufacturer;Model;Address\n;Beam 7;1\n",
+            "Manufacturer;Model;Address\nAcme;Beam 7;1\n"},
+        {"fixed columns with a maker", &Fixture::maker, "Acme", nullptr,
+            "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID,Maker\r\n"
+            ",,,1,1,,,,,,Acme\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}};
-        rig.fixtures[0].profile = "9-way 10 ON";
+        rig.fixtures[0].*row.field = row.value;
         const std::string written = rig::formatRigFile(rig);
         EXPECT_EQ(written, row.written);
-        EXPECT_EQ(rig::parseRigFile(written).rig.fixtures[0].profile, "9-way 10 ON");
+        EXPECT_EQ(rig::parseRigFile(written).rig.fixtures[0].*row.field, row.value);
     }
 }
 

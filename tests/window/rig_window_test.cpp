@@ -4,11 +4,14 @@
 #include "rig/rig_file.h"
 #include "support/label_sheet_reading.h"
 #include "support/temp_dir.h"
+#include "window/rig/fixture_search.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
 #include "window/rig/universe_bars.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -66,6 +70,7 @@ protected:
                 offeredColour = now;
                 return typeColour;
             },
+            .packageFixtures = packageFixtures,
         });
         return *window_;
     }
@@ -77,6 +82,7 @@ protected:
     window::UnsavedAnswer answer = window::UnsavedAnswer::Cancel;
     int questions = 0;
     std::function<int(window::ProfileDialog&)> profileDialog = [](window::ProfileDialog&) { return 0; };
+    std::filesystem::path packageFixtures;
     tests::ErrorBoxes errorBoxes;
     std::optional<types::Rgb> typeColour;
     std::vector<std::string> askedColours;
@@ -345,6 +351,73 @@ TEST_F(RigButtonTest, theRigButtonHasItsHintAndHandAndOpensTheRigWindow)
     EXPECT_TRUE(main.rigWindow->isVisible());
     main.SpeedButtonRig->click();  // the same window again
     EXPECT_TRUE(main.rigWindow->isVisible());
+}
+
+TEST_F(RigWindowTest, showsEachFixturesDefinitionAndFillsAndChecksFootprintsFromIt)
+{
+    packageFixtures = FIXTURES_DATA_DIR "/system";
+    tests::writeFile(path("show.csv"),
+        "Fixture,Type,Address,Channels,Mode\n1,Spot,1,16,\n2,Acme Beam 7,21,14,Extended\n3,Acme Beam 7,41,,Standard\n");
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    window::RigModel& model = rig.model();
+    const auto cell = [&](int row, int column) { return model.index(row, column).data().toString().toStdString(); };
+    EXPECT_EQ(model.headerData(window::RigModel::Definition, Qt::Horizontal, Qt::DisplayRole).toString(), "Definition");
+    EXPECT_EQ(cell(0, window::RigModel::Definition), "no definition of \"Spot\"");
+    EXPECT_EQ(cell(1, window::RigModel::Definition), "Acme Beam 7, Extended Mode (10 ch)");
+    EXPECT_EQ(cell(1, window::RigModel::Problems), "Fixture 2: 14 channels in the rig, 10 in Acme Beam 7 Extended Mode");
+    EXPECT_EQ(cell(2, window::RigModel::Channels), "7");
+    EXPECT_TRUE(rig.status->text().contains("Fixture 3: footprint unknown: takes the 7 channels of Acme Beam 7 Standard"))
+        << rig.status->text().toStdString();
+}
+
+TEST_F(RigWindowTest, theTypeCellSearchesTheLibraryAndChoosingSetsMakerTypeModeAndFootprint)
+{
+    packageFixtures = FIXTURES_DATA_DIR "/system";
+    tests::writeFile(path("show.csv"), "Fixture,Type,Address,Channels\n1,Spot,1,16\n");
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    rig.show();
+    const QModelIndex type = rig.model().index(0, window::RigModel::Type);
+    rig.table->setCurrentIndex(type);
+    rig.table->edit(type);
+    auto* edit = dynamic_cast<window::FixtureSearchEdit*>(rig.table->indexWidget(type));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "beam");
+    QAbstractItemView* popup = edit->search()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QStringList shown;
+    for (int row = 0; row < popup->model()->rowCount(); ++row)
+        shown << popup->model()->index(row, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"Acme Beam 7, Standard (7 ch)", "Acme Beam 7, Extended Mode (10 ch)"}));
+
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    const rig::Fixture& chosen = rig.model().rig().fixtures.at(0);
+    EXPECT_EQ(chosen.maker, "Acme");
+    EXPECT_EQ(chosen.type, "Beam 7");
+    EXPECT_EQ(chosen.mode, "Extended Mode");
+    EXPECT_EQ(chosen.footprint, 10);
+    EXPECT_TRUE(rig.model().modified());
+    EXPECT_EQ(rig.model().index(0, window::RigModel::Definition).data().toString(),
+        "Acme Beam 7, Extended Mode (10 ch)");
+
+    // A type typed by hand and not chosen is the type as it stands, without a
+    // maker: Enter takes it while the list is open (the list has the keys)
+    // and no entry is picked; a list entry the text begins is picked.
+    rig.table->edit(type);
+    edit = dynamic_cast<window::FixtureSearchEdit*>(rig.table->indexWidget(type));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Par 3");
+    popup = edit->search()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(rig.model().rig().fixtures.at(0).type, "Par 3");
+    EXPECT_EQ(rig.model().rig().fixtures.at(0).maker, "");
+    EXPECT_EQ(rig.model().index(0, window::RigModel::Definition).data().toString(),
+        "2 makers have a model \"Par 3\": give the maker");
 }
 
 }  // namespace

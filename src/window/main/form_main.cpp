@@ -1,5 +1,6 @@
 #include "window/main/form_main.h"
 
+#include "fixtures/library.h"
 #include "picture/save_picture.h"
 #include "platform/application.h"
 #include "platform/byte_text.h"
@@ -359,7 +360,8 @@ void TFormMain::SpeedButtonRigClick()
                             .typeColor = TypeColor};
                     },
                 .printChoices = printChoices,
-                .makeRdmBus = environment_.makeRdmBus},
+                .makeRdmBus = environment_.makeRdmBus,
+                .packageFixtures = fixtures::kSystemFolder},
             this);
     }
     rigWindow->show();

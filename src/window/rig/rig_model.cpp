@@ -15,7 +15,7 @@ namespace window {
 namespace {
 
 const char* const kHeadings[RigModel::Count] = {"Fixture", "Name", "Type", "Universe", "Address", "Channels", "Mode",
-    "Position", "Colour", "RDM UID", "Profile", "Problems"};
+    "Position", "Colour", "RDM UID", "Profile", "Definition", "Problems"};
 
 const QColor kProblemColour(200, 0, 0);
 
@@ -73,6 +73,27 @@ void RigModel::setChosenColours(rig::ChosenColours chosen)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
 
+void RigModel::setLibrary(fixtures::Library* library)
+{
+    library_ = library;
+    changed();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
+void RigModel::chooseDefinition(int row, const fixtures::Hit& hit)
+{
+    rig::Fixture& f = rig_.fixtures.at(static_cast<std::size_t>(row));
+    const fixtures::Mode& mode = hit.definition->modes.at(hit.mode);
+    f.maker = hit.definition->maker;
+    f.type = hit.definition->model;
+    f.mode = mode.name;
+    f.footprint = mode.footprint;
+    modified_ = true;
+    changed();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
 void RigModel::addFixtures(const std::vector<rig::Fixture>& fixtures)
 {
     if (fixtures.empty())
@@ -99,6 +120,10 @@ void RigModel::removeRows(std::vector<int> rows)
         rig_.fixtures.erase(rig_.fixtures.begin() + row);
         problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
         view_.fixtures.erase(view_.fixtures.begin() + row);
+        if (!matches_.empty())
+            matches_.erase(matches_.begin() + row);
+        if (!defined_.empty())
+            defined_.erase(defined_.begin() + row);
         endRemoveRows();
         modified_ = true;
     }
@@ -165,6 +190,8 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         return platform::textFromBytes(f.rdmUid);
     case Profile:
         return platform::textFromBytes(f.profile);
+    case Definition:
+        return row < matches_.size() ? platform::textFromBytes(fixtures::matchText(matches_[row])) : QVariant(QString());
     case Problems:
         return role == Qt::DisplayRole ? problemsOf(index.row()).join(QStringLiteral("; ")) : QVariant();
     }
@@ -185,7 +212,7 @@ Qt::ItemFlags RigModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() == Problems ? flags : flags | Qt::ItemIsEditable;
+    return index.column() == Problems || index.column() == Definition ? flags : flags | Qt::ItemIsEditable;
 }
 
 bool RigModel::refuse(const QString& reason)
@@ -222,7 +249,9 @@ bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role
         f.name = bytes;
         break;
     case Type:
+        // A type typed by hand names its maker itself, or none.
         f.type = bytes;
+        f.maker.clear();
         break;
     case Universe: {
         const auto n = number(rig::kFirstUniverse, rig::kLastUniverse, "The universe");
@@ -320,7 +349,9 @@ void RigModel::sort(int column, Qt::SortOrder order)
 
 void RigModel::changed()
 {
-    view_ = rig::viewRig(rig_, profiles_, chosenColours_);
+    matches_ = library_ ? fixtures::matchRig(*library_, rig_) : std::vector<fixtures::Match>{};
+    defined_ = fixtures::definedFootprints(matches_);
+    view_ = rig::viewRig(rig_, profiles_, chosenColours_, defined_);
     problemsOfFixture_.assign(rig_.fixtures.size(), {});
     for (std::size_t p = 0; p < view_.problems.size(); ++p)
         for (const std::size_t i : view_.problems[p].fixtures)

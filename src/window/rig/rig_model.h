@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixtures/matching.h"
 #include "profiles/dip_profile.h"
 #include "rig/fixture.h"
 #include "rig/rig_view.h"
@@ -7,10 +8,11 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The rig's fixtures as a table: one row per fixture in rig order, a column
-// per field and one for the fixture's problems. Cells are edited in place; a
+// per field, one for the fixture's definition and one for its problems. Cells are edited in place; a
 // value out of range or malformed is refused and the reason given to
 // onRefused. Sorting reorders the rig itself, so that its order on labels
 // and in the file is the order shown.
@@ -31,6 +33,7 @@ public:
         Colour,
         RdmUid,
         Profile,
+        Definition,
         Problems,
         Count
     };
@@ -49,6 +52,18 @@ public:
     const rig::ChosenColours& chosenColours() const { return chosenColours_; }
     // Each fixture's view and the rig's problems, worked out once per change.
     const rig::RigView& view() const { return view_; }
+    // The fixture definitions the fixtures are matched to (none until set;
+    // the library must outlive the model); the matches and problems are found
+    // again. The Definition column shows each fixture's match.
+    void setLibrary(fixtures::Library* library);
+    fixtures::Library* library() const { return library_; }
+    // Per fixture, its match (empty without a library).
+    const std::vector<fixtures::Match>& matches() const { return matches_; }
+    // Per fixture, what its definition says of its footprint (empty without a library).
+    const std::vector<std::optional<rig::DefinedFootprint>>& definedFootprints() const { return defined_; }
+    // Makes the row's fixture the hit's definition and mode: its maker, type,
+    // mode and footprint; a change the user made.
+    void chooseDefinition(int row, const fixtures::Hit& hit);
     // Fixtures added at the end.
     void addFixtures(const std::vector<rig::Fixture>& fixtures);
     // Removes the rows given (any order, repeats allowed).
@@ -80,6 +95,9 @@ private:
     rig::ChosenColours chosenColours_;
     rig::RigView view_;
     std::vector<std::vector<std::size_t>> problemsOfFixture_;
+    fixtures::Library* library_ = nullptr;
+    std::vector<fixtures::Match> matches_;  // per fixture, where there is a library
+    std::vector<std::optional<rig::DefinedFootprint>> defined_;
     bool modified_ = false;
 };
 

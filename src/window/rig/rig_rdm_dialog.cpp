@@ -56,6 +56,7 @@ RigRdmDialog::RigRdmDialog(RigRdmDialogEnvironment environment, std::vector<rig:
       model(new RigRdmModel(std::move(fixtures), this)),
       environment_(std::move(environment))
 {
+    model->setDefinitionNames(environment_.definitionNames);
     if (!environment_.chooseReportPath)
         environment_.chooseReportPath = askReportPath;
     buildControls();

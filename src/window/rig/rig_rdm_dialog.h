@@ -23,6 +23,9 @@ struct RigRdmDialogEnvironment {
     std::filesystem::path proposedReport = "rdm-report.csv";
     // After each Assign, with the pairs it was given: the rig stores their UIDs.
     std::function<void(const std::vector<rdm::FixturePair>& pairs)> storeUids = {};
+    // Per fixture, its definition's maker and model, which its device may give
+    // too (rdm::pairRig); empty: none.
+    std::vector<std::string> definitionNames = {};
 };
 
 // "Address by RDM" for a rig: discovers every universe of the rig at once,

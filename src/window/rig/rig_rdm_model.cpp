@@ -39,6 +39,14 @@ RigRdmModel::RigRdmModel(std::vector<rig::Fixture> fixtures, QObject* parent)
     repair();
 }
 
+void RigRdmModel::setDefinitionNames(std::vector<std::string> names)
+{
+    beginResetModel();
+    definitionNames_ = std::move(names);
+    repair();
+    endResetModel();
+}
+
 void RigRdmModel::setFound(std::vector<rdm::UniverseDevices> found)
 {
     beginResetModel();
@@ -54,7 +62,7 @@ void RigRdmModel::setFound(std::vector<rdm::UniverseDevices> found)
 
 void RigRdmModel::repair()
 {
-    pairing_ = rdm::pairRig(fixtures_, found_, order_);
+    pairing_ = rdm::pairRig(fixtures_, found_, order_, definitionNames_);
     indexRows();
 }
 

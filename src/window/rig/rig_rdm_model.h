@@ -44,6 +44,9 @@ public:
 
     const std::vector<rig::Fixture>& fixtures() const { return fixtures_; }
 
+    // Per fixture, its definition's maker and model, which its device may give
+    // too (rdm::pairRig); the fixtures are paired again.
+    void setDefinitionNames(std::vector<std::string> names);
     // What discovery found; the order starts as UID order.
     void setFound(std::vector<rdm::UniverseDevices> found);
     const rdm::Pairing& pairing() const { return pairing_; }
@@ -84,6 +87,7 @@ private:
     std::vector<std::size_t> rowFixtures_;  // the fixture of each fixture row
     std::vector<rdm::UniverseDevices> found_;
     std::vector<std::string> order_;  // every device found, in the order given
+    std::vector<std::string> definitionNames_;
     rdm::Pairing pairing_;
     rdm::RigAssignment assignment_;
     struct RowIndex {

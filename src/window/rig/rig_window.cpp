@@ -1,5 +1,6 @@
 #include "window/rig/rig_window.h"
 
+#include "fixtures/matching.h"
 #include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
@@ -13,6 +14,7 @@
 #include "stock/system_paper.h"
 #include "window/main/settings_keys.h"
 #include "window/print/print_dialog.h"
+#include "window/rig/fixture_search.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
 #include "window/rig/universe_bars.h"
@@ -48,8 +50,12 @@ std::filesystem::path withExtension(std::filesystem::path path, const char* exte
 }  // namespace
 
 RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
-    : QWidget(parent, Qt::Window), environment_(std::move(environment)), model_(new RigModel(this))
+    : QWidget(parent, Qt::Window), environment_(std::move(environment)),
+      library_(std::make_unique<fixtures::Library>(
+          environment_.packageFixtures, fixtures::userFolderBeside(environment_.settingsFile))),
+      model_(new RigModel(this))
 {
+    model_->setLibrary(library_.get());
     if (!environment_.chooseOpenPath)
         environment_.chooseOpenPath = [](QWidget* owner, const std::filesystem::path& proposed) {
             return platform::chooseFile(owner,
@@ -138,6 +144,7 @@ void RigWindow::buildControls()
 
     table = new QTableView(this);
     table->setModel(model_);
+    table->setItemDelegateForColumn(RigModel::Type, new FixtureTypeDelegate(*model_, table));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -148,7 +155,7 @@ void RigWindow::buildControls()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 56, 110, 110, 300};
+    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 56, 110, 110, 240, 300};
     for (int c = 0; c < RigModel::Count; ++c)
         table->setColumnWidth(c, widths[c]);
 
@@ -233,18 +240,25 @@ void RigWindow::openFile(const std::filesystem::path& path)
     rig::PatchImport import = rig::readPatchFile(path.string());
     if (import.refusal)
         throw rig::RigFileError(rig::refusalText(path.string(), *import.refusal));
+    fixtures::matchImport(*library_, import, path.string());
     // A patch from another program is imported: it becomes a rig not yet
     // saved, so that saving never writes over the file it came from.
     const bool rigFile = import.format == rig::kCsvFormat;
     readProblems_.clear();
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
-    } else if (!import.skipped.empty()) {
-        readProblems_ = QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
-                            .arg(import.skipped.size());
+    } else {
+        if (!import.skipped.empty())
+            readProblems_ = QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
+                                .arg(import.skipped.size());
         for (const std::string& problem : import.skipped)
             readProblems_ += '\n' + QString::fromStdString(problem);
+        for (const std::string& note : import.notes)
+            readProblems_ += '\n' + QString::fromStdString(note);
+        readProblems_ = readProblems_.trimmed();
     }
+    for (const std::string& note : library_->notes())
+        readProblems_ += QStringLiteral("\nFixture definitions: ") + QString::fromStdString(note);
     file_ = rigFile ? std::optional(path) : std::nullopt;
     model_->setRig(std::move(import.rig));
     model_->setModified(!rigFile);
@@ -400,7 +414,8 @@ void RigWindow::addressByRdm()
                             && cell.data().toString() != QString::fromStdString(pair.device.uid))
                             model_->setData(cell, QString::fromStdString(pair.device.uid), Qt::EditRole);
                     }
-                }},
+                },
+            .definitionNames = fixtures::definitionNames(model_->matches())},
         model_->rig().fixtures, this);
     if (environment_.runRdmDialog)
         environment_.runRdmDialog(dialog);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixtures/library.h"
 #include "sheet/sheet_params.h"
 #include "stock/catalogue.h"
 #include "types/rgb.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +69,9 @@ struct RigWindowEnvironment {
     // Asks for a colour for the type, starting from its colour now; nullopt
     // when cancelled. Empty: Qt's colour dialog.
     std::function<std::optional<types::Rgb>(QWidget*, const QString& type, types::Rgb now)> chooseTypeColour = {};
+    // The package's fixture definitions (empty: none); the user's own are in
+    // the folder beside the settings file.
+    std::filesystem::path packageFixtures = {};
 };
 
 class RigWindow : public QWidget {
@@ -75,6 +80,10 @@ public:
     // cannot be read leaves the rig empty and says why in the status line.
     // The DIP switch profiles are the built-in ones and those of the profiles
     // file beside the settings file, whose problems the status line lists.
+    // The fixtures are matched to the package's definitions and the user's own
+    // (fixtures::userFolderBeside the settings file), each read when needed;
+    // an opened patch's unknown footprints take their mode's, and the status
+    // line says so.
     explicit RigWindow(RigWindowEnvironment environment, QWidget* parent = nullptr);
     ~RigWindow() override;
 
@@ -129,6 +138,7 @@ private:
     void showStatus(const QString& text);
 
     RigWindowEnvironment environment_;
+    std::unique_ptr<fixtures::Library> library_;  // before the model, which reads it
     RigModel* model_;
     QScrollArea* barsArea_ = nullptr;
     std::optional<std::filesystem::path> file_;
