@@ -685,7 +685,8 @@ TEST_F(ProgramTest, rigFilesUnderHostileConditions)
             },
             {}, 1, said(""),
             [](const fs::path&, const std::string& out) {
-                EXPECT_EQ(out, "Fixtures \\x1B]0;owned\\x07 and \"B\\x1B[2J\\x0Aforged line\" share channel 1.004\n");
+                EXPECT_EQ(out,
+                    "Fixtures \\x1B]0;owned\\x07 \"A\" and \"B\\x1B[2J\\x0Aforged line\" (row 2) share channel 1.004\n");
             }},
     };
     fs::permissions(folder(), fs::perms(0755));  // the unprivileged program must reach its folders
