@@ -31,7 +31,10 @@ void checkBuiltObject(FuzzedDataProvider& input)
     else if (!noUniverse && u && a && *a != 0)
         expected = std::pair(*u, *a);
     if (!expected) {
-        fuzz::check(import.rig.fixtures.empty() && import.skipped.size() == 1, "an unread address is skipped");
+        // An object without a type or channels is counted as one that can never
+        // be patched rather than listed.
+        fuzz::check(import.rig.fixtures.empty() && import.skipped.size() + import.neverPatchable == 1,
+            "an unread address is skipped");
         return;
     }
     fuzz::check(import.rig.fixtures.size() == 1, "an object with an address is read");
