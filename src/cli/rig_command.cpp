@@ -45,6 +45,8 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     for (const std::string& problem : profiles.problems)
         err << (command.profilesFile->string() + ": ") << problem << '\n';
     std::size_t problems = 0;
+    for (const std::string& note : rigFile ? read.notes : std::vector<std::string>{})
+        err << command.rigFile.string() << ": " << note << '\n';
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
         err << command.rigFile.string() << ": " << problem << '\n';
         if (command.check)
@@ -59,11 +61,17 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     }
     const bool rdmFailed = command.rdm && runRigRdm(read.rig, *command.rdm, order, out, err) != kExitSuccess;
     try {
-        if (command.labelsPdf)
-            picture::writeTilesPdf(*command.labelsPdf,
-                picture::rigLabelJob(read.rig, command.order, command.stock, command.print, profiles.profiles));
+        if (command.labelsPdf) {
+            const picture::TileJob job = picture::rigLabelJob(
+                read.rig, command.order, command.stock, command.print, profiles.profiles, command.layout);
+            picture::writeTilesPdf(*command.labelsPdf, job, platform::ReadOnlyFolder::Refuse);
+            for (const std::size_t i : picture::shortenedNames(job))
+                err << command.rigFile.string() << ": " << picture::labelNamed(job.labels[i])
+                    << ": name shortened to fit its label\n";
+        }
         if (command.patchSheet)
-            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper, profiles.profiles);
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper,
+                {.title = command.rigFile.filename().string()}, profiles.profiles, platform::ReadOnlyFolder::Refuse);
         if (command.savedRig)
             rig::writeRigFile(*command.savedRig, read.rig);
     } catch (const std::exception& error) {

@@ -22,7 +22,8 @@ struct RigCommand {
     std::optional<std::filesystem::path> patchSheet = {};  // the patch sheet PDF
     std::optional<std::filesystem::path> savedRig = {};    // the rig file written again
     rig::LabelOrder order = rig::LabelOrder::Rig;
-    stock::LabelStock stock = {};      // for labelsPdf
+    rig::LabelLayout layout = rig::LabelLayout::Fill;  // for labelsPdf
+    stock::LabelStock stock = {};                              // for labelsPdf
     picture::PrintOptions print = {};  // start label, offsets; sheets play no part
     picture::PatchPaper paper = picture::PatchPaper::A4;
     // The profiles file whose profiles join the built-in ones; none: the built-in ones alone.
@@ -41,8 +42,12 @@ struct RigCommand {
 // every row that could not be read and every problem of the rig goes to out,
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which
 // stores the UIDs it found in the rig written afterwards. Then writes the
-// labels, the patch sheet and the rig file, in that order; the first write
-// that fails ends it with the error box's text on err and kExitFailure.
+// labels, the patch sheet and the rig file, in that order, each folder
+// that may not be written refused; the first write that fails ends it with
+// the error box's text on err, naming the file and the cause, and
+// kExitFailure. Each label whose name is shortened to fit is named on err
+// ("rig.csv: fixture 12 "Moving Head Stage Left": name shortened to fit its
+// label").
 // Returns kExitFailure when check found a problem or the RDM run failed, or
 // kExitSuccess. Needs a QGuiApplication for the PDFs.
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);

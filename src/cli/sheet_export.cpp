@@ -2,6 +2,7 @@
 
 #include "picture/bmp_writer.h"
 #include "picture/label_pages.h"
+#include "picture/pdf_file.h"
 #include "picture/png_writer.h"
 #include "picture/sheet_composer.h"
 #include "platform/atomic_file.h"
@@ -23,28 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quotedPath(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
-
 void writeExportFile(const fs::path& file, std::string_view bytes)
 {
-    try {
-        platform::writeFileAtomically(file, bytes, platform::ReadOnlyFolder::Refuse);
-    } catch (const platform::FileWriteError& error) {
-        const fs::path fullPath = fs::absolute(file).lexically_normal();
-        switch (error.stage()) {
-        case platform::FileWriteError::Stage::Create:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". " + error.code().message());
-        case platform::FileWriteError::Stage::Folder:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". The folder "
-                + quotedPath(fullPath.parent_path()) + " is not writable");
-        case platform::FileWriteError::Stage::Write:
-            break;
-        }
-        throw std::runtime_error("Cannot write file " + quotedPath(fullPath) + ". " + error.code().message());
-    }
+    picture::writeDocumentFile(
+        file, [bytes](platform::FileSink& sink) { sink.write(bytes); }, platform::ReadOnlyFolder::Refuse);
 }
 
 types::Rgb typeColor(int typeIndex)

@@ -9,7 +9,8 @@
 // archive is an MVR scene; XML with a <Workspace> root a QLC+ workspace, with
 // an <SLData> root a Vectorworks data exchange file; anything else a rig file
 // or a console's CSV export (rig/rig_file.h), whose unreadable rows are the
-// import's skipped elements ("Line 7: why"). The file is only read,
+// import's skipped elements ("Line 7: why") and whose columns not read are
+// its one note (unreadColumnsText). The file is only read,
 // never changed; one of more than kMaxPatchFileBytes is refused (an MVR
 // archive is read in place, so only what it unpacks is limited).
 

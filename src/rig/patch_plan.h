@@ -30,9 +30,22 @@ struct UniversePatch {
     std::array<ChannelUse, 512> channels;  // channel 1 at [0]
 };
 
+struct UniverseRows {
+    int universe;
+    std::vector<PatchRow> rows;  // by address, ties in rig order
+};
+
+using ChannelUses = std::array<ChannelUse, 512>;  // channel 1 at [0]
+
 // Every universe the rig's fixtures name, ascending (out of range ones
-// included, so that their rows show), with its fixtures and the channels
-// they take. Only fixtures in range take channels; an unknown footprint takes one.
+// included, so that their rows show), with its fixtures.
+std::vector<UniverseRows> patchRows(const Rig& rig, const std::vector<Problem>& problems);
+
+// The channels the fixtures of rows take, each in the colour of colours[its
+// index]. Only fixtures in range take channels; an unknown footprint takes one.
+ChannelUses channelUses(const Rig& rig, const UniverseRows& rows, const std::vector<types::Rgb>& colours);
+
+// patchRows with each universe's channelUses, in the fixtures' colours.
 std::vector<UniversePatch> patchPlan(const Rig& rig, const std::vector<Problem>& problems);
 
 // The last channel a fixture takes: address + channels - 1 (past 512 where it runs past).

@@ -42,7 +42,7 @@ TEST(RigCommand, checkPrintsEveryProblemAndExitsOneWhenThereIsOne)
     const Outcome ok = run({.rigFile = clean, .check = true});
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.out, "");
-    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ok.err, clean.string() + ": Column not read (kept on save): \"Gel\"\n");
 
     const Outcome bad = run({.rigFile = broken, .check = true});
     EXPECT_EQ(bad.exitCode, 1);

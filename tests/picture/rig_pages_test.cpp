@@ -58,7 +58,8 @@ TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption
     const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
     ASSERT_NE(avery, nullptr);
     const picture::TileJob job
-        = picture::rigLabelJob(mixedRig(), rig::LabelOrder::Address, *avery, {.sheets = 1, .startLabel = 3});
+        = picture::rigLabelJob(mixedRig(), rig::LabelOrder::Address, *avery, {.sheets = 1, .startLabel = 3},
+        rig::builtInProfiles(), rig::LabelLayout::Tile);
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "rig.pdf";
     picture::writeTilesPdf(pdf, job);
@@ -122,7 +123,9 @@ TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileC
     rig.fixtures = {profiled("1", 5, "9-way 10 ON"), profiled("2", 512, "9-way 10 on"), profiled("3", 3, "")};
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "rig.pdf";
-    picture::writeTilesPdf(pdf, picture::rigLabelJob(rig, rig::LabelOrder::Rig, *avery, {.sheets = 1}));
+    picture::writeTilesPdf(pdf,
+        picture::rigLabelJob(
+            rig, rig::LabelOrder::Rig, *avery, {.sheets = 1}, rig::builtInProfiles(), rig::LabelLayout::Tile));
     const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
     ASSERT_EQ(rendered.pages.size(), 1u);
     const QImage& page = rendered.pages[0];
@@ -164,6 +167,8 @@ TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileC
         EXPECT_EQ(darkPixels(page, refused, QRectF(12 * j + 1.5, 17.5, 4, 15)), 0) << "slot " << j;
 }
 
+const picture::PatchSheetTitle kTitle{.title = "show.csv", .date = QDate(2026, 12, 17)};
+
 std::vector<std::string> pagesOf(const std::string& text)
 {
     std::vector<std::string> pages;
@@ -202,17 +207,22 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
 {
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
-    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::A4);
+    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::A4, kTitle);
     const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+595 x 842 pts"))) << rendered.info;
-    ASSERT_EQ(tests::pdfPageCount(rendered.info), 2);
+    // Both universes fit on one page: the second follows the first.
+    ASSERT_EQ(tests::pdfPageCount(rendered.info), 1);
 
     const std::vector<std::string> pages = pagesOf(rendered.text);
-    ASSERT_GE(pages.size(), 2u);
-    const std::string& one = pages[0];
-    const std::string& two = pages[1];
-    EXPECT_NE(one.find("Universe 1"), std::string::npos);
-    EXPECT_NE(two.find("Universe 2"), std::string::npos);
+    ASSERT_GE(pages.size(), 1u);
+    const std::string& page = pages[0];
+    for (const char* head : {"show.csv", "2026-12-17", "page 1 of 1", "Universes 1 and 2"})
+        EXPECT_NE(page.find(head), std::string::npos) << head << '\n' << page;
+    const std::size_t second = page.find("Universe 2 ");
+    ASSERT_NE(second, std::string::npos) << page;
+    const std::string one = page.substr(0, second);
+    const std::string two = page.substr(second);
+    EXPECT_NE(one.find("Universe 1 "), std::string::npos);
     EXPECT_NE(one.find("4 fixtures, 14 of 512 channels taken"), std::string::npos) << one;
     EXPECT_NE(two.find("1 fixture, 16 of 512 channels taken"), std::string::npos) << two;
     // Address, last channel, number, name, type, mode, channels, position, switches ON.
@@ -237,11 +247,12 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     EXPECT_GT(redPixelsOfWord(pdf, rendered.pages[0], "share"), 20);
     EXPECT_EQ(redPixelsOfWord(pdf, rendered.pages[0], "Wash"), 0);
 
-    // The bar: 64 cells a row from x = 54 pt, 8 rows of 9 pt from y = 60 pt.
+    // The bar: 64 cells a row from x = 54 pt, 8 rows of 11 pt from y = 98 pt
+    // (the 36 pt margin, the page's 38 pt head, the universe's 24 pt heading).
     const double cellWidth = (595 - 72 - 18) / 64.0;
     const auto cellCentre = [&](int channel) {
         return pixelAtPoints(
-            rendered.pages[0], 54 + ((channel - 1) % 64 + 0.5) * cellWidth, 60 + ((channel - 1) / 64 + 0.5) * 9);
+            rendered.pages[0], 54 + ((channel - 1) % 64 + 0.5) * cellWidth, 98 + ((channel - 1) / 64 + 0.5) * 11);
     };
     const types::Rgb kWhite{255, 255, 255};
     const types::Rgb kRed{200, 0, 0};
@@ -257,6 +268,58 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     }
 }
 
+// Every word on the page, heads, bar numbers, rows, notes and problems, is
+// set at 9 pt at least: poppler's box of a word is the face's ascent and
+// descent (1.117 of its size for Liberation Sans), 10.05 pt at 9 pt.
+TEST(PatchSheet, noTextIsSmallerThanNinePoints)
+{
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    rig::Rig rig = mixedRig();
+    rig.fixtures.push_back(profiled("20", 300, "9-way 10 ON"));  // a profile note under its row
+    picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4, kTitle);
+    const std::string boxes = tests::runCommand("pdftotext -bbox '" + pdf.string() + "' -").output;
+    const std::regex wordBox("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    int words = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox); it != std::sregex_iterator(); ++it) {
+        const double height = std::stod((*it)[2]) - std::stod((*it)[1]);
+        EXPECT_GE(height, 9.9) << (*it)[3];
+        ++words;
+    }
+    EXPECT_GT(words, 100);
+}
+
+// 53 universes of two fixtures each: a universe takes its 24 pt heading, the
+// bar's 88 pt, 10 pt below it, and 13 pt for the table's heading and each
+// row, 161 pt; with 16 pt between universes, four fit on the 732 pt under an
+// A4 page's head (161 + 3 x 177 = 692), so 14 pages where each universe
+// once took a page of its own.
+TEST(PatchSheet, aUniverseStartsAPageOnlyWhereItDoesNotFitOnTheRest)
+{
+    rig::Rig rig;
+    for (int u = 1; u <= 53; ++u)
+        for (int a : {1, 100})
+            rig.fixtures.push_back(fixture(std::to_string(u * 1000 + a), "Unit", "Par", u, a, 4));
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4, kTitle);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf);
+    ASSERT_EQ(tests::pdfPageCount(rendered.info), 14);
+    const std::vector<std::string> pages = pagesOf(rendered.text);
+    ASSERT_GE(pages.size(), 14u);
+    for (int n = 1; n <= 14; ++n) {
+        SCOPED_TRACE(n);
+        const std::string& page = pages[static_cast<std::size_t>(n - 1)];
+        const int first = 4 * n - 3;
+        const std::string shown = n == 14 ? "Universe 53"
+                                          : "Universes " + std::to_string(first) + ", " + std::to_string(first + 1)
+                + ", " + std::to_string(first + 2) + " and " + std::to_string(first + 3);
+        for (const std::string& head : {std::string("show.csv"), std::string("2026-12-17"),
+                 "page " + std::to_string(n) + " of 14", shown})
+            EXPECT_NE(page.find(head), std::string::npos) << head << '\n' << page;
+    }
+}
+
 TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
 {
     rig::Rig rig;
@@ -264,7 +327,7 @@ TEST(PatchSheet, switchesOnFollowTheProfileWithItsFixedSwitchesUnderTheRow)
         profiled("3", 9, "12-way by mode", "2"), profiled("4", 17, "")};
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
-    picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4);
+    picture::writePatchSheetPdf(pdf, rig, picture::PatchPaper::A4, kTitle);
     const std::string page = tests::readPdf(pdf).text;
     // Address, last channel, number, name, mode, channels, switches ON; the
     // note under a row; the program's own profile needs none.
@@ -286,7 +349,7 @@ TEST(PatchSheet, letterPaper)
 {
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
-    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::Letter);
+    picture::writePatchSheetPdf(pdf, mixedRig(), picture::PatchPaper::Letter, kTitle);
     const tests::RenderedPdf rendered = tests::readPdf(pdf);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+612 x 792 pts"))) << rendered.info;
 }

@@ -2,6 +2,7 @@
 
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
+#include "platform/byte_text.h"
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
 #include "rig/fixture_profile.h"
@@ -189,8 +190,13 @@ void RigWindow::refreshViews()
     for (const std::string& problem : profileProblems_)
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     status->setText(text);
-    const QString name = file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("New rig");
-    setWindowTitle(QStringLiteral("Rig - %1%2").arg(name, model_->modified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(
+        QStringLiteral("Rig - %1%2").arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
+}
+
+std::string RigWindow::documentName() const
+{
+    return file_ ? file_->filename().string() : std::string("New rig");
 }
 
 void RigWindow::showStatus(const QString& text)
@@ -245,11 +251,16 @@ void RigWindow::openFile(const std::filesystem::path& path)
     readProblems_.clear();
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
-    } else if (!import.skipped.empty()) {
-        readProblems_ = QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
-                            .arg(import.skipped.size());
+    } else {
+        QStringList lines;
+        for (const std::string& note : import.notes)
+            lines << platform::textFromBytes(note);
+        if (!import.skipped.empty())
+            lines << QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
+                         .arg(import.skipped.size());
         for (const std::string& problem : import.skipped)
-            readProblems_ += '\n' + QString::fromStdString(problem);
+            lines << QString::fromStdString(problem);
+        readProblems_ = lines.join('\n');
     }
     file_ = rigFile ? std::optional(path) : std::nullopt;
     model_->setRig(std::move(import.rig));
@@ -325,7 +336,8 @@ void RigWindow::patchSheet()
     if (!path)
         return;
     picture::writePatchSheetPdf(*path, model_->rig(),
-        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4, model_->profiles());
+        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
+        {.title = documentName()}, model_->profiles());
 }
 
 void RigWindow::loadProfiles()

@@ -119,6 +119,8 @@ private:
     bool settleUnsaved();  // false when the user cancels
     void rememberFile(const std::filesystem::path& path);
     void showStatus(const QString& text);
+    // The rig file's name, or "New rig" for a rig not saved to a file.
+    std::string documentName() const;
 
     RigWindowEnvironment environment_;
     RigModel* model_;
