@@ -169,6 +169,134 @@ TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileC
 
 const picture::PatchSheetTitle kTitle{.title = "show.csv", .date = QDate(2026, 12, 17)};
 
+// The text poppler finds within a rectangle of page 1, in points.
+std::string textWithin(const std::filesystem::path& pdf, const QRectF& area)
+{
+    const QRect box = area.toAlignedRect();
+    return tests::runCommand("pdftotext -f 1 -l 1 -x " + std::to_string(box.x()) + " -y " + std::to_string(box.y())
+        + " -W " + std::to_string(box.width()) + " -H " + std::to_string(box.height()) + " -layout '" + pdf.string()
+        + "' -")
+        .output;
+}
+
+std::string withoutBlanks(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
+std::string wordsOf(const std::string& text)
+{
+    std::string words = std::regex_replace(text, std::regex("[ \n\f]+"), " ");
+    return std::regex_replace(words, std::regex("^ | $"), "");
+}
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+// Labels that fill the label, read back: Avery 5160's labels are 189 x 72 pt
+// with a 4.5 pt margin, so each label's room is 180 x 63 pt (H = 63) at
+// (11.25 + 4.5 + 200.25 column, 36 + 4.5 + 72 row). By the layout's rules
+// the content starts 0.12 H + 0.05 H = 10.71 pt right of the room's left;
+// the top line takes 0.32 H, the switches 0.35 H to 0.69 H (the slots under
+// the numbers' 30 %: from 28.48 pt, 14.99 pt tall), the name 0.72 H to H.
+// Ten switches are capped at a pitch of the slots' height.
+TEST(RigLabelPages, fillTheLabelPrintsEveryNumberWholeShortensNamesOnlyWithAnEllipsisAndDrawsTheSwitches)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    ASSERT_NE(avery, nullptr);
+    std::string endless;
+    for (int i = 1; i <= 12; ++i)
+        endless += "Stairville Led Par Group " + std::to_string(i) + " ";
+    rig::Rig rig;
+    rig.fixtures = {fixture("101", "Moving Head Stage Left", "Mac", 2, 45, 16),
+        fixture("FOH-LEFT-0042-SPARE", "Fog", "Fogger", 1, 500, 2), fixture("7", endless, "Par", 1, 1, 7),
+        profiled("12", 5, "9-way 10 ON")};
+    rig.fixtures[3].type = "Dimmer";
+    rig.fixtures[3].name.clear();
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "rig.pdf";
+    const picture::TileJob job = picture::rigLabelJob(rig, rig::LabelOrder::Rig, *avery, {.sheets = 1});
+    picture::writeTilesPdf(pdf, job);
+    EXPECT_EQ(picture::shortenedNames(job), std::vector<std::size_t>{2});
+    const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
+    ASSERT_EQ(rendered.pages.size(), 1u);
+    const QImage& page = rendered.pages[0];
+
+    struct Label {
+        const char* address;
+        const char* number;
+        std::string name;
+        bool shortened;
+        std::optional<int> switches;  // what switches 1 to 9 show, where the test reads them
+        bool tenFixedOn;
+    };
+    const Label labels[] = {
+        {"2.045", "101", "Moving Head Stage Left", false, 45, false},
+        {"1.500", "FOH-LEFT-0042-SPARE", "Fog", false, {}, false},
+        {"1.001", "7", endless, true, {}, false},
+        {"1.005", "12", "Dimmer", false, 5, true},
+    };
+    for (int cell = 0; cell < 4; ++cell) {
+        const Label& want = labels[cell];
+        SCOPED_TRACE(want.number);
+        const QRectF room(11.25 + 4.5, 36 + 4.5 + 72 * cell, 180, 63);
+        const double left = room.left() + 10.71;
+        const std::string top = withoutBlanks(textWithin(pdf, QRectF(left, room.top(), 170, 0.32 * 63)));
+        EXPECT_EQ(top, std::string(want.address) + want.number);
+        const std::string name = wordsOf(textWithin(pdf, QRectF(left, room.top() + 0.72 * 63, 170, 0.28 * 63)));
+        if (want.shortened) {
+            ASSERT_TRUE(name.ends_with(kEllipsis)) << name;
+            const std::string kept = name.substr(0, name.size() - kEllipsis.size());
+            EXPECT_GT(kept.size(), 40u) << "two lines at least";
+            EXPECT_TRUE(want.name.starts_with(kept)) << name;
+        } else {
+            EXPECT_EQ(name, want.name);
+        }
+
+        // Black on white right of the colour band: nothing else in colour.
+        int coloured = 0;
+        for (double y = room.top(); y < room.bottom(); y += 0.5)
+            for (double x = room.left() + 8; x < room.right(); x += 0.5) {
+                const QRgb p = pixelAtPoints(page, x, y);
+                coloured += std::abs(qRed(p) - qGreen(p)) > 12 || std::abs(qGreen(p) - qBlue(p)) > 12 ? 1 : 0;
+            }
+        EXPECT_EQ(coloured, 0);
+
+        if (!want.switches)
+            continue;
+        const double slotTop = room.top() + 0.35 * 63 + 0.3 * 0.34 * 63;
+        const double slotHeight = 0.7 * 0.34 * 63;
+        const auto darkShare = [&](int j, double at) {
+            const double x = left + (j - 0.5) * slotHeight;
+            int dark = 0, all = 0;
+            for (double v = -1.5; v <= 1.5; v += 0.25)
+                for (double u = -1.5; u <= 1.5; u += 0.25, ++all) {
+                    const QRgb p = pixelAtPoints(page, x + u, slotTop + at * slotHeight + v);
+                    dark += qGray(p) < 100 ? 1 : 0;
+                }
+            return static_cast<double>(dark) / all;
+        };
+        const auto knobOn = [&](int j) { return darkShare(j, 0.73) > 0.9; };
+        const auto knobOff = [&](int j) { return darkShare(j, 0.27) > 0.9; };
+        for (int j = 2; j <= 10; ++j) {
+            const bool on = ((*want.switches >> (10 - j)) & 1) != 0;
+            EXPECT_EQ(knobOn(j), on) << "slot " << j;
+            EXPECT_EQ(knobOff(j), !on) << "slot " << j;
+        }
+        // Slot 1 is switch 10: free on a 10-way label set to 45 (512 is not
+        // in it), fixed ON and hatched on the 9-way one.
+        EXPECT_EQ(knobOn(1), want.tenFixedOn);
+        EXPECT_EQ(knobOff(1), !want.tenFixedOn);
+        const double hatch = darkShare(1, 0.27);
+        if (want.tenFixedOn) {
+            EXPECT_TRUE(hatch > 0.05 && hatch < 0.7) << hatch;
+        }
+    }
+    // The band in the type's colour: the moving head's Mac is the rig's first type.
+    EXPECT_TRUE(near(pixelAtPoints(page, 11.25 + 4.5 + 3.5, 36 + 4.5 + 30), kMac));
+}
+
 std::vector<std::string> pagesOf(const std::string& text)
 {
     std::vector<std::string> pages;
