@@ -124,6 +124,40 @@ TEST(PrintLabelsDialog, rigLabelsTakeTheSwitchesOfTheRequestsProfiles)
     EXPECT_EQ(job.labels[0].switches, expected);
 }
 
+// A rig's labels fill the label unless "Sheet tile" is chosen; the summary
+// names each fixture whose name is shortened to fit.
+TEST(PrintLabelsDialog, rigLabelsFillTheLabelAndTheSummaryNamesShortenedNames)
+{
+    std::string endless;
+    for (int i = 0; i < 30; ++i)
+        endless += "Moving Head Stage Left ";
+    rig::Fixture shortened;
+    shortened.number = "7";
+    shortened.name = endless;
+    rig::Fixture whole;
+    whole.number = "8";
+    whole.name = "Wash";
+    whole.address = 2;
+    window::PrintRequest request = designRequest();
+    request.rig = rig::Rig{{shortened, whole}, {}};
+    window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "Avery 5160"}, request);
+    EXPECT_TRUE(dialog.fillLayoutButton->isChecked());
+    EXPECT_EQ(dialog.fillLayoutButton->text(), "Fill the label");
+    EXPECT_EQ(dialog.tileLayoutButton->text(), "Sheet tile");
+    EXPECT_EQ(dialog.tileJob().layout, rig::LabelLayout::Fill);
+    const std::string named = "fixture 7 \"" + endless + "\"";
+    EXPECT_EQ(dialog.summary->text().toStdString(), "2 labels on 1 page\nNames shortened to fit: " + named);
+    EXPECT_EQ(dialog.summary->toolTip().toStdString(), named);
+
+    QTest::mouseClick(dialog.tileLayoutButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.tileJob().layout, rig::LabelLayout::Tile);
+    EXPECT_EQ(dialog.summary->text().toStdString(), "2 labels on 1 page");
+
+    window::PrintLabelsDialog sheet(installedCatalogue(), {}, designRequest());
+    EXPECT_EQ(sheet.tileJob().layout, rig::LabelLayout::Tile);
+    EXPECT_FALSE(sheet.fillLayoutButton->isVisibleTo(&sheet));
+}
+
 TEST(PrintLabelsDialog, showsItsChoicesAndGivesThemBack)
 {
     const PrintChoices choices{.stock = "avery 5160",

@@ -58,6 +58,7 @@ public:
     // The labels as they print: the run's, or the rig's in the order picked.
     picture::TileJob tileJob() const;
     rig::LabelOrder rigOrder() const;
+    rig::LabelLayout rigLayout() const;
 
     // Writes the PDF where choosePdfPath says; cancel writes nothing. Errors
     // end in the error box.
@@ -89,7 +90,11 @@ public:
     QRadioButton* rigOrderButton;      // rig labels only: in rig order
     QRadioButton* addressOrderButton;  // by universe and address
     QRadioButton* fixtureOrderButton;  // by fixture number
+    QRadioButton* fillLayoutButton;    // rig labels only: "Fill the label", the default
+    QRadioButton* tileLayoutButton;    // "Sheet tile"
     LabelPreview* preview;
+    // How many labels on how many pages, and the fixtures whose names are
+    // shortened to fit (the first few; every one in its tool tip).
     QLabel* summary;
     QPushButton* printButton;
     QPushButton* savePdfButton;
@@ -106,6 +111,7 @@ private:
     void chooseFirstShownStock();
     const stock::LabelStock& currentStock() const;
     void refresh();
+    QString shortenedNamesText(const picture::TileJob& job);
 
     const stock::Catalogue& catalogue_;
     PrintRequest request_;
