@@ -1,12 +1,16 @@
 #include "picture/filled_label.h"
 
+#include "profiles/dip_profile.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace picture {
 
@@ -52,11 +56,27 @@ QFont referenceFont(bool bold)
     return font;
 }
 
+// The faces with the advances every label needs, measured once.
 struct Faces {
+    Faces()
+    {
+        for (int n = 1; n <= kMaxSwitchNumber; ++n)
+            switchNumbers[static_cast<std::size_t>(n)] = QString::number(n);
+        for (int n = 1; n <= kMaxSwitchNumber; ++n)
+            numberAdvances[static_cast<std::size_t>(n)]
+                = regularMetrics.horizontalAdvance(switchNumbers[static_cast<std::size_t>(n)]);
+    }
+    static constexpr int kMaxSwitchNumber = rig::kMaxSwitches;
     QFont regular = referenceFont(false);
     QFont bold = referenceFont(true);
     QFontMetricsF regularMetrics{regular};
     QFontMetricsF boldMetrics{bold};
+    double space = regularMetrics.horizontalAdvance(QLatin1Char(' '));
+    QString on = QStringLiteral("ON");
+    double onAdvance = regularMetrics.horizontalAdvance(on);
+    std::array<QString, kMaxSwitchNumber + 1> switchNumbers;
+    std::array<double, kMaxSwitchNumber + 1> numberAdvances{};
+    double widest = regularMetrics.horizontalAdvance(QStringLiteral("10"));
 };
 
 const Faces& faces()
@@ -126,7 +146,7 @@ NameLines fitName(const QString& name, double width, double height)
     advances.reserve(static_cast<std::size_t>(words.size()));
     for (const QString& word : words)
         advances.push_back(metrics.horizontalAdvance(word));
-    const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+    const double space = faces().space;
     const auto linesAt = [&](double size) { return std::max(1, static_cast<int>(height / (size * kLeading))); };
     const auto wrapAt = [&](double size) {
         return wrapWords(words, advances, space, width * kLineWidthSlack * kReferenceSize / size);
@@ -185,20 +205,22 @@ void placeTopLine(FilledLabel& label, const QRectF& content, double lineHeight, 
 void placeSwitches(FilledLabel& label, const QRectF& area, const types::SwitchRow& row)
 {
     const int count = static_cast<int>(row.switches.size());
-    if (count < 1)
+    if (count < 1 || count > Faces::kMaxSwitchNumber)
         return;
-    const QFontMetricsF& metrics = faces().regularMetrics;
+    const Faces& faces = picture::faces();
+    const QFontMetricsF& metrics = faces.regularMetrics;
     const double numbersHeight = kNumbersShare * area.height();
     const double slotTop = area.top() + numbersHeight;
     const double slotHeight = area.height() - numbersHeight;
     double numberSize = sizeForCapitals(metrics, 0.8 * numbersHeight);
-    const QString onWord = text(row.onWord);
-    const double onRoom = metrics.horizontalAdvance(onWord) * numberSize / kReferenceSize;
+    const bool usualOn = row.onWord == "ON";
+    const QString onWord = usualOn ? faces.on : text(row.onWord);
+    const double onRoom = (usualOn ? faces.onAdvance : metrics.horizontalAdvance(onWord)) * numberSize / kReferenceSize;
     const double pitch = std::min((area.width() - 1.2 * onRoom) / count, kPitchPerSlotHeight * slotHeight);
     if (pitch <= 0)
         return;
     const double slotWidth = kSlotShare * pitch;
-    numberSize = std::min(numberSize, 0.95 * pitch * kReferenceSize / metrics.horizontalAdvance(QStringLiteral("10")));
+    numberSize = std::min(numberSize, 0.95 * pitch * kReferenceSize / faces.widest);
     const double knobHeight = kKnobShare * slotHeight;
     const double inset = kKnobInset * slotHeight;
     for (int j = 1; j <= count; ++j) {
@@ -211,8 +233,9 @@ void placeSwitches(FilledLabel& label, const QRectF& area, const types::SwitchRo
             const double top = state.on ? slot.bottom() - inset - knobHeight : slot.top() + inset;
             label.knobs.emplace_back(slot.left() + inset / 2, top, slot.width() - inset, knobHeight);
         }
-        const QString number = QString::number(count + 1 - j);
-        const double numberWidth = metrics.horizontalAdvance(number) * numberSize / kReferenceSize;
+        const auto n = static_cast<std::size_t>(count + 1 - j);
+        const QString& number = faces.switchNumbers.at(n);
+        const double numberWidth = faces.numberAdvances.at(n) * numberSize / kReferenceSize;
         label.texts.push_back({number, QPointF(slot.center().x() - numberWidth / 2, slotTop - 0.15 * numbersHeight),
             numberSize});
     }
@@ -225,6 +248,9 @@ void placeSwitches(FilledLabel& label, const QRectF& area, const types::SwitchRo
 FilledLabel fillLabel(const QRectF& room, const LabelFace& face, const types::SwitchRow& switches)
 {
     FilledLabel label;
+    label.texts.reserve(switches.switches.size() + 6);
+    label.switchSlots.reserve(switches.switches.size());
+    label.knobs.reserve(switches.switches.size());
     const double unit = room.height();
     const double band = std::min(kBandShare * unit, kBandWidthShare * room.width());
     label.band = QRectF(room.left(), room.top(), band, room.height());
@@ -273,8 +299,11 @@ void paintFilledLabel(QPainter& painter, const FilledLabel& label, types::Rgb co
         painter.drawRect(label.numberFrame);
     }
     painter.setPen(Qt::black);
+    std::optional<bool> bold;
     for (const PlacedText& placed : label.texts) {
-        painter.setFont(placed.bold ? faces().bold : faces().regular);
+        if (bold != placed.bold)
+            painter.setFont(placed.bold ? faces().bold : faces().regular);
+        bold = placed.bold;
         painter.save();
         painter.translate(placed.baseline);
         painter.scale(placed.squeeze * placed.size / kReferenceSize, placed.size / kReferenceSize);
