@@ -18,17 +18,24 @@ std::string quotedPath(const fs::path& path)
     return "\"" + path.string() + "\"";
 }
 
-// A device that hands every byte written to it on to a sink. No exception
-// may pass through Qt's PDF engine: the first failure is kept, every later
-// write refused, and the failure thrown again once the engine is done.
+// A device that hands the bytes written to it on to a sink, in pieces of
+// kPiece bytes at least (the PDF engine writes many small ones). No
+// exception may pass through Qt's PDF engine: the first failure is kept,
+// every later write refused, and the failure thrown again by finish().
 class SinkDevice : public QIODevice {
 public:
-    explicit SinkDevice(platform::FileSink& sink) : sink_(sink) { open(QIODevice::WriteOnly); }
+    explicit SinkDevice(platform::FileSink& sink) : sink_(sink)
+    {
+        pending_.reserve(kPiece);
+        open(QIODevice::WriteOnly);
+    }
 
     bool isSequential() const override { return true; }
 
-    void throwAnyFailure() const
+    // Hands on what is pending; throws the first failure.
+    void finish()
     {
+        handOn();
         if (failure_)
             std::rethrow_exception(failure_);
     }
@@ -40,17 +47,29 @@ protected:
     {
         if (failure_)
             return -1;
-        try {
-            sink_.write(std::string_view(data, static_cast<std::size_t>(size)));
-        } catch (...) {
-            failure_ = std::current_exception();
-            return -1;
-        }
-        return size;
+        pending_.append(data, static_cast<std::size_t>(size));
+        if (pending_.size() >= kPiece)
+            handOn();
+        return failure_ ? -1 : size;
     }
 
 private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    void handOn()
+    {
+        if (failure_ || pending_.empty())
+            return;
+        try {
+            sink_.write(pending_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        pending_.clear();
+    }
+
     platform::FileSink& sink_;
+    std::string pending_;
     std::exception_ptr failure_;
 };
 
@@ -87,7 +106,7 @@ void writePdfFile(
                 QPdfWriter writer(&device);
                 paint(writer);
             }  // the document is whole once its writer is gone
-            device.throwAnyFailure();
+            device.finish();
         },
         whenReadOnly);
 }
