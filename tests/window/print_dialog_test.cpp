@@ -145,7 +145,8 @@ TEST(PrintLabelsDialog, rigLabelsFillTheLabelAndTheSummaryNamesShortenedNames)
     EXPECT_EQ(dialog.fillLayoutButton->text(), "Fill the label");
     EXPECT_EQ(dialog.tileLayoutButton->text(), "Sheet tile");
     EXPECT_EQ(dialog.tileJob().layout, rig::LabelLayout::Fill);
-    const std::string named = "fixture 7 \"" + endless + "\"";
+    // Named by number and the name's start: 60 characters at most.
+    const std::string named = "fixture 7 \"" + endless.substr(0, 47) + "…\"";
     EXPECT_EQ(dialog.summary->text().toStdString(), "2 labels on 1 page\nNames shortened to fit: " + named);
     EXPECT_EQ(dialog.summary->toolTip().toStdString(), named);
 

@@ -95,10 +95,15 @@ QString countText(std::size_t count, const char* one, const char* many)
 QString PrintLabelsDialog::shortenedNamesText(const picture::TileJob& job)
 {
     constexpr std::size_t kNamedInLine = 3;
+    constexpr qsizetype kLongestNaming = 60;  // characters: a name too long for a label is long here too
     const std::vector<std::size_t> shortened = picture::shortenedNames(job);
     QStringList named;
-    for (const std::size_t i : shortened)
-        named << platform::textFromBytes(picture::labelNamed(job.labels[i]));
+    for (const std::size_t i : shortened) {
+        QString naming = platform::textFromBytes(picture::labelNamed(job.labels[i]));
+        if (naming.size() > kLongestNaming)
+            naming = naming.left(kLongestNaming - 2) + QStringLiteral("…\"");
+        named << naming;
+    }
     summary->setToolTip(named.join(QLatin1Char('\n')));
     if (named.isEmpty())
         return {};
@@ -231,6 +236,8 @@ void PrintLabelsDialog::buildControls()
 
     preview = new LabelPreview(this);
     summary = new QLabel(this);
+    summary->setTextFormat(Qt::PlainText);  // names from the rig
+    summary->setWordWrap(true);
 
     printButton = new QPushButton(QStringLiteral("Print…"), this);
     savePdfButton = new QPushButton(QStringLiteral("Save PDF…"), this);
