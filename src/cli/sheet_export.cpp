@@ -1,11 +1,10 @@
 #include "cli/sheet_export.h"
 
+#include "cli/output_files.h"
 #include "picture/bmp_writer.h"
 #include "picture/label_pages.h"
-#include "picture/pdf_file.h"
 #include "picture/png_writer.h"
 #include "picture/sheet_composer.h"
-#include "platform/atomic_file.h"
 #include "platform/raster.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
@@ -23,12 +22,6 @@ static_assert(kMaxOffsetMm == picture::kMaxOffsetMm, "the command line takes the
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeExportFile(const fs::path& file, std::string_view bytes)
-{
-    picture::writeDocumentFile(
-        file, [bytes](platform::FileSink& sink) { sink.write(bytes); }, platform::ReadOnlyFolder::Refuse);
-}
 
 types::Rgb typeColor(int typeIndex)
 {
@@ -53,7 +46,7 @@ void exportPicture(const SheetOptions& options, ExportFormat format, const std::
                               .footer = options.footer},
         BmpAdrDMX, BmpFull);
 
-    writeExportFile(file, format == ExportFormat::Png ? picture::encodePng(BmpFull) : picture::encodeBmp(BmpFull));
+    writeOutputFile(file, format == ExportFormat::Png ? picture::encodePng(BmpFull) : picture::encodeBmp(BmpFull));
 }
 
 std::variant<const stock::LabelStock*, Refusal> chooseStock(
@@ -81,7 +74,7 @@ void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, con
             .startLabel = options.startLabel,
             .offsetXMm = options.offsetX,
             .offsetYMm = options.offsetY}});
-    writeExportFile(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    writeOutputFile(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 std::string stockList(const stock::Catalogue& catalogue)

@@ -1,5 +1,7 @@
 #include "picture/pdf_file.h"
 
+#include "types/quoted.h"
+
 #include <QIODevice>
 #include <QPdfWriter>
 
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::string quotedPath(const fs::path& path)
 {
-    return "\"" + path.string() + "\"";
+    return types::quoted(path.string());
 }
 
 // A device that hands the bytes written to it on to a sink, in pieces of
