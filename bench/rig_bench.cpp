@@ -217,7 +217,11 @@ void BM_PatchSheetPdfBySize(benchmark::State& state)
         benchmark::DoNotOptimize(picture::patchSheetPdf(rig, picture::PatchPaper::Letter, kTitle));
     state.SetComplexityN(static_cast<std::int64_t>(rig.fixtures.size()));
 }
-BENCHMARK(BM_PatchSheetPdfBySize)->RangeMultiplier(2)->Range(10, 80)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchSheetPdfBySize)
+    ->RangeMultiplier(2)
+    ->Range(10, 80)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 double peakMegabytes()
 {

@@ -434,7 +434,8 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
     EXPECT_EQ(clean.out, "");
     // Labels fill the label unless the sheet's tile is asked for.
-    const auto labelsText = [&] { return tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output; };
+    const auto labelsText
+        = [&] { return tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output; };
     EXPECT_NE(labelsText().find("2.001"), std::string::npos);
     EXPECT_EQ(labelsText().find("ADR="), std::string::npos);
     EXPECT_EQ(run({"--rig", "show.csv", "--export", "labels.pdf", "--label-layout", "tile"}).exitCode, 0);
