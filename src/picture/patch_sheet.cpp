@@ -2,6 +2,7 @@
 
 #include "picture/label_pages.h"
 #include "picture/pdf_file.h"
+#include "platform/byte_text.h"
 #include "rig/address_text.h"
 #include "rig/checks.h"
 #include "rig/fixture_profile.h"
@@ -74,15 +75,10 @@ QFont sheetFont(const QPaintDevice& device, double points, bool bold = false)
     return font;
 }
 
-QString text(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 QString addressCell(int address)
 {
     const std::string three = sheet::intToThreeCifra(address);
-    return three.empty() ? QString::number(address) : text(three);
+    return three.empty() ? QString::number(address) : platform::textFromBytes(three);
 }
 
 // "Universe 4", "Universes 1, 2 and 5".
@@ -191,7 +187,7 @@ private:
     {
         painter_.setPen(Qt::black);
         painter_.setFont(titleFont_);
-        painter_.drawText(QPointF(area_.left(), y_ + kTitleSize), text(title_.title));
+        painter_.drawText(QPointF(area_.left(), y_ + kTitleSize), platform::textFromBytes(title_.title));
         painter_.setFont(body_);
         const QRectF firstLine(area_.left(), y_, area_.width(), kTitleSize + 3);
         painter_.drawText(firstLine, Qt::AlignRight | Qt::AlignBottom,
@@ -349,7 +345,7 @@ private:
         std::string fixed;
         for (const std::string& s : rig::fixedSwitchNotes(profile, fixture.mode))
             fixed += (fixed.empty() ? "" : "; ") + s;
-        return text(fixed.empty() ? note : note + ": " + fixed);
+        return platform::textFromBytes(fixed.empty() ? note : note + ": " + fixed);
     }
 
     void paintRow(const rig::PatchRow& row)
@@ -366,12 +362,12 @@ private:
         const bool hasChannels = rig::channelsTaken(f) > 0;
         cell(0, addressCell(f.address));
         cell(1, hasChannels ? addressCell(rig::lastChannelOf(f)) : QStringLiteral("-"));
-        cell(2, text(f.number));
-        cell(3, text(f.name));
-        cell(4, text(f.type));
-        cell(5, text(f.mode));
+        cell(2, platform::textFromBytes(f.number));
+        cell(3, platform::textFromBytes(f.name));
+        cell(4, platform::textFromBytes(f.type));
+        cell(5, platform::textFromBytes(f.mode));
         cell(6, f.footprint ? QString::number(*f.footprint) : QStringLiteral("?"));
-        cell(7, text(f.position));
+        cell(7, platform::textFromBytes(f.position));
         const rig::FixtureProfile chosen = profileOf_(f);
         if (chosen.profile && f.address >= rig::kFirstAddress && f.address <= rig::kLastAddress)
             if (const rig::SwitchSetting setting = rig::switchesFor(*chosen.profile, f.address, f.mode); setting.row)
@@ -384,7 +380,7 @@ private:
         }
         painter_.setPen(kProblemColour);
         for (const std::string& problem : row.problems) {
-            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), text(problem));
+            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), platform::textFromBytes(problem));
             y_ += kProblemHeight;
         }
     }
@@ -428,7 +424,7 @@ void paintPatchSheetDocument(QPdfWriter& writer, const rig::Rig& rig, PatchPaper
     writer.setResolution(kPdfResolution);
     writer.setPageSize(QPageSize(paper == PatchPaper::Letter ? QPageSize::Letter : QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QStringLiteral("Patch sheet of ") + text(title.title));
+    writer.setTitle(QStringLiteral("Patch sheet of ") + platform::textFromBytes(title.title));
     writer.setCreator(QStringLiteral("Tessarund"));
     paintPatchSheet(writer, rig, title, profiles);
 }

@@ -1,5 +1,6 @@
 #include "window/rig/rig_model.h"
 
+#include "platform/byte_text.h"
 #include "rig/address_text.h"
 #include "rig/palette.h"
 #include "types/text.h"
@@ -18,11 +19,6 @@ const char* const kHeadings[RigModel::Count] = {"Fixture", "Name", "Type", "Univ
     "Position", "Colour", "RDM UID", "Profile", "Problems"};
 
 const QColor kProblemColour(200, 0, 0);
-
-QString text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes);
-}
 
 QString colourText(const std::optional<types::Rgb>& colour)
 {
@@ -108,7 +104,7 @@ QStringList RigModel::problemsOf(int row) const
 {
     QStringList texts;
     for (const std::size_t p : problemsOfFixture_.at(static_cast<std::size_t>(row)))
-        texts << text(problems_[p].text);
+        texts << platform::textFromBytes(problems_[p].text);
     return texts;
 }
 
@@ -141,11 +137,11 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         return {};
     switch (index.column()) {
     case Number:
-        return text(f.number);
+        return platform::textFromBytes(f.number);
     case Name:
-        return text(f.name);
+        return platform::textFromBytes(f.name);
     case Type:
-        return text(f.type);
+        return platform::textFromBytes(f.type);
     case Universe:
         return f.universe;
     case Address:
@@ -153,15 +149,15 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
     case Channels:
         return f.footprint ? QVariant(*f.footprint) : QVariant(QString());
     case Mode:
-        return text(f.mode);
+        return platform::textFromBytes(f.mode);
     case Position:
-        return text(f.position);
+        return platform::textFromBytes(f.position);
     case Colour:
         return colourText(f.colour);
     case RdmUid:
-        return text(f.rdmUid);
+        return platform::textFromBytes(f.rdmUid);
     case Profile:
-        return text(f.profile);
+        return platform::textFromBytes(f.profile);
     case Problems:
         return role == Qt::DisplayRole ? problemsOf(index.row()).join(QStringLiteral("; ")) : QVariant();
     }

@@ -1,19 +1,20 @@
 #include "window/rig/rig_window.h"
 
+#include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
 #include "platform/byte_text.h"
+#include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
 #include "rig/fixture_profile.h"
-#include "imports/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig/run_fixtures.h"
 #include "stock/system_paper.h"
+#include "window/main/settings_keys.h"
 #include "window/print/print_dialog.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
-#include "window/main/settings_keys.h"
 #include "window/rig/universe_bars.h"
 
 #include <QCloseEvent>
@@ -38,22 +39,6 @@ namespace {
 
 constexpr int kBarsMaxHeight = 140;
 
-std::optional<std::filesystem::path> askPath(
-    QWidget* parent, const char* title, const char* filter, const std::filesystem::path& proposed, bool save)
-{
-    QFileDialog dialog(parent, QString::fromUtf8(title));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromUtf8(filter));
-    if (save)
-        dialog.setDefaultSuffix(QString::fromUtf8(filter).section('.', -1).remove(')'));
-    dialog.selectFile(QString::fromStdString(proposed.string()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
-}
-
 std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
     return path.replace_extension(extension);
@@ -66,18 +51,20 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
 {
     if (!environment_.chooseOpenPath)
         environment_.chooseOpenPath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Open rig",
-                "Rigs and patches (*.csv *.qxw *.mvr *.xml);;Rig *.csv (*.csv);;QLC+ workspace *.qxw (*.qxw);;"
-                "MVR scene *.mvr (*.mvr);;Vectorworks data exchange *.xml (*.xml);;All files (*)",
-                proposed, false);
+            return platform::chooseFile(owner,
+                {"Open rig",
+                    "Rigs and patches (*.csv *.qxw *.mvr *.xml);;Rig *.csv (*.csv);;QLC+ workspace *.qxw (*.qxw);;"
+                    "MVR scene *.mvr (*.mvr);;Vectorworks data exchange *.xml (*.xml);;All files (*)",
+                    false},
+                proposed);
         };
     if (!environment_.chooseSavePath)
         environment_.chooseSavePath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Save rig", "Rig *.csv (*.csv)", proposed, true);
+            return platform::chooseFile(owner, {"Save rig", "Rig *.csv (*.csv)", true}, proposed);
         };
     if (!environment_.choosePdfPath)
         environment_.choosePdfPath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Save patch sheet", "PDF *.pdf (*.pdf)", proposed, true);
+            return platform::chooseFile(owner, {"Save patch sheet", "PDF *.pdf (*.pdf)", true}, proposed);
         };
     if (!environment_.askUniverse)
         environment_.askUniverse = [](QWidget* owner) -> std::optional<int> {
