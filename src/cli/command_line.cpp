@@ -332,6 +332,14 @@ const Option kOptions[] = {
             r.rig.order = *order;
             return std::nullopt;
         }},
+    {"--label-layout", true, Group::Rig,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            const std::optional<rig::LabelLayout> layout = rig::labelLayoutNamed(v);
+            if (!layout)
+                return "--label-layout takes fill or tile, not " + types::quoted(v);
+            r.rig.layout = *layout;
+            return std::nullopt;
+        }},
 };
 
 const Option* findOption(std::string_view name)
@@ -475,7 +483,8 @@ std::string helpText()
           "       Tessarund --export FILE [sheet options] [label stock options]\n"
           "       Tessarund --list-stock\n"
           "       Tessarund --list-fixtures [TEXT] [--settings FILE]\n"
-          "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
+          "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]\n"
+          "                 [--label-layout LAYOUT]]\n"
           "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv] [--settings FILE]\n"
           "                 [--rdm-assign [--rdm-order FILE] [--rdm-report FILE.csv] [--ola-port PORT]]\n"
           "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
@@ -538,6 +547,10 @@ std::string helpText()
           "                        --start-label, --offset as above)\n"
           "  --sort ORDER          the labels' order: rig, address (universe and address) or\n"
           "                        fixture (fixture number) (default rig)\n"
+          "  --label-layout LAYOUT  fill: made for the label, the address and switches\n"
+          "                        large, the fixture number whole, the name on as many\n"
+          "                        lines as fit; tile: the sheet's tile scaled to the\n"
+          "                        label (default fill)\n"
           "  --patch-sheet FILE.pdf  write the patch sheet, on the locale's A4 or Letter\n"
           "  --save-rig FILE.csv   write the rig file again, with the RDM UIDs --rdm-assign\n"
           "                        found\n"

@@ -1,6 +1,7 @@
 #include "cli/output_files.h"
 
 #include "imports/patch_file.h"
+#include "picture/pdf_file.h"
 #include "platform/atomic_file.h"
 #include "types/quoted.h"
 #include "types/text.h"
@@ -8,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 // Names of other programs' patch files, which only their own writers may write.
 constexpr std::array<std::string_view, 4> kForeignExtensions = {".qxw", ".mvr", ".xml", ".gdtf"};
-
-std::string quotedPath(const fs::path& path)
-{
-    return types::quoted(path.string());
-}
 
 // The absolute path a file that does not exist yet will be made at: its
 // links followed, a dangling link at its end included.
@@ -96,21 +91,8 @@ std::optional<Refusal> rigFileOutputRefusal(const fs::path& output, const fs::pa
 
 void writeOutputFile(const fs::path& path, std::string_view bytes)
 {
-    try {
-        platform::writeFileAtomically(path, bytes, platform::ReadOnlyFolder::Refuse);
-    } catch (const platform::FileWriteError& error) {
-        const fs::path fullPath = fs::absolute(path).lexically_normal();
-        switch (error.stage()) {
-        case platform::FileWriteError::Stage::Create:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". " + error.code().message());
-        case platform::FileWriteError::Stage::Folder:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". The folder "
-                + quotedPath(fullPath.parent_path()) + " is not writable");
-        case platform::FileWriteError::Stage::Write:
-            break;
-        }
-        throw std::runtime_error("Cannot write file " + quotedPath(fullPath) + ". " + error.code().message());
-    }
+    picture::writeDocumentFile(
+        path, [bytes](platform::FileSink& sink) { sink.write(bytes); }, platform::ReadOnlyFolder::Refuse);
 }
 
 }  // namespace cli

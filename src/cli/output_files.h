@@ -33,9 +33,11 @@ std::optional<Refusal> rigFileOutputRefusal(
 
 // Writes bytes to path as every output of the command line is written:
 // atomically, refusing a folder the user may not write
-// (platform::ReadOnlyFolder::Refuse) and the links that writer refuses.
-// Throws std::runtime_error "Cannot create file "<absolute path>". <why>",
-// or "Cannot write file "<absolute path>". <why>" once writing has begun.
+// (platform::ReadOnlyFolder::Refuse) and the links that writer refuses, with
+// picture::writeDocumentFile's errors: "Cannot create file "<absolute
+// path>". <why>", or "Cannot write file "<absolute path>". <why>" once
+// writing has begun. The PDFs are written the same way page by page
+// (picture::writeTilesPdf, picture::writePatchSheetPdf).
 void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace cli

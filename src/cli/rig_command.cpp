@@ -27,15 +27,6 @@
 
 namespace cli {
 
-namespace {
-
-std::string_view bytesOf(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-}  // namespace
-
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err)
 {
     std::optional<std::vector<std::string>> order;
@@ -78,6 +69,8 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         printLines(err, command.typeColoursFile->string() + ": " + problem);
     const rig::RigView view = rig::viewRig(read.rig, profiles.profiles, colours.colours, defined);
     std::size_t problems = 0;
+    for (const std::string& note : rigFile ? read.notes : std::vector<std::string>{})
+        printLines(err, command.rigFile.string() + ": " + note);
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
         printLines(err, command.rigFile.string() + ": " + problem);
         if (command.check)
@@ -98,8 +91,8 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     }
     try {
         if (command.labelsPdf) {
-            const picture::TileJob job
-                = picture::rigLabelJob(read.rig, view.fixtures, command.order, command.stock, command.print);
+            const picture::TileJob job = picture::rigLabelJob(
+                read.rig, view.fixtures, command.order, command.stock, command.print, command.layout);
             const std::string withoutLabel = rig::withoutLabelText(rig::fixturesWithoutLabel(view.fixtures));
             if (!withoutLabel.empty())
                 printLines(err, types::counted(job.labels.size(), "label", "labels") + "; " + withoutLabel);
@@ -107,10 +100,15 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
                 err << "Tessarund: No fixture of the rig has a label: there is nothing to print.\n";
                 return kExitFailure;
             }
-            writeOutputFile(*command.labelsPdf, bytesOf(picture::tilesPdf(job)));
+            picture::writeTilesPdf(*command.labelsPdf, job, platform::ReadOnlyFolder::Refuse);
+            for (const std::size_t i : picture::shortenedNames(job))
+                printLines(err,
+                    command.rigFile.string() + ": " + picture::labelNamed(job.labels[i])
+                        + ": name shortened to fit its label");
         }
         if (command.patchSheet)
-            writeOutputFile(*command.patchSheet, bytesOf(picture::patchSheetPdf(read.rig, view, command.paper)));
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, view, command.paper,
+                {.title = command.rigFile.filename().string()}, platform::ReadOnlyFolder::Refuse);
         if (command.savedRig)
             rig::writeRigFile(*command.savedRig, read.rig, platform::ReadOnlyFolder::Refuse);
     } catch (const std::exception& error) {

@@ -101,6 +101,8 @@ PatchImport readCsv(std::string_view bytes)
             import.rig = std::move(read.rig);
             for (const RowProblem& problem : read.problems)
                 import.skipped.push_back(rowProblemText(problem));
+            if (!read.unreadColumns.empty())
+                import.notes.push_back(unreadColumnsText(read.unreadColumns));
         } catch (const RigFileError& error) {
             throw ImportRefused{error.what()};
         }

@@ -10,9 +10,10 @@
 // archive is an MVR scene; XML with a <Workspace> root a QLC+ workspace, with
 // an <SLData> root a Vectorworks data exchange file; anything else a rig file
 // or a console's CSV export (rig/rig_file.h), whose unreadable rows are the
-// import's skipped elements ("Line 7: why"). Text in UTF-16 with a byte
-// order mark is read as XML, or refused naming its encoding. The file is only
-// read, through platform::openRegularFile, never changed; one of more than
+// import's skipped elements ("Line 7: why") and whose columns not read are
+// its one note (unreadColumnsText). Text in UTF-16 with a byte order mark is
+// read as XML, or refused naming its encoding. The file is only read, through
+// platform::openRegularFile, never changed; one of more than
 // kMaxPatchFileBytes is refused (an MVR archive is read in place, so only
 // what it unpacks is limited).
 

@@ -291,8 +291,13 @@ ReadRig parseRigFile(std::string_view bytes)
     const ColumnPlaces places = placesOf(header->fields);
     if (places[index(Column::Address)] == kNoColumn)
         throw RigFileError("The rig file's header has no address column (\"Address\" or \"DMX\")");
-    for (const std::string_view field : header->fields)
-        form.header.emplace_back(field);
+    for (std::size_t i = 0; i < header->fields.size(); ++i) {
+        form.header.emplace_back(header->fields[i]);
+        const std::string name = csv::fieldValue(header->fields[i]);
+        const bool taken = std::find(places.begin(), places.end(), i) != places.end();
+        if (!taken && name.find_first_not_of(" \t") != std::string::npos)
+            read.unreadColumns.push_back(name);
+    }
     form.headerRow = std::string(bytes.substr(0, static_cast<std::size_t>(header->text.end() - bytes.data())));
     if (!header->lineEnd.empty())
         form.lineEnd = std::string(header->lineEnd);
@@ -410,6 +415,14 @@ void writeRigFile(const std::filesystem::path& path, const Rig& rig, platform::R
     } catch (const platform::FileWriteError& error) {
         throw RigFileError("Cannot save the rig file \"" + path.string() + "\". " + error.code().message());
     }
+}
+
+std::string unreadColumnsText(const std::vector<std::string>& names)
+{
+    std::string text = names.size() == 1 ? "Column not read (kept on save): " : "Columns not read (kept on save): ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i > 0 ? ", " : "") + types::quoted(names[i]);
+    return text;
 }
 
 std::string rowProblemText(const RowProblem& problem)

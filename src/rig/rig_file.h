@@ -28,6 +28,10 @@ struct RowProblem {
 struct ReadRig {
     Rig rig;
     std::vector<RowProblem> problems;
+    // The header's names of the columns no value was read from (unknown
+    // names, or a second name of a column already read), in the file's
+    // order; blank names left out. Saving keeps them as they are.
+    std::vector<std::string> unreadColumns;
 };
 
 // A file that holds no rig at all (no header row, no address column) or
@@ -58,6 +62,10 @@ std::string formatRigFile(const Rig& rig);
 // "<path>". <reason>".
 void writeRigFile(const std::filesystem::path& path, const Rig& rig,
     platform::ReadOnlyFolder whenReadOnly = platform::ReadOnlyFolder::WriteInPlace);
+
+// "Columns not read (kept on save): "Notes", "Gel"", the way unreadColumns
+// are named once on opening; "Column not read ..." for one.
+std::string unreadColumnsText(const std::vector<std::string>& names);
 
 // "Line 7: why", the way a row problem is shown.
 std::string rowProblemText(const RowProblem& problem);

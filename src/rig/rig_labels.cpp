@@ -68,6 +68,15 @@ std::optional<LabelOrder> labelOrderNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<LabelLayout> labelLayoutNamed(std::string_view name)
+{
+    if (name == "fill")
+        return LabelLayout::Fill;
+    if (name == "tile")
+        return LabelLayout::Tile;
+    return std::nullopt;
+}
+
 std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)
 {
     std::vector<std::size_t> indexes(rig.fixtures.size());
@@ -105,10 +114,13 @@ std::vector<FixtureLabel> rigLabels(const Rig& rig, const std::vector<FixtureVie
             continue;
         const std::string address = withUniverse ? universeAddressText(fixture.universe, fixture.address)
                                                  : sheet::intToThreeCifra(fixture.address);
+        const std::string& name = fixture.name.empty() ? fixture.type : fixture.name;
         labels.push_back({.fixture = i,
             .address = fixture.address,
-            .caption = sheet::captionText(
-                address, fixture.name.empty() ? fixture.type : fixture.name, numberText(fixture.number)),
+            .caption = sheet::captionText(address, name, numberText(fixture.number)),
+            .addressText = address,
+            .number = fixture.number,
+            .name = name,
             .colour = views[i].colour,
             .switches = labelSwitches(views[i])});
     }

@@ -434,8 +434,13 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
         "--patch-sheet", "patch.pdf", "--save-rig", "again.csv"});
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
     EXPECT_EQ(clean.out, "");
-    EXPECT_NE(tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output.find("ADR=2.001"),
-        std::string::npos);
+    // Labels fill the label unless the sheet's tile is asked for.
+    const auto labelsText
+        = [&] { return tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output; };
+    EXPECT_NE(labelsText().find("2.001"), std::string::npos);
+    EXPECT_EQ(labelsText().find("ADR="), std::string::npos);
+    EXPECT_EQ(run({"--rig", "show.csv", "--export", "labels.pdf", "--label-layout", "tile"}).exitCode, 0);
+    EXPECT_NE(labelsText().find("ADR=2.001"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder() / "patch.pdf"));
     EXPECT_EQ(tests::readFile(folder() / "again.csv"), tests::readFile(folder() / "show.csv"));
 

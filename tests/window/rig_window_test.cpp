@@ -103,6 +103,8 @@ TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
     EXPECT_EQ(rig.model().rowCount(), 2);
     EXPECT_TRUE(rig.status->text().contains("Line 4: address \"zz\" is not a DMX address"))
         << rig.status->text().toStdString();
+    EXPECT_TRUE(rig.status->text().contains("Column not read (kept on save): \"Gel\"\n"))
+        << rig.status->text().toStdString();
     ASSERT_EQ(rig.bars->plan().size(), 2u);
 
     savePath = path("copy.csv");

@@ -4,6 +4,7 @@
 #include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
+#include "platform/byte_text.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
@@ -190,8 +191,13 @@ void RigWindow::refreshViews()
     for (const std::string& problem : colourProblems_)
         text += QStringLiteral("\nType colours file: ") + QString::fromStdString(problem);
     status->setText(text);
-    const QString name = file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("New rig");
-    setWindowTitle(QStringLiteral("Rig - %1%2").arg(name, model_->modified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(
+        QStringLiteral("Rig - %1%2").arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
+}
+
+std::string RigWindow::documentName() const
+{
+    return file_ ? file_->filename().string() : std::string("New rig");
 }
 
 void RigWindow::showStatus(const QString& text)
@@ -248,14 +254,15 @@ void RigWindow::openFile(const std::filesystem::path& path)
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
     } else {
-        if (!import.skipped.empty())
-            readProblems_ = QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
-                                .arg(import.skipped.size());
-        for (const std::string& problem : import.skipped)
-            readProblems_ += '\n' + QString::fromStdString(problem);
+        QStringList lines;
         for (const std::string& note : import.notes)
-            readProblems_ += '\n' + QString::fromStdString(note);
-        readProblems_ = readProblems_.trimmed();
+            lines << platform::textFromBytes(note);
+        if (!import.skipped.empty())
+            lines << QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
+                         .arg(import.skipped.size());
+        for (const std::string& problem : import.skipped)
+            lines << QString::fromStdString(problem);
+        readProblems_ = lines.join('\n');
     }
     for (const std::string& note : library_->notes())
         readProblems_ += QStringLiteral("\nFixture definitions: ") + QString::fromStdString(note);
@@ -334,7 +341,8 @@ void RigWindow::patchSheet()
     if (!path)
         return;
     picture::writePatchSheetPdf(*path, model_->rig(), model_->view(),
-        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4);
+        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
+        {.title = documentName()});
 }
 
 void RigWindow::loadProfiles()

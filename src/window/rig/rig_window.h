@@ -136,6 +136,8 @@ private:
     bool settleUnsaved();  // false when the user cancels
     void rememberFile(const std::filesystem::path& path);
     void showStatus(const QString& text);
+    // The rig file's name, or "New rig" for a rig not saved to a file.
+    std::string documentName() const;
 
     RigWindowEnvironment environment_;
     std::unique_ptr<fixtures::Library> library_;  // before the model, which reads it
