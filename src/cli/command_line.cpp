@@ -332,7 +332,7 @@ const Option kOptions[] = {
             r.rig.order = *order;
             return std::nullopt;
         }},
-    {"--label-layout", true, Group::Rig,
+    {"--label-layout", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::optional<rig::LabelLayout> layout = rig::labelLayoutNamed(v);
             if (!layout)
