@@ -64,7 +64,9 @@ FixtureProfile ProfileResolver::operator()(const Fixture& fixture) const
         return {named->second, {}};
     }
     const auto typed = byType_.find(lowered(fixture.type));
-    return {typed == byType_.end() ? &defaultProfile() : typed->second, {}};
+    if (typed == byType_.end())
+        return {&defaultProfile(), {}, ProfileFrom::Default};
+    return {typed->second, {}, ProfileFrom::Type};
 }
 
 }  // namespace rig

@@ -26,9 +26,17 @@ std::filesystem::path profilesFileBeside(const std::filesystem::path& settingsFi
 // Throws nothing but std::bad_alloc.
 ProfilesInForce loadProfiles(const std::filesystem::path& profilesFile);
 
+// Where a fixture's profile comes from.
+enum class ProfileFrom {
+    Fixture,  // its own profile field
+    Type,     // a profile whose types hold the fixture's type
+    Default,  // the program's own "10-way"
+};
+
 struct FixtureProfile {
     const DipProfile* profile = nullptr;  // nullptr when problem says why there is none
     std::string problem;                  // "profile "X" is unknown"
+    ProfileFrom from = ProfileFrom::Fixture;
 };
 
 // Which profile a fixture takes: the one its profile field names (ASCII case

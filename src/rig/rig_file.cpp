@@ -91,6 +91,16 @@ std::string colourText(types::Rgb colour)
     return text;
 }
 
+std::string addressRefusal(std::string_view text)
+{
+    return "address " + inQuotes(text) + " is not a DMX address (45, 2.045 or 2/45)";
+}
+
+std::string universeRefusal(std::string_view text)
+{
+    return "universe " + inQuotes(text) + " is not a number";
+}
+
 struct ParsedRow {
     Fixture fixture;
     AddressNotation notation = AddressNotation::Plain;
@@ -106,20 +116,16 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     };
     ParsedRow row;
     Fixture& fixture = row.fixture;
-    fixture.number = value(Column::Number);
-    fixture.name = value(Column::Name);
-    fixture.type = value(Column::Type);
-    fixture.mode = value(Column::Mode);
-    fixture.position = value(Column::Position);
-    fixture.rdmUid = value(Column::RdmUid);
-    fixture.profile = value(Column::Profile);
+    for (const Column column : {Column::Number, Column::Name, Column::Type, Column::Mode, Column::Position,
+             Column::RdmUid, Column::Profile})
+        readField(fixture, column, value(column));
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
         return std::string("no address");
     const std::optional<WrittenAddress> written = parseAddress(addressValue);
     if (!written)
-        return "address " + inQuotes(addressValue) + " is not a DMX address (45, 2.045 or 2/45)";
+        return addressRefusal(addressValue);
     row.notation = written->notation;
     if (places[index(Column::Universe)] != kNoColumn) {
         const std::string universeValue = value(Column::Universe);
@@ -127,7 +133,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         if (!universeValue.empty()) {
             const std::optional<int> given = types::parseWholeNumber(universeValue);
             if (!given)
-                return "universe " + inQuotes(universeValue) + " is not a number";
+                return universeRefusal(universeValue);
             if (universe && *universe != *given)
                 return "universe " + universeValue + " and address " + addressValue + " disagree";
             universe = given;
@@ -142,17 +148,9 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         fixture.universe = absolute.universe;
         fixture.address = absolute.address;
     }
-
-    if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
-        fixture.footprint = types::parseWholeNumber(footprint);
-        if (!fixture.footprint)
-            return "channels " + inQuotes(footprint) + " is not a number";
-    }
-    if (const std::string colour = value(Column::Colour); !colour.empty()) {
-        fixture.colour = parseColour(colour);
-        if (!fixture.colour)
-            return "colour " + inQuotes(colour) + " is not #RRGGBB";
-    }
+    for (const Column column : {Column::Footprint, Column::Colour})
+        if (std::optional<std::string> why = readField(fixture, column, value(column)))
+            return std::move(*why);
     return row;
 }
 
@@ -287,6 +285,74 @@ std::string fixedColumnsFile(const Rig& rig)
 }
 
 }  // namespace
+
+std::optional<std::string> readField(Fixture& fixture, Column column, std::string_view text)
+{
+    switch (column) {
+    case Column::Number:
+        fixture.number = text;
+        break;
+    case Column::Name:
+        fixture.name = text;
+        break;
+    case Column::Type:
+        fixture.type = text;
+        break;
+    case Column::Mode:
+        fixture.mode = text;
+        break;
+    case Column::Position:
+        fixture.position = text;
+        break;
+    case Column::RdmUid:
+        fixture.rdmUid = text;
+        break;
+    case Column::Profile:
+        fixture.profile = text;
+        break;
+    case Column::Universe: {
+        const std::optional<int> universe = types::parseWholeNumber(text);
+        if (!universe)
+            return universeRefusal(text);
+        fixture.universe = *universe;
+        break;
+    }
+    case Column::Address: {
+        const std::optional<WrittenAddress> written = parseAddress(text);
+        if (!written)
+            return addressRefusal(text);
+        fixture.universe = written->universe.value_or(fixture.universe);
+        fixture.address = written->address;
+        break;
+    }
+    case Column::Footprint:
+        if (text.empty()) {
+            fixture.footprint.reset();
+        } else {
+            const std::optional<int> footprint = types::parseWholeNumber(text);
+            if (!footprint)
+                return "channels " + inQuotes(text) + " is not a number";
+            fixture.footprint = footprint;
+        }
+        break;
+    case Column::Colour:
+        if (text.empty()) {
+            fixture.colour.reset();
+        } else {
+            const std::optional<types::Rgb> colour = parseColour(text);
+            if (!colour)
+                return "colour " + inQuotes(text) + " is not #RRGGBB";
+            fixture.colour = colour;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string fieldText(const Fixture& fixture, Column column)
+{
+    return columnText(column, fixture, AddressNotation::Plain, true);
+}
 
 ReadRig parseRigFile(std::string_view bytes)
 {

@@ -138,6 +138,13 @@ TEST_F(RigRdmDialogTest, pairsReordersAssignsAndTheRigKeepsTheUidsUnsaved)
     EXPECT_TRUE(rig.model().modified());
     EXPECT_TRUE(rig.windowTitle().endsWith(" *"));
     EXPECT_EQ(tests::readFile(dir.path() / "show.csv"), kRig);
+    // The UIDs were stored as one step of the rig's history.
+    click(rig.undoButton);
+    EXPECT_EQ(column(rig.table, window::RigModel::RdmUid), (Texts{"", "", "0001:00000003", ""}));
+    EXPECT_FALSE(rig.model().modified());
+    click(rig.redoButton);
+    EXPECT_EQ(
+        column(rig.table, window::RigModel::RdmUid), (Texts{"0001:00000001", "0001:00000002", "0001:00000003", ""}));
     const std::string report = tests::readFile(*reportPath);
     EXPECT_EQ(
         report.substr(report.find("\r\n") + 2, report.find("\r\n", report.find("\r\n") + 2) - report.find("\r\n") - 2),
