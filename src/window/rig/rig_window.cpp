@@ -218,7 +218,7 @@ void RigWindow::buildControls()
 void RigWindow::refreshViews()
 {
     const rig::Rig& rig = model_->rig();
-    bars->showPlan(rig::patchPlan(rig, model_->problems()));
+    bars->showPlan(rig::patchPlan(rig, model_->problems()), rig);
     barsArea_->setFixedHeight(std::min(kBarsMaxHeight, bars->sizeHint().height()));
     std::set<int> universes;
     for (const rig::Fixture& fixture : rig.fixtures)
