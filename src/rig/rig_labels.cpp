@@ -48,15 +48,23 @@ types::SwitchRow labelSwitches(const Fixture& fixture, const FixtureProfile& cho
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kOrderNames[] = {"rig", "address", "fixture"};  // by LabelOrder
+
+}  // namespace
+
 std::optional<LabelOrder> labelOrderNamed(std::string_view name)
 {
-    if (name == "rig")
-        return LabelOrder::Rig;
-    if (name == "address")
-        return LabelOrder::Address;
-    if (name == "fixture")
-        return LabelOrder::FixtureNumber;
+    for (std::size_t i = 0; i < std::size(kOrderNames); ++i)
+        if (name == kOrderNames[i])
+            return static_cast<LabelOrder>(i);
     return std::nullopt;
+}
+
+std::string_view labelOrderName(LabelOrder order)
+{
+    return kOrderNames[static_cast<std::size_t>(order)];
 }
 
 std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)

@@ -23,6 +23,7 @@ enum class LabelOrder {
 
 // "rig", "address", "fixture" as the command line writes the orders.
 std::optional<LabelOrder> labelOrderNamed(std::string_view name);
+std::string_view labelOrderName(LabelOrder order);
 
 struct FixtureLabel {
     std::size_t fixture;  // index into the rig's fixtures

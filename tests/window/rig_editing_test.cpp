@@ -9,7 +9,10 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -351,6 +354,33 @@ TEST_F(RigEditingTest, addThisRunShowsWhatItAddsAndNumbersOnFromTheRigsHighestNu
     universe = std::nullopt;  // cancelled
     rig.addRunButton->click();
     EXPECT_EQ(rig.model().rowCount(), 8);
+}
+
+TEST_F(RigEditingTest, theRigsPrintChoicesAreKeptInTheSettingsFileAcrossARestart)
+{
+    printDialog = [](window::PrintLabelsDialog& dialog) {
+        dialog.search->setText("5160");
+        QTest::keyClick(dialog.search, Qt::Key_Return);
+        dialog.fixtureOrderButton->setChecked(true);
+        dialog.startLabel->setValue(4);
+        dialog.offsetX->setValue(1.5);
+        dialog.offsetY->setValue(-0.3);
+    };
+    window::RigWindow& first = openWindow(kRigFile);
+    first.printButton->click();
+
+    window::PrintChoices shown;
+    printDialog = [&](window::PrintLabelsDialog& dialog) { shown = dialog.choices(); };
+    makeWindow().printButton->click();  // a new window: as after a restart
+    EXPECT_EQ(shown.stock, "Avery 5160");
+    EXPECT_EQ(shown.rigOrder, rig::LabelOrder::FixtureNumber);
+    EXPECT_EQ(shown.startLabel, 4);
+    EXPECT_EQ(shown.offsetXTenthsMm, 15);
+    EXPECT_EQ(shown.offsetYTenthsMm, -3);
+    const std::string settings = tests::readFile(path("Tessarund.ini"));
+    EXPECT_NE(settings.find("[Rig Print]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Order=fixture"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("[Print]"), std::string::npos) << settings;  // the sheet's own stay as they were
 }
 
 TEST_F(RigEditingTest, theStatusLineDescribesTheRigAsItNowIs)

@@ -2,6 +2,7 @@
 
 #include "support/error_boxes.h"
 #include "support/temp_dir.h"
+#include "window/print/print_dialog.h"
 #include "window/rig/add_run_dialog.h"
 #include "window/rig/rig_window.h"
 
@@ -63,7 +64,7 @@ protected:
                     ++questions;
                     return answer;
                 },
-            .runPrintDialog = {},
+            .runPrintDialog = [this](window::PrintLabelsDialog& dialog) { printDialog(dialog); },
             .runProfileDialog = [this](window::ProfileDialog& dialog) { return profileDialog(dialog); },
         });
         return *window_;
@@ -78,6 +79,7 @@ protected:
     std::string addRunProblems;
     window::UnsavedAnswer answer = window::UnsavedAnswer::Cancel;
     int questions = 0;
+    std::function<void(window::PrintLabelsDialog&)> printDialog = [](window::PrintLabelsDialog&) {};
     std::function<int(window::ProfileDialog&)> profileDialog = [](window::ProfileDialog&) { return 0; };
     tests::ErrorBoxes errorBoxes;
 

@@ -398,12 +398,12 @@ std::filesystem::path RigWindow::proposedBase() const
 
 void RigWindow::printLabels()
 {
-    if (environment_.runPrintDialog) {
-        environment_.runPrintDialog(this);
-        return;
-    }
+    platform::IniFile settings(environment_.settingsFile);
+    PrintChoices choices = readPrintChoices(settings, keys::kRigPrintSection);
+    if (settings.readString(keys::kRigPrintSection, keys::kPrintStock, "").empty())
+        choices.stock = environment_.printChoices.stock;
     const std::filesystem::path base = proposedBase();
-    PrintLabelsDialog dialog(environment_.catalogue(), environment_.printChoices,
+    PrintLabelsDialog dialog(environment_.catalogue(), choices,
         {.params = {},
             .nameText = {},
             .typeColor = {},
@@ -411,8 +411,12 @@ void RigWindow::printLabels()
             .rig = model_->rig(),
             .profiles = model_->profiles()},
         this);
-    dialog.exec();
-    environment_.printChoices = dialog.choices();
+    if (environment_.runPrintDialog)
+        environment_.runPrintDialog(dialog);
+    else
+        dialog.exec();
+    writePrintChoices(settings, dialog.choices(), keys::kRigPrintSection);
+    settings.save();
 }
 
 void RigWindow::patchSheet()

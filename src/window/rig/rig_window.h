@@ -28,6 +28,7 @@ class QTableView;
 namespace window {
 
 class AddRunDialog;
+class PrintLabelsDialog;
 class ProfileDialog;
 class RigModel;
 class RigSortModel;
@@ -39,7 +40,7 @@ struct RigWindowEnvironment {
     std::filesystem::path settingsFile;
     std::function<const stock::Catalogue&()> catalogue;
     std::function<RunToAdd()> currentRun;
-    PrintChoices printChoices = {};
+    PrintChoices printChoices = {};  // the sheet's: a rig's labels start from its stock until they have their own
     // The dialogs; each empty gives Qt's own.
     std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)> chooseOpenPath
         = {};
@@ -50,8 +51,8 @@ struct RigWindowEnvironment {
     // Runs the "Add this run" dialog and gives its result; empty runs it as it is.
     std::function<int(AddRunDialog&)> runAddRunDialog = {};
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
-    // Runs the "Print labels" dialog for the rig; empty runs the real one.
-    std::function<void(QWidget*)> runPrintDialog = {};
+    // Runs the "Print labels" dialog for the rig; empty calls its exec().
+    std::function<void(PrintLabelsDialog&)> runPrintDialog = {};
     // Runs the profile dialog and gives its result; empty runs it as it is.
     std::function<int(ProfileDialog&)> runProfileDialog = {};
     // "Address by RDM…": the bus (empty: the OLA daemon on its default port)
