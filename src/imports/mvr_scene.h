@@ -2,6 +2,7 @@
 
 #include "imports/patch_import.h"
 #include "formats/zip_archive.h"
+#include "platform/file_descriptor.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ namespace rig {
 
 inline constexpr const char* kMvrSceneFormat = "MVR scene";
 
-PatchImport readMvrFile(const std::string& path, const formats::UnpackLimits& limits = {});
+// The .mvr archive open at file (platform::openRegularFile), read in place.
+PatchImport readMvrFile(platform::FileDescriptor file, const formats::UnpackLimits& limits = {});
 // The bytes of an .mvr archive.
 PatchImport readMvrBytes(std::string_view bytes, const formats::UnpackLimits& limits = {});
 
