@@ -184,7 +184,7 @@ void RigWindow::buildControls()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 56, 110, 110, 300};
+    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 90, 110, 130, 300};
     for (int c = 0; c < RigModel::Count; ++c)
         table->setColumnWidth(c, widths[c]);
 
