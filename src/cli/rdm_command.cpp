@@ -94,7 +94,7 @@ int runRdmCommand(const RdmCommand& command, std::ostream& out, std::ostream& er
         if (command.action == RdmAction::Assign && command.orderFile) {
             auto read = rdm::readOrderFile(*command.orderFile);
             if (const auto* refusal = std::get_if<rdm::OrderRefusal>(&read)) {
-                err << refusal->message << '\n';
+                printLines(err, refusal->message);
                 return kExitBadArguments;
             }
             order = std::move(std::get<std::vector<std::string>>(read));
@@ -106,7 +106,7 @@ int runRdmCommand(const RdmCommand& command, std::ostream& out, std::ostream& er
         printDevices(out, found);
         return kExitSuccess;
     } catch (const rdm::Error& error) {
-        err << error.what() << '\n';
+        printLines(err, error.what());
         return kExitFailure;
     }
 }

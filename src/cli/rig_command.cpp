@@ -4,15 +4,15 @@
 #include "cli/output_files.h"
 #include "cli/run.h"
 #include "cli/text_table.h"
+#include "imports/patch_file.h"
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
+#include "platform/atomic_file.h"
 #include "rdm/order_file.h"
 #include "rig/checks.h"
 #include "rig/fixture_profile.h"
-#include "imports/patch_file.h"
 #include "rig/rig_file.h"
-#include "platform/atomic_file.h"
 #include "types/quoted.h"
 
 #include <exception>
@@ -39,15 +39,14 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     if (command.rdm && command.rdm->orderFile) {
         auto uids = rdm::readOrderFile(*command.rdm->orderFile);
         if (const auto* refusal = std::get_if<rdm::OrderRefusal>(&uids)) {
-            err << refusal->message << '\n';
+            printLines(err, refusal->message);
             return kExitBadArguments;
         }
         order = std::move(std::get<std::vector<std::string>>(uids));
     }
     rig::PatchImport read = rig::readPatchFile(command.rigFile);
     if (read.refusal) {
-        err << "Tessarund: " << types::escapeControls(rig::refusalText(command.rigFile.string(), *read.refusal))
-            << '\n';
+        printLines(err, "Tessarund: " + rig::refusalText(command.rigFile.string(), *read.refusal));
         return kExitFailure;
     }
     if (command.savedRig)
@@ -87,7 +86,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         if (command.savedRig)
             rig::writeRigFile(*command.savedRig, read.rig, platform::ReadOnlyFolder::Refuse);
     } catch (const std::exception& error) {
-        err << platform::errorBoxText(error.what()) << '\n';
+        printLines(err, platform::errorBoxText(error.what()));
         return kExitFailure;
     }
     return (command.check && problems > 0) || rdmFailed ? kExitFailure : kExitSuccess;

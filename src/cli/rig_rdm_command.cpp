@@ -49,7 +49,7 @@ int runRigRdm(rig::Rig& rig, const RigRdmCommand& command, const std::optional<s
         pairing = rdm::pairRig(rig.fixtures, rdm::discoverRig(*bus, rig.fixtures), order);
         assignment = rdm::assignRig(*bus, rig.fixtures, pairing.pairs);
     } catch (const rdm::Error& error) {
-        err << error.what() << '\n';
+        printLines(err, error.what());
         return kExitFailure;
     }
     const std::vector<rdm::ReportRow> rows = rdm::reportRows(rig.fixtures, pairing, assignment.fixtures);
@@ -60,7 +60,7 @@ int runRigRdm(rig::Rig& rig, const RigRdmCommand& command, const std::optional<s
         << pairing.unpairedFixtures.size() << " not paired, "
         << rdm::counted(pairing.unpairedDevices.size(), "device", "devices") << " without a fixture\n";
     if (!assignment.daemonFailure.empty())
-        err << assignment.daemonFailure << '\n';
+        printLines(err, assignment.daemonFailure);
 
     const std::size_t found = rdm::storePairedUids(rig.fixtures, pairing.pairs);
     if (found > 0 && !command.keepsUids)
@@ -70,7 +70,7 @@ int runRigRdm(rig::Rig& rig, const RigRdmCommand& command, const std::optional<s
         try {
             rdm::writeReport(*command.report, rdm::reportCsv(rows));
         } catch (const rdm::ReportError& error) {
-            err << error.what() << '\n';
+            printLines(err, error.what());
             written = false;
         }
     }

@@ -5,6 +5,7 @@
 #include "cli/rdm_command.h"
 #include "cli/rig_command.h"
 #include "cli/sheet_export.h"
+#include "cli/text_table.h"
 #include "platform/application.h"
 #include "platform/settings_location.h"
 #include "rig/fixture_profile.h"
@@ -23,7 +24,7 @@ namespace {
 // A file that could not be written, in the window's words.
 int failed(const std::exception& error, std::ostream& err)
 {
-    err << platform::errorBoxText(error.what()) << '\n';
+    printLines(err, platform::errorBoxText(error.what()));
     return kExitFailure;
 }
 
@@ -150,7 +151,8 @@ int run(const Request& request, std::ostream& out, std::ostream& err)
 
 int refuse(const Refusal& refusal, std::ostream& err)
 {
-    err << "Tessarund: " << refusal.message << "\nTry 'Tessarund --help' for more information.\n";
+    printLines(err, "Tessarund: " + refusal.message);
+    err << "Try 'Tessarund --help' for more information.\n";
     return kExitBadArguments;
 }
 

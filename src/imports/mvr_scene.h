@@ -1,7 +1,7 @@
 #pragma once
 
-#include "imports/patch_import.h"
 #include "formats/zip_archive.h"
+#include "imports/patch_import.h"
 #include "platform/file_descriptor.h"
 
 #include <string>

@@ -1,14 +1,14 @@
 #include "imports/patch_file.h"
 
-#include "rig/limits.h"
-#include "imports/mvr_scene.h"
-#include "imports/qlc_workspace.h"
-#include "rig/rig_file.h"
-#include "imports/vectorworks_xml.h"
+#include "formats/csv.h"
 #include "formats/xml_scan.h"
 #include "formats/zip_archive.h"
-#include "formats/csv.h"
+#include "imports/mvr_scene.h"
+#include "imports/qlc_workspace.h"
+#include "imports/vectorworks_xml.h"
 #include "platform/regular_file.h"
+#include "rig/limits.h"
+#include "rig/rig_file.h"
 
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 
 #include "picture/label_pages.h"
 #include "picture/picture_file.h"
+#include "platform/byte_text.h"
 #include "rig/address_text.h"
 #include "rig/checks.h"
 #include "rig/fixture_profile.h"
@@ -65,15 +66,10 @@ QFont sheetFont(const QPaintDevice& device, double points, bool bold = false)
     return font;
 }
 
-QString text(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 QString addressCell(int address)
 {
     const std::string three = sheet::intToThreeCifra(address);
-    return three.empty() ? QString::number(address) : text(three);
+    return three.empty() ? QString::number(address) : platform::textFromBytes(three);
 }
 
 class PatchSheetPainter {
@@ -227,7 +223,7 @@ private:
         std::string fixed;
         for (const std::string& s : rig::fixedSwitchNotes(profile, fixture.mode))
             fixed += (fixed.empty() ? "" : "; ") + s;
-        return text(fixed.empty() ? note : note + ": " + fixed);
+        return platform::textFromBytes(fixed.empty() ? note : note + ": " + fixed);
     }
 
     void paintRow(const rig::PatchRow& row)
@@ -240,12 +236,12 @@ private:
         const bool hasChannels = rig::channelsTaken(f) > 0;
         cell(0, addressCell(f.address));
         cell(1, hasChannels ? addressCell(rig::lastChannelOf(f)) : QStringLiteral("-"));
-        cell(2, text(f.number));
-        cell(3, text(f.name));
-        cell(4, text(f.type));
-        cell(5, text(f.mode));
+        cell(2, platform::textFromBytes(f.number));
+        cell(3, platform::textFromBytes(f.name));
+        cell(4, platform::textFromBytes(f.type));
+        cell(5, platform::textFromBytes(f.mode));
         cell(6, f.footprint ? QString::number(*f.footprint) : QStringLiteral("?"));
-        cell(7, text(f.position));
+        cell(7, platform::textFromBytes(f.position));
         const rig::FixtureProfile chosen = profileOf_(f);
         if (chosen.profile && f.address >= rig::kFirstAddress && f.address <= rig::kLastAddress)
             if (const rig::SwitchSetting setting = rig::switchesFor(*chosen.profile, f.address, f.mode); setting.row)
@@ -259,7 +255,7 @@ private:
         }
         painter_.setPen(kProblemColour);
         for (const std::string& problem : row.problems) {
-            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), text(problem));
+            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), platform::textFromBytes(problem));
             y_ += kProblemHeight;
         }
     }

@@ -1,8 +1,8 @@
 #include "profiles/dip_profile.h"
 
+#include "sheet/address_plan.h"
 #include "types/quoted.h"
 #include "types/text.h"
-#include "sheet/address_plan.h"
 
 #include <algorithm>
 #include <set>

@@ -2,8 +2,8 @@
 
 #include "rdm/error.h"
 #include "rdm/uid.h"
-#include "types/text.h"
 #include "types/quoted.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <map>

@@ -3,10 +3,10 @@
 #include "formats/csv.h"
 #include "platform/atomic_file.h"
 #include "rig/address_text.h"
-#include "types/text.h"
-#include "rig/rig_columns.h"
 #include "rig/limits.h"
+#include "rig/rig_columns.h"
 #include "types/quoted.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <array>

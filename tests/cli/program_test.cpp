@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
-#include <variant>
 #include <string>
 #include <vector>
 
@@ -72,12 +72,21 @@ protected:
         return tests::runProgram(program, arguments, environment, folder());
     }
 
-    // A copy of the program every user can run, or why there is none: the
-    // build's own may stand in a folder other users cannot enter (a checkout
-    // in a home folder of mode 0700), where an unprivileged child could not
-    // start it.
-    std::variant<fs::path, std::string> programForEveryone() const
+    // The program a hostile row runs, or nullopt once stdout says why the row
+    // is not tried: a row that needs root where the test is no root, or one
+    // whose child gives up root where the unprivileged user cannot reach the
+    // program. Such rows run a copy of the program in the test's folder,
+    // since the build's own may stand in a folder other users cannot enter (a
+    // checkout in a home folder of mode 0700).
+    std::optional<fs::path> programForRow(const char* row, bool needsRoot, const std::function<void()>& prepareChild)
     {
+        if (needsRoot && ::geteuid() != 0) {
+            std::cout << row << ": not tried, needs root\n";
+            return std::nullopt;
+        }
+        const auto* drops = prepareChild.target<void (*)()>();
+        if (!drops || *drops != &tests::becomeUnprivileged)
+            return kExecutable;
         const fs::path copy = folder() / "program" / "Tessarund";
         if (!fs::exists(copy)) {
             fs::create_directories(copy.parent_path());
@@ -88,7 +97,9 @@ protected:
             tests::becomeUnprivileged, [&] { return std::string(::access(copy.c_str(), X_OK) == 0 ? "yes" : "no"); });
         if (reached == "yes")
             return copy;
-        return "the unprivileged user cannot reach " + copy.string() + " (a folder on its way is closed to others)";
+        std::cout << row << ": not tried, the unprivileged user cannot reach " << copy.string()
+                  << " (a folder on its way is closed to others)\n";
+        return std::nullopt;
     }
 
     // What the export must hold: the sheet composed in this process.
@@ -296,21 +307,12 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
                 }
             }},
     };
-    const bool root = ::geteuid() == 0;
     fs::permissions(folder(), fs::perms(0755));  // the unprivileged program must reach its folders
-    const std::variant<fs::path, std::string> program = programForEveryone();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (row.needsRoot && !root) {
-            std::cout << row.name << ": not tried, needs root\n";
+        const std::optional<fs::path> program = programForRow(row.name, row.needsRoot, row.prepareChild);
+        if (!program)
             continue;
-        }
-        const auto* drops = row.prepareChild.target<void (*)()>();
-        const auto* why = std::get_if<std::string>(&program);
-        if (why && drops && *drops == &tests::becomeUnprivileged) {
-            std::cout << row.name << ": not tried, " << *why << '\n';
-            continue;
-        }
         const fs::path rowFolder = folder() / "rows" / row.name;
         fs::create_directories(rowFolder);
         fs::permissions(rowFolder, fs::perms(0777));
@@ -323,8 +325,7 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
         }
 
         const tests::ProgramRun result
-            = tests::runProgram(why ? kExecutable : std::get<fs::path>(program), arguments, environment, rowFolder,
-                row.prepareChild);
+            = tests::runProgram(*program, arguments, environment, rowFolder, row.prepareChild);
 
         EXPECT_EQ(result.exitCode, row.exitCode);
         EXPECT_EQ(result.err, row.err(rowFolder));
@@ -686,32 +687,23 @@ TEST_F(ProgramTest, rigFilesUnderHostileConditions)
                 EXPECT_EQ(out, "Fixtures \\x1B]0;owned\\x07 and \"B\\x1B[2J\\x0Aforged line\" share channel 1.004\n");
             }},
     };
-    const bool root = ::geteuid() == 0;
     fs::permissions(folder(), fs::perms(0755));  // the unprivileged program must reach its folders
-    const std::variant<fs::path, std::string> program = programForEveryone();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (row.needsRoot && !root) {
-            std::cout << row.name << ": not tried, needs root\n";
-            continue;
-        }
         if (std::string(row.name) == "a file shorter than it states" && sysFile.empty()) {
             std::cout << row.name << ": not tried, this system has no such file under /sys\n";
             continue;
         }
-        const auto* drops = row.prepareChild.target<void (*)()>();
-        const auto* why = std::get_if<std::string>(&program);
-        if (why && drops && *drops == &tests::becomeUnprivileged) {
-            std::cout << row.name << ": not tried, " << *why << '\n';
+        const std::optional<fs::path> program = programForRow(row.name, row.needsRoot, row.prepareChild);
+        if (!program)
             continue;
-        }
         const fs::path rowFolder = folder() / "rig rows" / row.name;
         fs::create_directories(rowFolder);
         fs::permissions(rowFolder, fs::perms(0777));
         const std::vector<std::string> arguments = row.arrange(rowFolder);
 
-        const tests::ProgramRun result = tests::runProgram(
-            why ? kExecutable : std::get<fs::path>(program), arguments, shellEnvironment(), rowFolder, row.prepareChild);
+        const tests::ProgramRun result
+            = tests::runProgram(*program, arguments, shellEnvironment(), rowFolder, row.prepareChild);
 
         EXPECT_EQ(result.exitCode, row.exitCode);
         EXPECT_EQ(result.err, row.err(rowFolder));

@@ -97,6 +97,26 @@ TEST(WriteFileAtomically, writesThroughSymbolicLinks)
         (std::set<std::string>{"relative.lnk", "absolute.lnk", "dangling.lnk", "chained.lnk"}));
 }
 
+// Links on the way to the file are followed as a link at its end is: a
+// relative one, an absolute one, and one that leads to another link.
+TEST(WriteFileAtomically, writesThroughLinksToFoldersOnTheWay)
+{
+    tests::TempDir dir;
+    fs::create_directories(dir.path() / "real" / "inner");
+    fs::create_symlink("real", dir.path() / "relative");
+    fs::create_symlink(dir.path() / "real", dir.path() / "absolute");
+    fs::create_symlink("relative/inner", dir.path() / "chained");
+    const fs::path written[] = {dir.path() / "relative" / "a.ini", dir.path() / "absolute" / "b.ini",
+        dir.path() / "chained" / ".." / "inner" / "c.ini"};
+    for (const fs::path& path : written) {
+        SCOPED_TRACE(path.string());
+        platform::writeFileAtomically(path, path.filename().string());
+        EXPECT_EQ(tests::readFile(path), path.filename().string());
+    }
+    EXPECT_EQ(tests::entries(dir.path() / "real"), (std::set<std::string>{"inner", "a.ini", "b.ini"}));
+    EXPECT_EQ(tests::entries(dir.path() / "real" / "inner"), std::set<std::string>{"c.ini"});
+}
+
 // The error a write raised in a child process, as "stage: reason".
 std::string describe(Stage stage, std::error_code code)
 {

@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -290,8 +290,8 @@ TEST_F(RigEditingTest, aPasteReadsEveryCellByTheFileRulesOrChangesNothing)
     rig.table->setCurrentIndex(rig.table->model()->index(0, RigModel::Address));
     QTest::keyClick(rig.table, Qt::Key_V, Qt::ControlModifier);
     const auto& f = rig.model().rig().fixtures;
-    EXPECT_EQ((std::vector<int>{f[0].universe, f[0].address, *f[0].footprint, f[1].universe, f[1].address,
-                  *f[1].footprint}),
+    EXPECT_EQ(
+        (std::vector<int>{f[0].universe, f[0].address, *f[0].footprint, f[1].universe, f[1].address, *f[1].footprint}),
         (std::vector<int>{2, 10, 8, 3, 20, 16}));
 
     const rig::Rig before = rig.model().rig();

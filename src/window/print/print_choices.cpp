@@ -50,7 +50,8 @@ PrintChoices readPrintChoices(const platform::IniFile& settings, const char* sec
     choices.offsetXTenthsMm = integer(keys::kPrintOffsetX, 0, kOffsetRange);
     choices.offsetYTenthsMm = integer(keys::kPrintOffsetY, 0, kOffsetRange);
     choices.outlines = settings.readInteger(section, keys::kPrintOutlines, 0) != 0;
-    choices.rigOrder = rig::labelOrderNamed(settings.readString(section, keys::kPrintOrder, "")).value_or(choices.rigOrder);
+    choices.rigOrder
+        = rig::labelOrderNamed(settings.readString(section, keys::kPrintOrder, "")).value_or(choices.rigOrder);
     return choices;
 }
 

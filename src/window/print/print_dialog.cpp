@@ -4,6 +4,7 @@
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
 #include "platform/byte_text.h"
+#include "platform/file_dialog.h"
 #include "stock/length.h"
 #include "stock/system_paper.h"
 #include "window/print/label_preview.h"
@@ -48,15 +49,8 @@ QString labelSize(const stock::LabelStock& stock)
 
 std::optional<std::string> choosePdfPathWithQt(QWidget* parent, const std::string& proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Save PDF"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("PDF *.pdf (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QString::fromStdString(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    const auto chosen = platform::chooseFile(parent, {"Save PDF", "PDF *.pdf (*.pdf)", true}, proposed);
+    return chosen ? std::optional(chosen->string()) : std::nullopt;
 }
 
 bool choosePrinterWithQt(QWidget* parent, QPrinter& printer)

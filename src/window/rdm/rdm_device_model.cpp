@@ -1,5 +1,6 @@
 #include "window/rdm/rdm_device_model.h"
 
+#include "platform/byte_text.h"
 #include "rdm/texts.h"
 #include "window/rdm/rdm_colours.h"
 
@@ -16,11 +17,6 @@ namespace {
 constexpr const char* kRowMimeType = "application/x-tessarund-rdm-row";
 
 const QColor kWarningBackground(255, 236, 179);
-
-QString text(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 }  // namespace
 
@@ -106,25 +102,25 @@ QVariant RdmDeviceModel::display(const Row& row, const rdm::PlanRow& plan, int c
     const rdm::Device& device = row.device;
     switch (column) {
     case UidColumn:
-        return text(device.uid);
+        return platform::textFromBytes(device.uid);
     case ManufacturerColumn:
-        return text(rdm::orNone(device.manufacturer));
+        return platform::textFromBytes(rdm::orNone(device.manufacturer));
     case ModelColumn:
-        return text(rdm::orNone(device.model));
+        return platform::textFromBytes(rdm::orNone(device.model));
     case AddressColumn:
-        return text(rdm::startAddressText(device));
+        return platform::textFromBytes(rdm::startAddressText(device));
     case FootprintColumn:
         return QString::number(device.footprint);
     case PersonalityColumn:
-        return text(rdm::personalityText(device));
+        return platform::textFromBytes(rdm::personalityText(device));
     case IdentifyColumn:
         return identifying(device.uid) ? QStringLiteral("On") : QString();
     case PlanColumn:
-        return plan.slot ? QString::number(plan.address) : text(std::string(rdm::kNone));
+        return plan.slot ? QString::number(plan.address) : platform::textFromBytes(std::string(rdm::kNone));
     case OutcomeColumn:
-        return row.result ? text(rdm::outcomeText(*row.result)) : QString();
+        return row.result ? platform::textFromBytes(rdm::outcomeText(*row.result)) : QString();
     case CheckColumn:
-        return text(rdm::warningsText(device, plan, plan_));
+        return platform::textFromBytes(rdm::warningsText(device, plan, plan_));
     default:
         return {};
     }
@@ -158,7 +154,7 @@ QVariant RdmDeviceModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         // The full reason, such as which daemon was lost, stays one hover away.
         if (column == OutcomeColumn && row.result && !rdm::succeeded(*row.result))
-            return text(row.result->detail);
+            return platform::textFromBytes(row.result->detail);
         return {};
     default:
         return {};

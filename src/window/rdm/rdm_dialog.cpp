@@ -1,5 +1,6 @@
 #include "window/rdm/rdm_dialog.h"
 
+#include "platform/byte_text.h"
 #include "rdm/line_plan.h"
 #include "rdm/texts.h"
 
@@ -23,14 +24,9 @@ namespace {
 constexpr const char* kTitle = "Address by RDM";
 constexpr QSize kInitialSize{940, 420};
 
-QString text(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QString counted(std::size_t n, const char* one, const char* many)
 {
-    return text(rdm::counted(n, one, many));
+    return platform::textFromBytes(rdm::counted(n, one, many));
 }
 
 QString onOff(bool on)
@@ -178,7 +174,7 @@ void RdmDialog::identifyClick()
     const std::string uid = devices->device(selected).uid;
     const bool on = !devices->identifying(uid);
     const unsigned universe = rowsUniverse_;
-    request(QStringLiteral("Switching identify %1 for %2…").arg(onOff(on), text(uid)),
+    request(QStringLiteral("Switching identify %1 for %2…").arg(onOff(on), platform::textFromBytes(uid)),
         [this, universe, uid, on](rdm::Bus& bus) -> RdmWorker::Apply {
             bus.identify(universe, uid, on);
             return [this, universe, uid, on] { setIdentify(universe, uid, on); };
@@ -234,13 +230,13 @@ void RdmDialog::showDevices(unsigned universe, const std::vector<rdm::Device>& f
 void RdmDialog::setIdentify(unsigned universe, const std::string& uid, bool on)
 {
     devices->setIdentifying(uid, universe, on);
-    statusLine->setText(QStringLiteral("Identify %1 for %2").arg(onOff(on), text(uid)));
+    statusLine->setText(QStringLiteral("Identify %1 for %2").arg(onOff(on), platform::textFromBytes(uid)));
 }
 
 void RdmDialog::showResults(const std::vector<rdm::AssignResult>& results)
 {
     devices->showResults(results);
-    statusLine->setText(text(rdm::verifiedText(results)));
+    statusLine->setText(platform::textFromBytes(rdm::verifiedText(results)));
 }
 
 void RdmDialog::done(int result)

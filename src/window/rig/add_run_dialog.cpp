@@ -1,5 +1,6 @@
 #include "window/rig/add_run_dialog.h"
 
+#include "platform/byte_text.h"
 #include "rig/address_text.h"
 #include "rig/checks.h"
 #include "rig/fixture_number.h"
@@ -19,15 +20,6 @@
 #include <limits>
 
 namespace window {
-
-namespace {
-
-QString text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes);
-}
-
-}  // namespace
 
 AddRunDialog::AddRunDialog(
     const rig::Rig& rig, const std::vector<rig::DipProfile>& profiles, RunToAdd run, QWidget* parent)
@@ -80,12 +72,15 @@ void AddRunDialog::refresh()
     }
     const rig::Fixture& first = added.front();
     const rig::Fixture& last = added.back();
-    const QString type = run_.typeText.empty() ? QStringLiteral("no type")
-                                               : QStringLiteral("type \"%1\"").arg(text(run_.typeText));
-    summary->setText(QStringLiteral("Adds %1 of %2, numbered %3 to %4, on %5 to %6.")
-                         .arg(text(types::counted(added.size(), "fixture", "fixtures")), type, text(first.number),
-                             text(last.number), text(rig::universeAddressText(first.universe, first.address)),
-                             text(rig::universeAddressText(last.universe, rig::lastChannelOf(last)))));
+    const QString type = run_.typeText.empty()
+        ? QStringLiteral("no type")
+        : QStringLiteral("type \"%1\"").arg(platform::textFromBytes(run_.typeText));
+    summary->setText(
+        QStringLiteral("Adds %1 of %2, numbered %3 to %4, on %5 to %6.")
+            .arg(platform::textFromBytes(types::counted(added.size(), "fixture", "fixtures")), type,
+                platform::textFromBytes(first.number), platform::textFromBytes(last.number),
+                platform::textFromBytes(rig::universeAddressText(first.universe, first.address)),
+                platform::textFromBytes(rig::universeAddressText(last.universe, rig::lastChannelOf(last)))));
 
     // The problems of the rig with the run that name one of the run's fixtures.
     rig::Rig joined;
@@ -94,7 +89,7 @@ void AddRunDialog::refresh()
     QStringList found;
     for (const rig::Problem& problem : rig::checkRig(joined, profiles_))
         if (problem.fixtures.back() >= rig_.fixtures.size())
-            found << text(problem.text);
+            found << platform::textFromBytes(problem.text);
     problems->setText(found.isEmpty() ? QString() : QStringLiteral("Once added:\n") + found.join('\n'));
 }
 

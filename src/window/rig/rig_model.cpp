@@ -1,5 +1,6 @@
 #include "window/rig/rig_model.h"
 
+#include "platform/byte_text.h"
 #include "rig/fixture_profile.h"
 #include "rig/palette.h"
 #include "rig/rig_file.h"
@@ -24,11 +25,6 @@ constexpr std::array<rig::Column, RigModel::Problems> kFileColumns{rig::Column::
     rig::Column::Position, rig::Column::Colour, rig::Column::RdmUid, rig::Column::Profile};
 
 const QColor kInheritedText(110, 110, 110);
-
-QString text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes);
-}
 
 // What a refused cell takes, for its column; the typed text follows in quotes.
 QString refusalText(int column, const QString& typed)
@@ -156,7 +152,8 @@ void RigModel::changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures
     if (fixtures.empty())
         return;
     auto held = std::make_shared<std::vector<std::pair<int, rig::Fixture>>>(std::move(fixtures));
-    history_.push(new Step(text, [this, held] { swapFixtures(*held); }, [this, held] { swapFixtures(*held); }));
+    history_.push(new Step(
+        text, [this, held] { swapFixtures(*held); }, [this, held] { swapFixtures(*held); }));
 }
 
 bool RigModel::paste(const QModelIndex& at, const QString& cells)
@@ -189,7 +186,7 @@ QStringList RigModel::problemsOf(int row) const
 {
     QStringList texts;
     for (const std::size_t p : problemsOfFixture_.at(static_cast<std::size_t>(row)))
-        texts << text(problems_[p].text);
+        texts << platform::textFromBytes(problems_[p].text);
     return texts;
 }
 
@@ -241,7 +238,7 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
             return problemsOf(index.row()).join(QStringLiteral("; "));
         if (inherited) {
             const rig::FixtureProfile inForce = (*profileOf_)(f);
-            return QStringLiteral("%1 (%2)").arg(text(inForce.profile->name),
+            return QStringLiteral("%1 (%2)").arg(platform::textFromBytes(inForce.profile->name),
                 inForce.from == rig::ProfileFrom::Type ? QStringLiteral("by type") : QStringLiteral("default"));
         }
         [[fallthrough]];
@@ -249,7 +246,7 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         // Texts, numbers included: a cell is edited as text, read by the file's rule.
         if (column == Problems)
             return {};
-        return text(rig::fieldText(f, kFileColumns[static_cast<std::size_t>(column)]));
+        return platform::textFromBytes(rig::fieldText(f, kFileColumns[static_cast<std::size_t>(column)]));
     default:
         return {};
     }
@@ -289,7 +286,8 @@ bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    std::optional<rig::Fixture> f = edited(rig_.fixtures.at(static_cast<std::size_t>(index.row())), index, value.toString());
+    std::optional<rig::Fixture> f
+        = edited(rig_.fixtures.at(static_cast<std::size_t>(index.row())), index, value.toString());
     if (!f)
         return false;
     changeFixtures({{index.row(), std::move(*f)}},

@@ -1,5 +1,8 @@
 #include "window/rig/rig_rdm_dialog.h"
 
+#include "platform/byte_text.h"
+#include "platform/file_dialog.h"
+
 #include "rdm/rig_report.h"
 #include "rdm/texts.h"
 
@@ -30,28 +33,14 @@ constexpr int kResultWidth = 150;
 // A UID column fits a UID, devices found or not.
 const QString kWidestUid = QStringLiteral("MMMM:DDDDDDDD");
 
-QString text(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QString counted(std::size_t n, const char* one, const char* many)
 {
-    return text(rdm::counted(n, one, many));
+    return platform::textFromBytes(rdm::counted(n, one, many));
 }
 
 std::optional<std::filesystem::path> askReportPath(QWidget* owner, const std::filesystem::path& proposed)
 {
-    QFileDialog dialog(owner, QStringLiteral("Save report"));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("CSV *.csv (*.csv)"));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QString::fromStdString(proposed.string()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    return platform::chooseFile(owner, {"Save report", "CSV *.csv (*.csv)", true}, proposed);
 }
 
 // The nearest row from row in the direction of by that row's device may move to; -1 when none.
@@ -188,12 +177,12 @@ void RigRdmDialog::identifyClick()
     const auto [universe, found] = *device;
     const std::string uid = found.uid;
     const bool on = !model->identifying(uid);
-    request(QStringLiteral("Switching identify %1 for %2…").arg(on ? "on" : "off", text(uid)),
+    request(QStringLiteral("Switching identify %1 for %2…").arg(on ? "on" : "off", platform::textFromBytes(uid)),
         [this, universe, uid, on](rdm::Bus& bus) -> RdmWorker::Apply {
             bus.identify(universe, uid, on);
             return [this, universe, uid, on] {
                 model->setIdentifying(uid, universe, on);
-                statusLine->setText(QStringLiteral("Identify %1 for %2").arg(on ? "on" : "off", text(uid)));
+                statusLine->setText(QStringLiteral("Identify %1 for %2").arg(on ? "on" : "off", platform::textFromBytes(uid)));
             };
         });
 }
@@ -264,7 +253,7 @@ void RigRdmDialog::showAssignment(rdm::RigAssignment assignment, const std::vect
                          .arg(verified)
                          .arg(counted(assignment.fixtures.size(), "fixture", "fixtures"));
     if (!assignment.daemonFailure.empty())
-        status += QStringLiteral("; ") + text(assignment.daemonFailure);
+        status += QStringLiteral("; ") + platform::textFromBytes(assignment.daemonFailure);
     model->showAssignment(std::move(assignment));
     assigned_ = true;
     if (environment_.storeUids)

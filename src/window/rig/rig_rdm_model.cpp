@@ -1,5 +1,6 @@
 #include "window/rig/rig_rdm_model.h"
 
+#include "platform/byte_text.h"
 #include "rdm/rig_report.h"
 #include "rdm/texts.h"
 #include "window/rdm/rdm_colours.h"
@@ -16,11 +17,6 @@ namespace {
 
 // The dragged row's number, for drops within the same view.
 constexpr const char* kRowMimeType = "application/x-tessarund-rig-rdm-row";
-
-QString text(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 bool failed(rdm::Outcome outcome)
 {
@@ -160,7 +156,7 @@ QVariant RigRdmModel::display(int row, int column) const
         case UniverseColumn:
             return unpaired.universe;
         case PairingColumn:
-            return text(rdm::notPairedText(unpaired.why));
+            return platform::textFromBytes(rdm::notPairedText(unpaired.why));
         default:
             break;
         }
@@ -171,11 +167,11 @@ QVariant RigRdmModel::display(int row, int column) const
         const rdm::FixtureAssignment* assigned = assignmentOf(row);
         switch (column) {
         case FixtureColumn:
-            return text(fixture.number);
+            return platform::textFromBytes(fixture.number);
         case NameColumn:
-            return text(fixture.name);
+            return platform::textFromBytes(fixture.name);
         case TypeColumn:
-            return text(fixture.type);
+            return platform::textFromBytes(fixture.type);
         case UniverseColumn:
             return fixture.universe;
         case AddressColumn:
@@ -184,21 +180,21 @@ QVariant RigRdmModel::display(int row, int column) const
             return fixture.footprint ? QVariant(*fixture.footprint) : QVariant();
         case PairingColumn: {
             if (pair)
-                return text(rdm::pairedText(pair->by));
+                return platform::textFromBytes(rdm::pairedText(pair->by));
             const rdm::UnpairedFixture* unpaired = rowIndex_[static_cast<std::size_t>(row)].unpaired;
-            return unpaired ? text(rdm::notPairedText(unpaired->why)) : QVariant();
+            return unpaired ? platform::textFromBytes(rdm::notPairedText(unpaired->why)) : QVariant();
         }
         case PersonalityColumn:
             if (!assigned)
                 return {};
-            return text((assigned->personality ? std::to_string(assigned->personality->number) + " "
+            return platform::textFromBytes((assigned->personality ? std::to_string(assigned->personality->number) + " "
                                     + assigned->personality->description + ": "
                                                : std::string())
                 + rdm::replyText(assigned->personalityReply));
         case AddressResultColumn:
-            return assigned ? text(rdm::replyText(assigned->addressReply)) : QVariant();
+            return assigned ? platform::textFromBytes(rdm::replyText(assigned->addressReply)) : QVariant();
         case LabelColumn:
-            return assigned ? text(rdm::replyText(assigned->labelReply)) : QVariant();
+            return assigned ? platform::textFromBytes(rdm::replyText(assigned->labelReply)) : QVariant();
         default:
             break;
         }
@@ -207,9 +203,9 @@ QVariant RigRdmModel::display(int row, int column) const
         return {};
     switch (column) {
     case UidColumn:
-        return text(device->second.uid);
+        return platform::textFromBytes(device->second.uid);
     case ModelColumn:
-        return text(
+        return platform::textFromBytes(
             device->second.manufacturer + (device->second.manufacturer.empty() ? "" : " ") + device->second.model);
     case IdentifyColumn:
         return identifying(device->second.uid) ? QStringLiteral("On") : QString();

@@ -1,22 +1,23 @@
 #include "window/rig/rig_window.h"
 
+#include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
+#include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
 #include "rig/fixture_profile.h"
-#include "imports/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig/run_fixtures.h"
 #include "stock/system_paper.h"
 #include "types/counted.h"
+#include "window/main/settings_keys.h"
 #include "window/print/print_dialog.h"
 #include "window/rig/add_run_dialog.h"
 #include "window/rig/profile_delegate.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
 #include "window/rig/rig_sort_model.h"
-#include "window/main/settings_keys.h"
 #include "window/rig/universe_bars.h"
 
 #include <QApplication>
@@ -43,22 +44,6 @@ namespace {
 
 constexpr int kBarsMaxHeight = 140;
 
-std::optional<std::filesystem::path> askPath(
-    QWidget* parent, const char* title, const char* filter, const std::filesystem::path& proposed, bool save)
-{
-    QFileDialog dialog(parent, QString::fromUtf8(title));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromUtf8(filter));
-    if (save)
-        dialog.setDefaultSuffix(QString::fromUtf8(filter).section('.', -1).remove(')'));
-    dialog.selectFile(QString::fromStdString(proposed.string()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
-}
-
 std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
     return path.replace_extension(extension);
@@ -67,23 +52,27 @@ std::filesystem::path withExtension(std::filesystem::path path, const char* exte
 }  // namespace
 
 RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
-    : QWidget(parent, Qt::Window), environment_(std::move(environment)), model_(new RigModel(this)),
+    : QWidget(parent, Qt::Window),
+      environment_(std::move(environment)),
+      model_(new RigModel(this)),
       sorted_(new RigSortModel(*model_, this))
 {
     if (!environment_.chooseOpenPath)
         environment_.chooseOpenPath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Open rig",
-                "Rigs and patches (*.csv *.qxw *.mvr *.xml);;Rig *.csv (*.csv);;QLC+ workspace *.qxw (*.qxw);;"
-                "MVR scene *.mvr (*.mvr);;Vectorworks data exchange *.xml (*.xml);;All files (*)",
-                proposed, false);
+            return platform::chooseFile(owner,
+                {"Open rig",
+                    "Rigs and patches (*.csv *.qxw *.mvr *.xml);;Rig *.csv (*.csv);;QLC+ workspace *.qxw (*.qxw);;"
+                    "MVR scene *.mvr (*.mvr);;Vectorworks data exchange *.xml (*.xml);;All files (*)",
+                    false},
+                proposed);
         };
     if (!environment_.chooseSavePath)
         environment_.chooseSavePath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Save rig", "Rig *.csv (*.csv)", proposed, true);
+            return platform::chooseFile(owner, {"Save rig", "Rig *.csv (*.csv)", true}, proposed);
         };
     if (!environment_.choosePdfPath)
         environment_.choosePdfPath = [](QWidget* owner, const std::filesystem::path& proposed) {
-            return askPath(owner, "Save patch sheet", "PDF *.pdf (*.pdf)", proposed, true);
+            return platform::chooseFile(owner, {"Save patch sheet", "PDF *.pdf (*.pdf)", true}, proposed);
         };
     if (!environment_.askUnsaved)
         environment_.askUnsaved = [](QWidget* owner) {
@@ -133,20 +122,20 @@ void RigWindow::buildControls()
     saveButton = button("Save", "Save the rig to its file", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
     saveAsButton = button("Save As…", "Save the rig to a file of your choice",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
-    addRunButton = button("Add this run", "Add the main window's run to the rig, on a universe you pick", {},
-        [this] { addThisRun(); });
-    removeButton = button(
-        "Remove", "Remove the selected fixtures from the rig", QKeySequence(Qt::Key_Delete), [this] { removeSelected(); });
+    addRunButton = button(
+        "Add this run", "Add the main window's run to the rig, on a universe you pick", {}, [this] { addThisRun(); });
+    removeButton = button("Remove", "Remove the selected fixtures from the rig", QKeySequence(Qt::Key_Delete),
+        [this] { removeSelected(); });
     undoButton = button("Undo", "Undo the last change of the rig", QKeySequence(Qt::CTRL | Qt::Key_Z),
         [this] { model_->history().undo(); });
     redoButton = button("Redo", "Redo the change last undone", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
         [this] { model_->history().redo(); });
     printButton = button("Print labels…", "Print a label for every fixture", {}, [this] { printLabels(); });
-    patchSheetButton = button("Patch sheet…", "Save each universe's fixtures by address as a PDF", {},
-        [this] { patchSheet(); });
+    patchSheetButton
+        = button("Patch sheet…", "Save each universe's fixtures by address as a PDF", {}, [this] { patchSheet(); });
     profilesButton = button("Profiles…", "Edit the DIP switch profiles", {}, [this] { editProfiles(); });
-    rdmButton = button("Address by RDM…", "Give the rig's fixtures their addresses over the DMX line", {},
-        [this] { addressByRdm(); });
+    rdmButton = button(
+        "Address by RDM…", "Give the rig's fixtures their addresses over the DMX line", {}, [this] { addressByRdm(); });
     for (QPushButton* b : {undoButton, redoButton})
         b->setEnabled(false);
     connect(&model_->history(), &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
@@ -166,8 +155,9 @@ void RigWindow::buildControls()
 
     table = new QTableView(this);
     table->setModel(sorted_);
-    table->setItemDelegateForColumn(
-        RigModel::Profile, new ProfileDelegate([this]() -> const auto& { return model_->profiles(); }, table));
+    table->setItemDelegateForColumn(RigModel::Profile,
+        new ProfileDelegate(
+            [this]() -> const auto& { return model_->profiles(); }, table));
     const auto tableKey = [this](QKeySequence keys, std::function<void()> action) {
         auto* shortcut = new QShortcut(keys, table, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, [action = std::move(action)] { platform::guarded(action); });
@@ -382,7 +372,8 @@ void RigWindow::showRefusal(const QModelIndex& cell, const QString& reason)
     refusal->adjustSize();
     const int below = place.bottom() + 1;
     refusal->move(std::max(0, std::min(place.left(), table->viewport()->width() - refusal->width())),
-        below + refusal->height() <= table->viewport()->height() ? below : std::max(0, place.top() - refusal->height()));
+        below + refusal->height() <= table->viewport()->height() ? below
+                                                                 : std::max(0, place.top() - refusal->height()));
     refusal->show();
     refusal->raise();
 }
@@ -444,7 +435,8 @@ void RigWindow::editProfiles()
     rig::DipProfile start = rig::defaultProfile();
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     if (!selected.isEmpty()) {
-        const rig::Fixture& fixture = model_->rig().fixtures.at(static_cast<std::size_t>(rigRow(selected.front().row())));
+        const rig::Fixture& fixture
+            = model_->rig().fixtures.at(static_cast<std::size_t>(rigRow(selected.front().row())));
         if (const rig::DipProfile* profile = rig::ProfileResolver(model_->profiles())(fixture).profile)
             start = *profile;
     }
@@ -462,23 +454,22 @@ void RigWindow::addressByRdm()
     BusFactory makeBus = environment_.makeRdmBus;
     if (!makeBus)
         makeBus = [] { return rdm::connectToOlad(rdm::kRequestTimeout); };
-    RigRdmDialog dialog(
-        {.makeBus = std::move(makeBus),
-            .chooseReportPath = environment_.chooseReportPath,
-            .proposedReport = base.parent_path() / (base.stem().string() + "-rdm.csv"),
-            .storeUids =
-                [this](const std::vector<rdm::FixturePair>& pairs) {
-                    // The dialog is modal: the rows are the fixtures it was given.
-                    std::vector<std::pair<int, rig::Fixture>> stored;
-                    for (const rdm::FixturePair& pair : pairs) {
-                        if (pair.by != rdm::PairedBy::Order)
-                            continue;
-                        rig::Fixture fixture = model_->rig().fixtures.at(pair.fixture);
-                        fixture.rdmUid = pair.device.uid;
-                        stored.emplace_back(static_cast<int>(pair.fixture), std::move(fixture));
-                    }
-                    model_->changeFixtures(std::move(stored), QStringLiteral("Store RDM UIDs"));
-                }},
+    RigRdmDialog dialog({.makeBus = std::move(makeBus),
+                            .chooseReportPath = environment_.chooseReportPath,
+                            .proposedReport = base.parent_path() / (base.stem().string() + "-rdm.csv"),
+                            .storeUids =
+                                [this](const std::vector<rdm::FixturePair>& pairs) {
+                                    // The dialog is modal: the rows are the fixtures it was given.
+                                    std::vector<std::pair<int, rig::Fixture>> stored;
+                                    for (const rdm::FixturePair& pair : pairs) {
+                                        if (pair.by != rdm::PairedBy::Order)
+                                            continue;
+                                        rig::Fixture fixture = model_->rig().fixtures.at(pair.fixture);
+                                        fixture.rdmUid = pair.device.uid;
+                                        stored.emplace_back(static_cast<int>(pair.fixture), std::move(fixture));
+                                    }
+                                    model_->changeFixtures(std::move(stored), QStringLiteral("Store RDM UIDs"));
+                                }},
         model_->rig().fixtures, this);
     if (environment_.runRdmDialog)
         environment_.runRdmDialog(dialog);

@@ -1,5 +1,6 @@
 #include "window/rig/universe_bars.h"
 
+#include "platform/byte_text.h"
 #include "rig/address_text.h"
 
 #include <QHelpEvent>
@@ -24,11 +25,6 @@ const QColor kFree(255, 255, 255);
 const QColor kFrame(160, 160, 160);
 const QColor kHairline(255, 255, 255);
 
-QString text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes);
-}
-
 }  // namespace
 
 UniverseBars::UniverseBars(QWidget* parent) : QWidget(parent)
@@ -45,10 +41,12 @@ void UniverseBars::showPlan(std::vector<rig::UniversePatch> plan, const rig::Rig
             const rig::Fixture& fixture = rig.fixtures.at(row.fixture);
             if (fixture.address < rig::kFirstAddress || fixture.address > rig::kLastAddress)
                 continue;
-            const QString number = fixture.number.empty() ? QStringLiteral("a fixture without number")
-                                                           : QStringLiteral("fixture %1").arg(text(fixture.number));
+            const QString number = fixture.number.empty()
+                ? QStringLiteral("a fixture without number")
+                : QStringLiteral("fixture %1").arg(platform::textFromBytes(fixture.number));
             placed_[u].push_back({fixture.address, rig::lastChannelOf(fixture),
-                fixture.name.empty() ? number : QStringLiteral("%1 \"%2\"").arg(number, text(fixture.name))});
+                fixture.name.empty() ? number
+                                     : QStringLiteral("%1 \"%2\"").arg(number, platform::textFromBytes(fixture.name))});
         }
     updateGeometry();
     update();
@@ -78,8 +76,9 @@ QString UniverseBars::hintAt(QPoint point) const
     for (const Placed& fixture : placed_[static_cast<std::size_t>(u)])
         if (fixture.first <= channel && channel <= fixture.last)
             on << QStringLiteral("%1 (%2 to %3)")
-                      .arg(fixture.name, text(rig::universeAddressText(patch.universe, fixture.first)),
-                          text(rig::universeAddressText(patch.universe, fixture.last)));
+                      .arg(fixture.name,
+                          platform::textFromBytes(rig::universeAddressText(patch.universe, fixture.first)),
+                          platform::textFromBytes(rig::universeAddressText(patch.universe, fixture.last)));
     return QStringLiteral("Universe %1, channel %2: %3")
         .arg(patch.universe)
         .arg(channel)
@@ -130,8 +129,8 @@ void UniverseBars::paintEvent(QPaintEvent*)
         painter.drawRect(QRectF(kLabelWidth, top, kChannels * cell, kBarHeight));
         if (pastTheEnd) {
             const double end = x(kChannels + 1) + 1;
-            const QPointF arrow[] = {{end, double(top)}, {end + kMarkWidth - 1, top + kBarHeight / 2.0},
-                {end, double(top + kBarHeight)}};
+            const QPointF arrow[]
+                = {{end, double(top)}, {end + kMarkWidth - 1, top + kBarHeight / 2.0}, {end, double(top + kBarHeight)}};
             painter.setPen(Qt::NoPen);
             painter.setBrush(kShared);
             painter.drawPolygon(arrow, 3);
