@@ -60,6 +60,21 @@ bool outOfRangeAddress(std::string_view text)
     return types::isWholeNumberText(text.substr(0, mark)) && types::isWholeNumberText(text.substr(mark + 1));
 }
 
+std::string addressRefusal(std::string_view text)
+{
+    return "address " + types::quoted(text)
+        + (outOfRangeAddress(text) ? " is out of range (1 to " + std::to_string(kLastAddress) + ")"
+                                   : " is not a DMX address (45, 2.045 or 2/45)");
+}
+
+std::string universeRefusal(std::string_view text)
+{
+    return "universe " + types::quoted(text)
+        + (types::isWholeNumberText(text)
+                ? " is out of range (" + std::to_string(kFirstUniverse) + " to " + std::to_string(kLastUniverse) + ")"
+                : " is not a number");
+}
+
 struct ParsedRow {
     Fixture fixture;
     AddressNotation notation = AddressNotation::Plain;
@@ -76,23 +91,16 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     const auto text = [&](Column column) { return std::string(csv::unguardedCell(value(column))); };
     ParsedRow row;
     Fixture& fixture = row.fixture;
-    fixture.number = text(Column::Number);
-    fixture.name = text(Column::Name);
-    fixture.type = text(Column::Type);
-    fixture.mode = text(Column::Mode);
-    fixture.position = text(Column::Position);
-    fixture.rdmUid = text(Column::RdmUid);
-    fixture.profile = text(Column::Profile);
-    fixture.maker = text(Column::Maker);
+    for (const Column column : {Column::Number, Column::Name, Column::Type, Column::Mode, Column::Position,
+             Column::RdmUid, Column::Profile, Column::Maker})
+        readField(fixture, column, text(column));
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
         return std::string("no address");
     const std::optional<WrittenAddress> written = parseAddress(addressValue);
     if (!written)
-        return "address " + types::quoted(addressValue)
-            + (outOfRangeAddress(addressValue) ? " is out of range (1 to " + std::to_string(kLastAddress) + ")"
-                                               : " is not a DMX address (45, 2.045 or 2/45)");
+        return addressRefusal(addressValue);
     row.notation = written->notation;
     if (places[index(Column::Universe)] != kNoColumn) {
         const std::string universeValue = value(Column::Universe);
@@ -100,11 +108,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         if (!universeValue.empty()) {
             const std::optional<int> given = types::parseWholeNumber(universeValue);
             if (!given)
-                return "universe " + types::quoted(universeValue)
-                    + (types::isWholeNumberText(universeValue)
-                            ? " is out of range (" + std::to_string(kFirstUniverse) + " to "
-                                + std::to_string(kLastUniverse) + ")"
-                            : " is not a number");
+                return universeRefusal(universeValue);
             if (universe && *universe != *given)
                 return "universe " + universeValue + " and address " + addressValue + " disagree";
             universe = given;
@@ -119,19 +123,9 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         fixture.universe = absolute.universe;
         fixture.address = absolute.address;
     }
-
-    if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
-        fixture.footprint = types::parseWholeNumber(footprint);
-        if (!fixture.footprint)
-            return "channels " + types::quoted(footprint)
-                + (types::isWholeNumberText(footprint) ? " is out of range (0 to " + std::to_string(kMaxFootprint) + ")"
-                                                       : " is not a number");
-    }
-    if (const std::string colour = value(Column::Colour); !colour.empty()) {
-        fixture.colour = types::parseRgbText(colour);
-        if (!fixture.colour)
-            return "colour " + types::quoted(colour) + " is not #RRGGBB";
-    }
+    for (const Column column : {Column::Footprint, Column::Colour})
+        if (std::optional<std::string> why = readField(fixture, column, value(column)))
+            return std::move(*why);
     return row;
 }
 
@@ -273,6 +267,79 @@ std::string fixedColumnsFile(const Rig& rig)
 }
 
 }  // namespace
+
+std::optional<std::string> readField(Fixture& fixture, Column column, std::string_view text)
+{
+    switch (column) {
+    case Column::Number:
+        fixture.number = text;
+        break;
+    case Column::Name:
+        fixture.name = text;
+        break;
+    case Column::Type:
+        fixture.type = text;
+        break;
+    case Column::Mode:
+        fixture.mode = text;
+        break;
+    case Column::Position:
+        fixture.position = text;
+        break;
+    case Column::RdmUid:
+        fixture.rdmUid = text;
+        break;
+    case Column::Profile:
+        fixture.profile = text;
+        break;
+    case Column::Maker:
+        fixture.maker = text;
+        break;
+    case Column::Universe: {
+        const std::optional<int> universe = types::parseWholeNumber(text);
+        if (!universe)
+            return universeRefusal(text);
+        fixture.universe = *universe;
+        break;
+    }
+    case Column::Address: {
+        const std::optional<WrittenAddress> written = parseAddress(text);
+        if (!written)
+            return addressRefusal(text);
+        fixture.universe = written->universe.value_or(fixture.universe);
+        fixture.address = written->address;
+        break;
+    }
+    case Column::Footprint:
+        if (text.empty()) {
+            fixture.footprint.reset();
+        } else {
+            const std::optional<int> footprint = types::parseWholeNumber(text);
+            if (!footprint)
+                return "channels " + types::quoted(text)
+                    + (types::isWholeNumberText(text) ? " is out of range (0 to " + std::to_string(kMaxFootprint) + ")"
+                                                      : " is not a number");
+            fixture.footprint = footprint;
+        }
+        break;
+    case Column::Colour:
+        if (text.empty()) {
+            fixture.colour.reset();
+        } else {
+            const std::optional<types::Rgb> colour = types::parseRgbText(text);
+            if (!colour)
+                return "colour " + types::quoted(text) + " is not #RRGGBB";
+            fixture.colour = colour;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string fieldText(const Fixture& fixture, Column column)
+{
+    return columnText(column, fixture, AddressNotation::Plain, true);
+}
 
 ReadRig parseRigFile(std::string_view bytes)
 {

@@ -18,11 +18,12 @@ namespace rig {
 enum class LabelOrder {
     Rig,            // the rig's own order
     Address,        // by universe, then address
-    FixtureNumber,  // numbers that are whole numbers by value first, then the others as text, then none
+    FixtureNumber,  // by compareFixtureNumbers: "2" before "10" before "10a"; no number last
 };
 
 // "rig", "address", "fixture" as the command line writes the orders.
 std::optional<LabelOrder> labelOrderNamed(std::string_view name);
+std::string_view labelOrderName(LabelOrder order);
 
 enum class LabelLayout {
     Tile,  // the sheet's tile, scaled to the label

@@ -227,6 +227,25 @@ TEST(PrintLabelsDialog, searchKeepsTheMatchingStocksOnly)
     EXPECT_LT(shown, dialog.stocks->topLevelItemCount());
 }
 
+TEST(PrintLabelsDialog, anExactPartRanksFirstThenAPartThatStartsWithTheSearch)
+{
+    struct Case {
+        const char* search;
+        const char* chosen;  // brand and part
+    };
+    const Case cases[] = {{"5160", "Avery 5160"}, {"avery 5160", "Avery 5160"}, {"AVERY 516", "Avery 5160"},
+        {"15160", "Avery 15160"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        window::PrintLabelsDialog dialog(installedCatalogue(), {}, designRequest());
+        dialog.search->setText(QString::fromLatin1(c.search));
+        QTest::keyClick(dialog.search, Qt::Key_Return);
+        ASSERT_NE(dialog.stocks->currentItem(), nullptr);
+        EXPECT_EQ((dialog.stocks->currentItem()->text(0) + ' ' + dialog.stocks->currentItem()->text(1)).toStdString(),
+            c.chosen);
+    }
+}
+
 TEST(PrintLabelsDialog, enterInTheSearchChoosesTheFirstShownStockAndPrintsNothing)
 {
     tests::TempDir dir;

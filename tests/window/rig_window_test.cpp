@@ -2,8 +2,8 @@
 
 #include "form_fixture.h"
 #include "rig/rig_file.h"
+#include "rig_window_fixture.h"
 #include "support/label_sheet_reading.h"
-#include "support/temp_dir.h"
 #include "window/rig/fixture_search.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
@@ -29,70 +29,6 @@
 // The rig window driven on the offscreen platform, with its dialogs scripted.
 
 namespace {
-
-const std::string kRigFile = "Fixture,Name,Type,Universe,Address,Channels,Gel\r\n"
-                             "1,Spot,Mac,1,1,16,L201\r\n"
-                             "2,Wash,Aura,2,1,14,\r\n"
-                             "3,Bad,Mac,1,zz,1,\r\n";
-
-class RigWindowTest : public ::testing::Test {
-protected:
-    std::filesystem::path path(const char* name) const { return dir_.path() / name; }
-
-    window::RigWindow& makeWindow()
-    {
-        window_ = std::make_unique<window::RigWindow>(window::RigWindowEnvironment{
-            .settingsFile = path("Tessarund.ini"),
-            .catalogue = [this]() -> const stock::Catalogue& { return catalogue_; },
-            .currentRun =
-                [] {
-                    return window::RunToAdd{
-                        .params = {.start = 1, .length = 2, .count = 3, .rows = 10, .firstNumber = 10},
-                        .typeText = "Pump",
-                        .nameText = "P",
-                        .typeColor = {0, 0, 128}};
-                },
-            .printChoices = {},
-            .chooseOpenPath = [this](QWidget*, const std::filesystem::path&) { return openPath; },
-            .chooseSavePath = [this](QWidget*, const std::filesystem::path&) { return savePath; },
-            .choosePdfPath = [this](QWidget*, const std::filesystem::path&) { return pdfPath; },
-            .askUniverse = [this](QWidget*) { return universe; },
-            .askUnsaved =
-                [this](QWidget*) {
-                    ++questions;
-                    return answer;
-                },
-            .runPrintDialog = {},
-            .runProfileDialog = [this](window::ProfileDialog& dialog) { return profileDialog(dialog); },
-            .chooseTypeColour = [this](QWidget*, const QString& type,
-                                    types::Rgb now) -> std::optional<types::Rgb> {
-                askedColours.push_back(type.toStdString());
-                offeredColour = now;
-                return typeColour;
-            },
-            .packageFixtures = packageFixtures,
-        });
-        return *window_;
-    }
-
-    std::optional<std::filesystem::path> openPath;
-    std::optional<std::filesystem::path> savePath;
-    std::optional<std::filesystem::path> pdfPath;
-    std::optional<int> universe = 3;
-    window::UnsavedAnswer answer = window::UnsavedAnswer::Cancel;
-    int questions = 0;
-    std::function<int(window::ProfileDialog&)> profileDialog = [](window::ProfileDialog&) { return 0; };
-    std::filesystem::path packageFixtures;
-    tests::ErrorBoxes errorBoxes;
-    std::optional<types::Rgb> typeColour;
-    std::vector<std::string> askedColours;
-    types::Rgb offeredColour;
-
-private:
-    tests::TempDir dir_;
-    stock::Catalogue catalogue_ = stock::loadCatalogue();
-    std::unique_ptr<window::RigWindow> window_;
-};
 
 TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
 {
@@ -123,8 +59,7 @@ TEST_F(RigWindowTest, editsInPlaceRefuseOutOfRangeWithAReasonAndShowProblemsOnTh
     window::RigModel& model = rig.model();
     const QModelIndex address = model.index(1, window::RigModel::Address);
     EXPECT_FALSE(model.setData(address, "513", Qt::EditRole));
-    EXPECT_TRUE(rig.status->text().startsWith("The address takes a whole number from 1 to 512, not \"513\""))
-        << rig.status->text().toStdString();
+    EXPECT_EQ(rig.refusal->text(), "The address takes 45, 2.045 or 2/45, from 1 to 512, not \"513\"");
     EXPECT_EQ(model.data(address, Qt::DisplayRole).toInt(), 1);
     EXPECT_FALSE(model.modified());
 
@@ -260,19 +195,19 @@ TEST_F(RigWindowTest, addThisRunSortRemoveAndSave)
     std::vector<int> universes;
     for (const rig::Fixture& f : rig.model().rig().fixtures)
         universes.push_back(f.universe);
-    EXPECT_EQ(universes, (std::vector<int>{1, 1, 1, 3, 3, 3}));
+    EXPECT_EQ(universes, (std::vector<int>{3, 3, 3, 1, 1, 1}));  // the rig keeps its order
 
-    rig.table->selectionModel()->select(
-        rig.model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    rig.table->selectRow(0);  // the first row as sorted: fixture 13 at 1.001
     rig.removeButton->click();
     EXPECT_EQ(rig.model().rowCount(), 5);
+    EXPECT_EQ(rig.model().rig().fixtures[3].number, "14");
 
     savePath = path("new.csv");
     rig.saveButton->click();  // no file yet: Save asks where
     EXPECT_FALSE(rig.model().modified());
     const rig::ReadRig saved = rig::parseRigFile(tests::readFile(path("new.csv")));
     ASSERT_EQ(saved.rig.fixtures.size(), 5u);
-    EXPECT_EQ(saved.rig.fixtures[0].address, 3);
+    EXPECT_EQ(saved.rig.fixtures[0].address, 1);  // fixture 10, first in the rig
     EXPECT_EQ(saved.rig.fixtures[0].colour, (types::Rgb{0, 0, 128}));
 }
 

@@ -130,7 +130,9 @@ PrintLabelsDialog::PrintLabelsDialog(
     offsetX->setValue(choices.offsetXTenthsMm / 10.0);
     offsetY->setValue(choices.offsetYTenthsMm / 10.0);
     outlines->setChecked(choices.outlines);
-    rigOrderButton->setChecked(true);
+    addressOrderButton->setChecked(choices.rigOrder == rig::LabelOrder::Address);
+    fixtureOrderButton->setChecked(choices.rigOrder == rig::LabelOrder::FixtureNumber);
+    rigOrderButton->setChecked(choices.rigOrder == rig::LabelOrder::Rig);
     fillLayoutButton->setChecked(true);
     refresh();
 
@@ -303,13 +305,33 @@ void PrintLabelsDialog::fillStocks(const std::string& selectedName)
 void PrintLabelsDialog::filterStocks(const QString& text)
 {
     const QStringList words = text.split(' ', Qt::SkipEmptyParts);
-    for (int i = 0; i < stocks->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = stocks->topLevelItem(i);
+    // A part that is a word of the search first, then a part that starts
+    // with one, then the rest; each group in the catalogue's order.
+    const auto rank = [&](const QTreeWidgetItem* item) {
+        int best = 2;
+        for (const QString& word : words) {
+            if (item->text(Part).compare(word, Qt::CaseInsensitive) == 0)
+                best = 0;
+            else if (item->text(Part).startsWith(word, Qt::CaseInsensitive))
+                best = std::min(best, 1);
+        }
+        return std::pair(best, item->data(Brand, kStockIndexRole).toULongLong());
+    };
+    QTreeWidgetItem* const current = stocks->currentItem();
+    QList<QTreeWidgetItem*> items;
+    while (stocks->topLevelItemCount() > 0)
+        items << stocks->takeTopLevelItem(0);
+    std::stable_sort(items.begin(), items.end(),
+        [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return rank(a) < rank(b); });
+    stocks->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : items) {
         const QString haystack = item->text(Brand) + ' ' + item->text(Part) + ' ' + item->text(Description);
         const bool match = std::all_of(words.begin(), words.end(),
             [&](const QString& word) { return haystack.contains(word, Qt::CaseInsensitive); });
         item->setHidden(!match);
     }
+    if (current)
+        stocks->setCurrentItem(current);
     refresh();
 }
 
@@ -364,6 +386,7 @@ PrintChoices PrintLabelsDialog::choices() const
     choices.offsetXTenthsMm = static_cast<int>(std::lround(offsetX->value() * 10));
     choices.offsetYTenthsMm = static_cast<int>(std::lround(offsetY->value() * 10));
     choices.outlines = outlines->isChecked();
+    choices.rigOrder = rigOrder();
     return choices;
 }
 
