@@ -2,9 +2,9 @@
 
 #include "platform/byte_text.h"
 #include "rig/address_text.h"
-#include "rig/checks.h"
 #include "rig/fixture_number.h"
 #include "rig/patch_plan.h"
+#include "rig/rig_view.h"
 #include "rig/run_fixtures.h"
 #include "types/counted.h"
 #include "window/rig/rig_model.h"
@@ -70,6 +70,12 @@ void AddRunDialog::refresh()
         problems->clear();
         return;
     }
+    // The rig with the run: its view gives the run's last channel and the
+    // problems that name one of the run's fixtures.
+    rig::Rig joined;
+    joined.fixtures = rig_.fixtures;
+    joined.fixtures.insert(joined.fixtures.end(), added.begin(), added.end());
+    const rig::RigView view = rig::viewRig(joined, profiles_);
     const rig::Fixture& first = added.front();
     const rig::Fixture& last = added.back();
     const QString type = run_.typeText.empty()
@@ -80,14 +86,10 @@ void AddRunDialog::refresh()
             .arg(platform::textFromBytes(types::counted(added.size(), "fixture", "fixtures")), type,
                 platform::textFromBytes(first.number), platform::textFromBytes(last.number),
                 platform::textFromBytes(rig::universeAddressText(first.universe, first.address)),
-                platform::textFromBytes(rig::universeAddressText(last.universe, rig::lastChannelOf(last)))));
+                platform::textFromBytes(rig::universeAddressText(last.universe, view.fixtures.back().lastChannel))));
 
-    // The problems of the rig with the run that name one of the run's fixtures.
-    rig::Rig joined;
-    joined.fixtures = rig_.fixtures;
-    joined.fixtures.insert(joined.fixtures.end(), added.begin(), added.end());
     QStringList found;
-    for (const rig::Problem& problem : rig::checkRig(joined, profiles_))
+    for (const rig::Problem& problem : view.problems)
         if (problem.fixtures.back() >= rig_.fixtures.size())
             found << platform::textFromBytes(problem.text);
     problems->setText(found.isEmpty() ? QString() : QStringLiteral("Once added:\n") + found.join('\n'));
