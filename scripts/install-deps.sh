@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
   glabels-data poppler-utils locales
+  qlcplus-data
   python3-xlib
   cups printer-driver-cups-pdf
 )

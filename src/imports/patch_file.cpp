@@ -8,6 +8,9 @@
 #include "formats/xml_scan.h"
 #include "formats/zip_archive.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,7 +61,38 @@ PatchImport readCsv(std::string_view bytes)
     });
 }
 
+// The rig keeps where it came from where it can be saved back there.
+PatchImport withSource(PatchImport import, const std::string& path, const std::string& digest)
+{
+    if (import.refusal || (import.format != kQlcWorkspaceFormat && import.format != kMvrSceneFormat))
+        return import;
+    PatchSource source{std::filesystem::absolute(path), import.format, digest, {}};
+    source.read.reserve(import.rig.fixtures.size());
+    for (const Fixture& fixture : import.rig.fixtures)
+        source.read.push_back(fixture.source);
+    import.rig.source = std::move(source);
+    return import;
+}
+
+// The digest of a file read in place, or empty where it cannot be read.
+std::string digestOfFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex().toStdString();
+}
+
 }  // namespace
+
+std::string fileDigest(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+        QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 PatchImport readPatchBytes(std::string_view bytes)
 {
@@ -96,7 +130,7 @@ PatchImport readPatchFile(const std::string& path)
     file.read(start.data(), static_cast<std::streamsize>(start.size()));
     start.resize(static_cast<std::size_t>(file.gcount()));
     if (looksLikeZip(start))
-        return readMvrFile(path);
+        return withSource(readMvrFile(path), path, digestOfFile(path));
     file.clear();
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
@@ -108,7 +142,7 @@ PatchImport readPatchFile(const std::string& path)
     file.seekg(0);
     if (size < 0 || !file.read(bytes.data(), size))
         return refused(std::strerror(errno));
-    return readPatchBytes(bytes);
+    return withSource(readPatchBytes(bytes), path, fileDigest(bytes));
 }
 
 std::string refusalText(const std::string& path, const std::string& why)

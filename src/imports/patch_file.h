@@ -11,7 +11,9 @@
 // or a console's CSV export (rig/rig_file.h), whose unreadable rows are the
 // import's skipped elements ("Line 7: why"). The file is only read,
 // never changed; one of more than kMaxPatchFileBytes is refused (an MVR
-// archive is read in place, so only what it unpacks is limited).
+// archive is read in place, so only what it unpacks is limited). A rig read
+// from a QLC+ workspace or an MVR scene keeps its source (rig::PatchSource)
+// for saving back.
 
 namespace rig {
 
@@ -20,6 +22,9 @@ inline constexpr const char* kCsvFormat = "CSV file";
 PatchImport readPatchFile(const std::string& path);
 // The same for the bytes of a file.
 PatchImport readPatchBytes(std::string_view bytes);
+
+// The digest of a file's bytes that PatchSource keeps.
+std::string fileDigest(std::string_view bytes);
 
 // How a refused file is named to the user: "Cannot read the rig file
 // "path". why".

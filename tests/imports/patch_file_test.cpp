@@ -61,6 +61,29 @@ std::vector<std::string> consoleFields(const rig::Fixture& fixture)
         fixture.footprint ? std::to_string(*fixture.footprint) : "?"};
 }
 
+// What saving back needs: the file, its format, a digest of the bytes read
+// (SHA-256, here worked out with sha256sum) and the fixtures read from it.
+TEST(PatchFile, aWorkspaceOrSceneKeepsWhereTheRigCameFrom)
+{
+    const tests::TempDir dir;
+    const std::filesystem::path workspace = dir.path() / "show.qxw";
+    tests::writeFile(workspace, kWorkspace);
+    const rig::PatchImport qlc = rig::readPatchFile(workspace);
+    ASSERT_TRUE(qlc.rig.source);
+    EXPECT_EQ(*qlc.rig.source, (rig::PatchSource{workspace, "QLC+ workspace",
+                                   "110b0cd1ed41e1d364bcd2d776400a7a3757f01d9c44512618c9aeb1ab20f56a", {{"0", 0}}}));
+
+    const std::filesystem::path scene = dir.path() / "scene.mvr";
+    tests::writeFile(scene, mvr());
+    const rig::PatchImport mvrImport = rig::readPatchFile(scene);
+    ASSERT_TRUE(mvrImport.rig.source);
+    EXPECT_EQ(mvrImport.rig.source->format, "MVR scene");
+    EXPECT_EQ(mvrImport.rig.source->digest, rig::fileDigest(mvr()));
+
+    tests::writeFile(dir.path() / "rig.csv", "Fixture,Address\n1,1\n");
+    EXPECT_FALSE(rig::readPatchFile(dir.path() / "rig.csv").rig.source);
+}
+
 TEST(PatchFile, readsAConsolesCsvExportThroughTheRigFilesColumns)
 {
     // grandMA3 patch2pdf: "type" is the ID type, "fixtureType" the type; "-"
