@@ -4,6 +4,8 @@
 Measured from outside, on a private Xvfb, as a person's X server sees them:
 - start-up to first frame: from starting the process to the first pixels it
   draws into its window (the X DAMAGE extension reports them);
+- start-up memory: the process's resident set size once its first frame is
+  drawn and it has settled, before any click;
 - peak memory: the process's maximum resident set size, read when it ends;
 - clicks: from the button's release (sent through XTEST) to the first pixels
   drawn into the 473 x 609 picture area; the first click after start-up and
@@ -123,6 +125,14 @@ def meets(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no VmRSS for process {pid}")
+
+
 def run_once(name, command, env):
     watcher = Watcher(name)
     started = time.monotonic()
@@ -130,6 +140,7 @@ def run_once(name, command, env):
     try:
         first_frame = watcher.wait_for_damage() - started
         watcher.drain(SETTLE_S)
+        startup_kib = resident_kib(process.pid)
         geometry = watcher.mapped.translate_coords(watcher.root, 0, 0)
         position = (-geometry.x, -geometry.y)
         clicks = [watcher.click(position) for _ in range(CLICKS)]
@@ -137,11 +148,12 @@ def run_once(name, command, env):
         process.send_signal(signal.SIGTERM)
         _, _, usage = os.wait4(process.pid, 0)
         watcher.d.close()
-    return {"first_frame": first_frame, "peak_kib": usage.ru_maxrss, "clicks": clicks}
+    return {"first_frame": first_frame, "startup_kib": startup_kib, "peak_kib": usage.ru_maxrss, "clicks": clicks}
 
 
 def summary(runs):
     first_frames = [r["first_frame"] * 1000 for r in runs]
+    startups = [r["startup_kib"] / 1024 for r in runs]
     peaks = [r["peak_kib"] / 1024 for r in runs]
     first_clicks = [r["clicks"][0] * 1000 for r in runs]
     eighth_clicks = [r["clicks"][SAME_WORK_CLICKS - 1] * 1000 for r in runs]
@@ -149,6 +161,7 @@ def summary(runs):
     later_clicks = [c * 1000 for r in runs for c in r["clicks"][1:]]
     return {
         "first frame ms": statistics.median(first_frames),
+        "start-up MiB": statistics.median(startups),
         "peak MiB": statistics.median(peaks),
         "first click ms": statistics.median(first_clicks),
         "eighth click ms": statistics.median(eighth_clicks),

@@ -8,6 +8,7 @@
 #include "support/program_run.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,33 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
     const auto unwritable = run({"--rig", "show.csv", "--save-rig", "no/such/folder.csv"});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("Cannot save the rig file"), std::string::npos) << unwritable.err;
+}
+
+// The program starts without libzip and loads it when it first reads an
+// archive; where it cannot, the import says why.
+TEST_F(ProgramTest, rigLoadsTheZipLibraryWhenItFirstReadsAnArchive)
+{
+    const std::string gdtf = tests::zipArchive({{"description.xml",
+        "<GDTF><FixtureType Name=\"Spot\"><DMXModes><DMXMode Name=\"Basic\"><DMXChannels>"
+        "<DMXChannel Offset=\"1\"/></DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>"}});
+    tests::writeFile(folder() / "scene.mvr",
+        tests::zipArchive({{"GeneralSceneDescription.xml",
+                               "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers><Layer>"
+                               "<ChildList><Fixture name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                               "<FixtureID>1</FixtureID><Addresses><Address>1</Address></Addresses></Fixture>"
+                               "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>"},
+            {"Spot.gdtf", gdtf}}));
+
+    const auto read = run({"--rig", "scene.mvr", "--check"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_NE(read.err.find("The MVR scene: 1 fixture"), std::string::npos) << read.err;
+
+    const fs::path broken = folder() / "broken-libraries";
+    fs::create_directory(broken);
+    tests::writeFile(broken / "libzip.so.4", "not a library\n");
+    const auto refused = run({"--rig", "scene.mvr", "--check"}, {"LD_LIBRARY_PATH=" + broken.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("the zip library libzip.so.4 cannot be loaded"), std::string::npos) << refused.err;
 }
 
 TEST_F(ProgramTest, rigTakesTheProfilesBesideTheSettingsFile)
