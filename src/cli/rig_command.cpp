@@ -1,6 +1,7 @@
 #include "cli/rig_command.h"
 
 #include "cli/command_line.h"
+#include "exports/save_back.h"
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
 #include "platform/application.h"
@@ -18,6 +19,31 @@
 #include <vector>
 
 namespace cli {
+
+namespace {
+
+// The rig written where --save-rig says: into the QLC+ workspace or MVR scene
+// it was read from when that is the file, else as the extension says.
+void saveRig(const std::filesystem::path& path, rig::Rig& rig, std::ostream& err)
+{
+    std::error_code error;
+    if (exports::canSaveBack(rig) && std::filesystem::equivalent(path, rig.source->path, error)) {
+        const exports::SaveBackPlan plan = exports::planSaveBack(rig);
+        if (plan.changedOnDisk)
+            throw exports::SaveBackError("Cannot save into \"" + path.string()
+                + "\". It has changed since the rig was read from it; nothing was written");
+        exports::commitSaveBack(plan, rig);
+        err << exports::saveReportText(path, plan.report) << '\n';
+        return;
+    }
+    const exports::PatchFormat format = exports::patchFormatOf(path);
+    if (format == exports::PatchFormat::RigFile)
+        rig::writeRigFile(path, rig);
+    else
+        err << exports::saveReportText(path, exports::exportRig(path, rig, format)) << '\n';
+}
+
+}  // namespace
 
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err)
 {
@@ -65,7 +91,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         if (command.patchSheet)
             picture::writePatchSheetPdf(*command.patchSheet, read.rig, command.paper, profiles.profiles);
         if (command.savedRig)
-            rig::writeRigFile(*command.savedRig, read.rig);
+            saveRig(*command.savedRig, read.rig, err);
     } catch (const std::exception& error) {
         err << platform::errorBoxText(error.what()) << '\n';
         return kExitFailure;

@@ -20,7 +20,9 @@ struct RigCommand {
     bool check = false;                                    // print every problem, one a line
     std::optional<std::filesystem::path> labelsPdf = {};   // the labels on stock
     std::optional<std::filesystem::path> patchSheet = {};  // the patch sheet PDF
-    std::optional<std::filesystem::path> savedRig = {};    // the rig file written again
+    // The rig file written again, or a .qxw or .mvr: into the workspace or
+    // scene the rig was read from where that is the file, else a new one.
+    std::optional<std::filesystem::path> savedRig = {};
     rig::LabelOrder order = rig::LabelOrder::Rig;
     stock::LabelStock stock = {};      // for labelsPdf
     picture::PrintOptions print = {};  // start label, offsets; sheets play no part
@@ -42,7 +44,9 @@ struct RigCommand {
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which
 // stores the UIDs it found in the rig written afterwards. Then writes the
 // labels, the patch sheet and the rig file, in that order; the first write
-// that fails ends it with the error box's text on err and kExitFailure.
+// that fails ends it with the error box's text on err and kExitFailure. A
+// workspace or scene saved into says on err what changed; one changed on
+// disk since it was read is not written (kExitFailure).
 // Returns kExitFailure when check found a problem or the RDM run failed, or
 // kExitSuccess. Needs a QGuiApplication for the PDFs.
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);

@@ -1,5 +1,7 @@
 #include "cli/rig_command.h"
 
+#include "imports/patch_file.h"
+
 #include "stock/catalogue.h"
 #include "support/label_sheet_reading.h"
 #include "support/temp_dir.h"
@@ -183,6 +185,41 @@ TEST(RigCommand, unreadableRigOrFailedWriteExitsOneWithItsMessage)
     const Outcome unsaved = run({.rigFile = rigFile, .savedRig = dir.path() / "no" / "rig.csv"});
     EXPECT_EQ(unsaved.exitCode, 1);
     EXPECT_NE(unsaved.err.find("Cannot save the rig file"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A workspace saved into itself changes nothing and says so; a rig file
+// saved as .qxw or .MVR becomes a new workspace or scene, as the readers see.
+TEST(RigCommand, saveRigWritesAWorkspaceOrSceneByItsExtensionAndIntoTheFileItRead)
+{
+    tests::TempDir dir;
+    const std::string workspace = "<?xml version=\"1.0\"?>\n<!DOCTYPE Workspace>\n<Workspace><Engine>\n"
+                                  " <Fixture><ID>3</ID><Name>Par</Name><Universe>0</Universe><Address>9</Address>"
+                                  "<Channels>3</Channels></Fixture>\n <Function ID=\"0\" Type=\"Scene\" Name=\"Look\"/>\n"
+                                  "</Engine></Workspace>\n";
+    const std::filesystem::path show = dir.path() / "show.qxw";
+    writeFile(show, workspace);
+    const Outcome same = run({.rigFile = show, .savedRig = show});
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(readFile(show), workspace);
+    EXPECT_TRUE(same.err.ends_with("Saved into \"show.qxw\": no fixture changed.\n")) << same.err;
+
+    const std::filesystem::path rig = dir.path() / "rig.csv";
+    writeFile(rig, kClean);
+    for (const char* name : {"new.qxw", "new.MVR"}) {
+        SCOPED_TRACE(name);
+        const Outcome written = run({.rigFile = rig, .savedRig = dir.path() / name});
+        EXPECT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_TRUE(written.err.starts_with("Saved into \"" + std::string(name) + "\": 2 fixtures added.")) << written.err;
+        const rig::PatchImport again = rig::readPatchFile(dir.path() / name);
+        EXPECT_EQ(again.format, std::string(name) == "new.qxw" ? "QLC+ workspace" : "MVR scene");
+        ASSERT_EQ(again.rig.fixtures.size(), 2u);
+        EXPECT_EQ(again.rig.fixtures[1].name, "Wash");
+        EXPECT_EQ(again.rig.fixtures[1].universe, 2);
+    }
 }
 
 }  // namespace
