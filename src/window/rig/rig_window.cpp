@@ -1,5 +1,6 @@
 #include "window/rig/rig_window.h"
 
+#include "exports/save_back.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
 #include "platform/ini_file.h"
@@ -78,6 +79,20 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
         environment_.choosePdfPath = [](QWidget* owner, const std::filesystem::path& proposed) {
             return askPath(owner, "Save patch sheet", "PDF *.pdf (*.pdf)", proposed, true);
         };
+    if (!environment_.chooseExportPath)
+        environment_.chooseExportPath = [](QWidget* owner, const std::filesystem::path& proposed) {
+            return proposed.extension() == ".mvr"
+                ? askPath(owner, "Export as MVR", "MVR scene *.mvr (*.mvr)", proposed, true)
+                : askPath(owner, "Export as QLC+ workspace", "QLC+ workspace *.qxw (*.qxw)", proposed, true);
+        };
+    if (!environment_.askSaveBack)
+        environment_.askSaveBack = [](QWidget* owner, const QString& question, const QString& details, bool warning) {
+            QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, QStringLiteral("Rig"), question,
+                QMessageBox::Save | QMessageBox::Cancel, owner);
+            box.setDetailedText(details);
+            box.setDefaultButton(warning ? QMessageBox::Cancel : QMessageBox::Save);
+            return box.exec() == QMessageBox::Save;
+        };
     if (!environment_.askUniverse)
         environment_.askUniverse = [](QWidget* owner) -> std::optional<int> {
             bool ok = false;
@@ -125,6 +140,8 @@ void RigWindow::buildControls()
     openButton = button("Open…", [this] { open(); });
     saveButton = button("Save", [this] { save(); });
     saveAsButton = button("Save As…", [this] { saveAs(); });
+    exportQlcButton = button("Export as QLC+ workspace…", [this] { exportAs(".qxw"); });
+    exportMvrButton = button("Export as MVR…", [this] { exportAs(".mvr"); });
     addRunButton = button("Add this run", [this] { addThisRun(); });
     removeButton = button("Remove", [this] { removeSelected(); });
     printButton = button("Print labels…", [this] { printLabels(); });
@@ -133,7 +150,7 @@ void RigWindow::buildControls()
     rdmButton = button("Address by RDM…", [this] { addressByRdm(); });
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {openButton, saveButton, saveAsButton, addRunButton, removeButton, printButton,
+    for (QPushButton* b : {openButton, saveButton, saveAsButton, exportQlcButton, exportMvrButton, addRunButton, removeButton, printButton,
              patchSheetButton, profilesButton, rdmButton})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -189,7 +206,10 @@ void RigWindow::refreshViews()
     for (const std::string& problem : profileProblems_)
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     status->setText(text);
-    const QString name = file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("New rig");
+    const rig::Rig& shown = model_->rig();
+    const QString name = file_          ? QString::fromStdString(file_->filename().string())
+        : exports::canSaveBack(shown) ? QString::fromStdString(shown.source->path.filename().string())
+                                      : QStringLiteral("New rig");
     setWindowTitle(QStringLiteral("Rig - %1%2").arg(name, model_->modified() ? QStringLiteral(" *") : QString()));
 }
 
@@ -240,8 +260,9 @@ void RigWindow::openFile(const std::filesystem::path& path)
     if (import.refusal)
         throw rig::RigFileError(rig::refusalText(path.string(), *import.refusal));
     // A patch from another program is imported: it becomes a rig not yet
-    // saved, so that saving never writes over the file it came from.
+    // saved, except a QLC+ workspace or an MVR scene, which Save saves back into.
     const bool rigFile = import.format == rig::kCsvFormat;
+    const bool savesBack = exports::canSaveBack(import.rig);
     readProblems_.clear();
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
@@ -253,12 +274,14 @@ void RigWindow::openFile(const std::filesystem::path& path)
     }
     file_ = rigFile ? std::optional(path) : std::nullopt;
     model_->setRig(std::move(import.rig));
-    model_->setModified(!rigFile);
+    model_->setModified(!rigFile && !savesBack);
     refreshViews();
 }
 
 bool RigWindow::save()
 {
+    if (!file_ && exports::canSaveBack(model_->rig()))
+        return saveBack();
     if (!file_)
         return saveAs();
     rig::writeRigFile(*file_, model_->rig());
@@ -279,6 +302,43 @@ bool RigWindow::saveAs()
     rememberFile(*path);
     refreshViews();
     return true;
+}
+
+bool RigWindow::saveBack()
+{
+    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig());
+    const QString file = QString::fromStdString(plan.path.filename().string());
+    QString question;
+    if (plan.changedOnDisk)
+        question = QStringLiteral("\"%1\" has changed on disk since the rig was read from it. Saving writes the "
+                                  "rig's patch into the file as it is now.\n\n")
+                       .arg(file);
+    question += QStringLiteral("Save the rig into \"%1\"? %2.")
+                    .arg(file, QString::fromStdString(exports::changeSummary(plan.report)));
+    QStringList details;
+    for (const std::string& note : plan.report.notes)
+        details << QString::fromStdString(note);
+    if (!environment_.askSaveBack(this, question, details.join('\n'), plan.changedOnDisk))
+        return false;
+    rig::Rig saved = model_->rig();
+    exports::commitSaveBack(plan, saved);
+    model_->setRig(std::move(saved));
+    model_->setModified(false);
+    showStatus(QString::fromStdString(exports::saveReportText(plan.path, plan.report)));
+    return true;
+}
+
+void RigWindow::exportAs(const char* extension)
+{
+    const std::filesystem::path base = file_.value_or(
+        exports::canSaveBack(model_->rig()) ? model_->rig().source->path : environment_.settingsFile.parent_path() / "rig");
+    const std::optional<std::filesystem::path> path = environment_.chooseExportPath(this, withExtension(base, extension));
+    if (!path)
+        return;
+    const exports::PatchFormat format = std::string_view(extension) == ".mvr" ? exports::PatchFormat::MvrScene
+                                                                              : exports::PatchFormat::QlcWorkspace;
+    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format);
+    showStatus(QString::fromStdString(exports::saveReportText(*path, report)));
 }
 
 void RigWindow::addThisRun()

@@ -51,7 +51,12 @@ struct RigWindowEnvironment {
         = {};
     std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)> choosePdfPath
         = {};
+    std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)>
+        chooseExportPath = {};  // the proposed path's extension says the format
     std::function<std::optional<int>(QWidget*)> askUniverse = {};
+    // Asks before a rig is saved into the workspace or scene it was read
+    // from: true to save. `warning` is set where the file changed on disk.
+    std::function<bool(QWidget*, const QString& question, const QString& details, bool warning)> askSaveBack = {};
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
     // Runs the "Print labels" dialog for the rig; empty runs the real one.
     std::function<void(QWidget*)> runPrintDialog = {};
@@ -82,8 +87,15 @@ public:
     // such errors in the error box.
     void open();  // asks about unsaved changes first
     void openFile(const std::filesystem::path& path);
+    // Into the rig file; a rig read from a QLC+ workspace or an MVR scene and
+    // not saved as a rig file since is saved back into that file (saveBack).
     bool save();    // false when cancelled
     bool saveAs();  // false when cancelled
+    // Says what will change in the workspace or scene the rig was read from,
+    // and whether it changed on disk since, asks, then replaces it.
+    bool saveBack();  // false when cancelled
+    // "Export as QLC+ workspace…" and "Export as MVR…": the rig as a new file.
+    void exportAs(const char* extension);
     void addThisRun();
     void removeSelected();
     void printLabels();
@@ -100,6 +112,8 @@ public:
     QPushButton* openButton;
     QPushButton* saveButton;
     QPushButton* saveAsButton;
+    QPushButton* exportQlcButton;
+    QPushButton* exportMvrButton;
     QPushButton* addRunButton;
     QPushButton* removeButton;
     QPushButton* printButton;
