@@ -81,7 +81,7 @@ public:
             else if (xml_[i].name == "Address" && firstAddress == XmlElement::kNone)
                 firstAddress = i;
         }
-        dottedDefault_ = firstAddress != XmlElement::kNone && xml_.text(firstAddress).find('.') != std::string::npos;
+        dottedDefault_ = firstAddress != XmlElement::kNone && trimmedText(xml_.text(firstAddress)).find('.') != std::string::npos;
     }
 
     SavedPatch save(const std::vector<rig::SourceRef>& read)
@@ -115,7 +115,7 @@ private:
             return byBreak;
         for (const std::size_t address : xml_.children(addresses, "Address")) {
             const std::string written = xml_.attribute(address, "break");
-            const auto mvrBreak = written.empty() ? std::optional<int>(0) : types::parseWholeNumber(written);
+            const auto mvrBreak = written.empty() ? std::optional<int>(0) : numberText(written);
             if (mvrBreak)
                 byBreak.emplace(*mvrBreak, address);
         }
@@ -175,10 +175,10 @@ private:
         const std::size_t fixtureId = xml_.child(element, "FixtureID");
         const auto textOf = [&](std::string_view tag) {
             const std::size_t child = xml_.child(element, tag);
-            return child == XmlElement::kNone ? std::string() : std::string(types::trimmed(xml_.text(child)));
+            return child == XmlElement::kNone ? std::string() : trimmedText(xml_.text(child));
         };
         if (fixtureId != XmlElement::kNone) {
-            if (types::trimmed(xml_.text(fixtureId)) != first.number) {
+            if (trimmedText(xml_.text(fixtureId)) != first.number) {
                 setText(fixtureId, first.number);
                 renamed = true;
             }
@@ -192,7 +192,7 @@ private:
         const std::size_t addresses = xml_.child(element, "Addresses");
         const std::map<int, std::size_t> written = addressesOf(addresses);
         const bool dotted = written.empty() ? dottedDefault_
-                                            : xml_.text(written.begin()->second).find('.') != std::string::npos;
+                                            : trimmedText(xml_.text(written.begin()->second)).find('.') != std::string::npos;
         bool moved = false;
         std::string newAddresses;
         for (const auto& [mvrBreak, row] : rows) {
@@ -203,7 +203,7 @@ private:
                 moved = true;
                 continue;
             }
-            const std::string now = xml_.text(found->second);
+            const std::string now = trimmedText(xml_.text(found->second));
             const bool breakDotted = now.find('.') != std::string::npos;
             if (rig::mvrAddress(now) != rig::UniverseAddress{fixture.universe, fixture.address}) {
                 setText(found->second, addressText(fixture, breakDotted));
@@ -227,7 +227,7 @@ private:
     void unpatch(const std::map<int, std::size_t>& written, const std::set<int>& breaks)
     {
         for (const auto& [mvrBreak, address] : written) {
-            if (breaks.contains(mvrBreak) && rig::mvrAddress(xml_.text(address)))
+            if (breaks.contains(mvrBreak) && rig::mvrAddress(trimmedText(xml_.text(address))))
                 setText(address, "0");
         }
     }
@@ -267,7 +267,7 @@ private:
                 continue;
             const std::size_t spec = xml_.child(found->second, "GDTFSpec");
             if (spec != XmlElement::kNone)
-                return std::string(types::trimmed(xml_.text(spec)));
+                return trimmedText(xml_.text(spec));
         }
         return {};
     }

@@ -119,9 +119,9 @@ WorkspaceFixtures findFixtures(const XmlOutline& xml, std::size_t engine)
         const std::size_t idElement = xml.child(element, "ID");
         if (idElement == XmlElement::kNone)
             continue;
-        const std::string id(types::trimmed(xml.text(idElement)));
+        const std::string id = trimmedText(xml.text(idElement));
         found.byId.emplace(id, element);
-        if (const auto number = types::parseWholeNumber(id); number && *number >= 0)
+        if (const auto number = numberText(id); number && *number >= 0)
             found.ids.take(*number);
         if (found.last == XmlElement::kNone || xml[element].begin > xml[found.last].begin)
             found.last = element;
@@ -146,7 +146,7 @@ bool setChildText(const XmlOutline& xml, std::size_t element, const char* tag, c
         return true;
     }
     const std::string now = xml.text(child);
-    const bool same = number ? types::parseWholeNumber(now) == types::parseWholeNumber(text) : now == text;
+    const bool same = number ? numberText(now) == numberText(text) : now == text;
     if (same)
         return false;
     if (xml[child].selfClosing)
@@ -161,7 +161,7 @@ bool setChildText(const XmlOutline& xml, std::size_t element, const char* tag, c
 void removeReferences(const XmlOutline& xml, std::size_t engine, const std::set<std::string, std::less<>>& removed,
     ByteEdits& edits, SaveReport& report)
 {
-    const auto isRemoved = [&](const std::string& id) { return removed.contains(types::trimmed(id)); };
+    const auto isRemoved = [&](const std::string& id) { return removed.contains(trimmedText(id)); };
     for (const std::size_t group : xml.children(engine, "FixtureGroup")) {
         const std::size_t nameElement = xml.child(group, "Name");
         const std::string groupName = nameElement == XmlElement::kNone ? std::string() : xml.text(nameElement);
@@ -170,7 +170,7 @@ void removeReferences(const XmlOutline& xml, std::size_t engine, const std::set<
             if (isRemoved(id)) {
                 removeElement(xml, head, edits);
                 report.notes.push_back("fixture group \"" + groupName + "\": head " + xml.text(head) + " of fixture "
-                    + std::string(types::trimmed(id)) + " removed");
+                    + trimmedText(id) + " removed");
             }
         }
     }
@@ -186,9 +186,9 @@ void removeReferences(const XmlOutline& xml, std::size_t engine, const std::set<
                                                                        : std::string();
                 if (!id.empty() && isRemoved(id)) {
                     removeElement(xml, value, edits);
-                    if (named.insert(std::string(types::trimmed(id))).second)
+                    if (named.insert(trimmedText(id)).second)
                         report.notes.push_back(
-                            what + ": the values of fixture " + std::string(types::trimmed(id)) + " removed");
+                            what + ": the values of fixture " + trimmedText(id) + " removed");
                 }
             }
         } else if (type == "EFX") {
@@ -197,7 +197,7 @@ void removeReferences(const XmlOutline& xml, std::size_t engine, const std::set<
                 if (idElement != XmlElement::kNone && isRemoved(xml.text(idElement))) {
                     removeElement(xml, member, edits);
                     report.notes.push_back(
-                        what + ": fixture " + std::string(types::trimmed(xml.text(idElement))) + " removed");
+                        what + ": fixture " + trimmedText(xml.text(idElement)) + " removed");
                 }
             }
         }
@@ -213,7 +213,7 @@ void addUniverses(const XmlOutline& xml, std::size_t engine, int highest, ByteEd
     std::set<int> listed;
     std::size_t last = XmlElement::kNone;
     for (const std::size_t universe : xml.children(map, "Universe")) {
-        if (const auto id = types::parseWholeNumber(xml.attribute(universe, "ID")))
+        if (const auto id = numberText(xml.attribute(universe, "ID")))
             listed.insert(*id);
         last = universe;
     }

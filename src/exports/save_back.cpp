@@ -12,7 +12,6 @@
 #include "platform/regular_file.h"
 #include "rig/limits.h"
 #include "exports/xml_outline.h"
-#include "types/whole_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +65,7 @@ GdtfFiles gdtfFilesOf(const rig::Rig& rig)
             const std::size_t spec = xml[i].name == "Fixture" ? xml.child(i, "GDTFSpec") : XmlElement::kNone;
             if (spec == XmlElement::kNone)
                 continue;
-            const std::string name = rig::gdtfEntryName(std::string(types::trimmed(xml.text(spec))));
+            const std::string name = rig::gdtfEntryName(trimmedText(xml.text(spec)));
             files.specOf.emplace(xml.attribute(i, "uuid"), name);
         }
         for (const rig::Fixture& fixture : rig.fixtures) {

@@ -51,18 +51,33 @@ void appendUtf8(std::string& out, unsigned long code)
     }
 }
 
+// Text as written, with its line ends read as XML reads them: "\r\n" and
+// "\r" as "\n", and in an attribute value every line end and tab as a blank.
+void appendNormalized(std::string& out, std::string_view raw, bool attribute)
+{
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c == '\r') {
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+            c = '\n';
+        }
+        out += attribute && (c == '\n' || c == '\t') ? ' ' : c;
+    }
+}
+
 // Character data with its references replaced; an unknown reference stays as written.
-void appendDecoded(std::string& out, std::string_view raw)
+void appendDecoded(std::string& out, std::string_view raw, bool attribute = false)
 {
     std::size_t i = 0;
     while (i < raw.size()) {
         const std::size_t amp = raw.find('&', i);
-        out.append(raw.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+        appendNormalized(out, raw.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i), attribute);
         if (amp == std::string_view::npos)
             break;
         const std::size_t semicolon = raw.find(';', amp);
         if (semicolon == std::string_view::npos) {
-            out.append(raw.substr(amp));
+            appendNormalized(out, raw.substr(amp), attribute);
             break;
         }
         const std::string_view entity = raw.substr(amp + 1, semicolon - amp - 1);
@@ -97,6 +112,8 @@ public:
 
     void run()
     {
+        if (bytes_.starts_with("\xFF\xFE") || bytes_.starts_with("\xFE\xFF"))
+            throw formats::Refused{"the file is UTF-16; only a UTF-8 file can be saved into"};
         std::size_t at = bytes_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         while ((at = bytes_.find('<', at)) != std::string_view::npos) {
             const std::string_view rest = bytes_.substr(at);
@@ -296,7 +313,7 @@ std::string XmlOutline::text(std::size_t index) const
         const std::string_view rest = bytes_.substr(lt);
         if (rest.starts_with("<![CDATA[")) {
             const std::size_t close = bytes_.find("]]>", lt);
-            out.append(bytes_.substr(lt + 9, close - lt - 9));
+            appendNormalized(out, bytes_.substr(lt + 9, close - lt - 9), false);
             at = close + 3;
         } else if (rest.starts_with("<!--")) {
             at = bytes_.find("-->", lt) + 3;
@@ -325,7 +342,7 @@ std::string XmlOutline::attribute(std::size_t element, std::string_view name) co
 {
     std::string out;
     if (const XmlAttribute* found = findAttribute(element, name))
-        appendDecoded(out, bytes_.substr(found->valueBegin, found->valueEnd - found->valueBegin));
+        appendDecoded(out, bytes_.substr(found->valueBegin, found->valueEnd - found->valueBegin), true);
     return out;
 }
 
@@ -344,6 +361,16 @@ std::string_view XmlOutline::lineEnd() const
 {
     const std::size_t newline = bytes_.find('\n');
     return newline != std::string_view::npos && newline > 0 && bytes_[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string trimmedText(std::string_view text)
+{
+    return formats::utf8(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed());
+}
+
+std::optional<int> numberText(std::string_view text)
+{
+    return formats::wholeNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::string xmlEscaped(std::string_view text, bool quoted)

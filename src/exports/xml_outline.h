@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,9 @@
 // so that a writer can change one element's text or attribute and keep every
 // other byte. It reads what a well-formed document may hold (comments,
 // CDATA, processing instructions, a document type declaration) and checks
-// only what it needs to find the tags: a malformed document, or elements
-// nested deeper than formats::kMaxXmlDepth, throws formats::Refused.
+// only what it needs to find the tags: a malformed document, one in UTF-16,
+// or elements nested deeper than formats::kMaxXmlDepth, throws
+// formats::Refused.
 
 namespace exports {
 
@@ -48,10 +50,12 @@ public:
     std::vector<std::size_t> children(std::size_t element, std::string_view name) const;
     // The first child named name, or XmlElement::kNone.
     std::size_t child(std::size_t element, std::string_view name) const;
-    // The decoded text of an element (character and entity references
-    // replaced, CDATA unwrapped, comments and child elements left out).
+    // The decoded text of an element as an XML reader gives it (line ends
+    // as "\n", character and entity references replaced, CDATA unwrapped,
+    // comments and child elements left out).
     std::string text(std::size_t element) const;
-    // The decoded value of an attribute; empty when there is none.
+    // The decoded value of an attribute (line ends and tabs as blanks); empty
+    // when there is none.
     std::string attribute(std::size_t element, std::string_view name) const;
     const XmlAttribute* findAttribute(std::size_t element, std::string_view name) const;
     // The blanks before the element's start tag on its line ("" when it does
@@ -64,6 +68,11 @@ private:
     std::string_view bytes_;
     std::vector<XmlElement> elements_;
 };
+
+// Text as the readers take an ID or number: without the white space around
+// it (Unicode's, as QString::trimmed sees it), and read as a whole number.
+std::string trimmedText(std::string_view text);
+std::optional<int> numberText(std::string_view text);
 
 // Text made safe for element content (quoted = false) or a double-quoted
 // attribute value: &, <, > (and " in a value) as references; control

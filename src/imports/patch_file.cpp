@@ -70,6 +70,16 @@ PatchImport withSource(PatchImport import, const std::string& path, const std::s
     source.read.reserve(import.rig.fixtures.size());
     for (const Fixture& fixture : import.rig.fixtures)
         source.read.push_back(fixture.source);
+    // Saving back finds each fixture by its ID or uuid (and break): without
+    // one, or with one used twice, a fixture could not be found again.
+    std::vector<SourceRef> sorted = source.read;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()
+        || std::any_of(sorted.begin(), sorted.end(), [](const SourceRef& ref) { return ref.id.empty(); })) {
+        import.notes.push_back(std::string("The rig cannot be saved back into this ") + import.format
+            + ": a fixture has no " + (import.format == kMvrSceneFormat ? "uuid" : "ID") + " or shares it with another");
+        return import;
+    }
     import.rig.source = std::move(source);
     return import;
 }

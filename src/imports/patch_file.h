@@ -13,7 +13,8 @@
 // never changed; one of more than kMaxPatchFileBytes is refused (an MVR
 // archive is read in place, so only what it unpacks is limited). A rig read
 // from a QLC+ workspace or an MVR scene keeps its source (rig::PatchSource)
-// for saving back.
+// for saving back, unless a fixture has no ID or uuid or shares it (a note
+// then says the rig cannot be saved back).
 
 namespace rig {
 

@@ -104,9 +104,9 @@ std::vector<PatchFile> patchFiles()
         "<DMXChannel Offset=\"1\"/><DMXChannel Offset=\"2,3\"/></DMXChannels></DMXMode></DMXModes>"
         "</FixtureType></GDTF>"}});
     const std::string scene = "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers><Layer>"
-                              "<ChildList><Fixture name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<ChildList><Fixture uuid=\"S\" name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
                               "<FixtureID>1</FixtureID><Addresses><Address>1</Address></Addresses></Fixture>"
-                              "<Fixture name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<Fixture uuid=\"W\" name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
                               "<FixtureID>2</FixtureID><Addresses><Address>3.1</Address></Addresses></Fixture>"
                               "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>";
     return {

@@ -84,31 +84,38 @@ TEST(SaveBack, aFileChangedOnDiskIsMarkedAndItsNewContentKept)
     }
 }
 
-// As a user who may read the file but not write its folder: nothing is
-// written, nothing is left beside it, and the message says why.
+// As a user who may read the file but not write it, or not write its folder:
+// nothing is written, nothing is left beside it, and the message says why.
 TEST(SaveBack, aFileThatMayNotBeWrittenIsLeftAsItWas)
 {
-    const tests::TempDir dir;
-    const std::filesystem::path folder = dir.path() / "shows";
-    std::filesystem::create_directory(folder);
-    const std::filesystem::path path = folder / "show.qxw";
-    tests::writeFile(path, kWorkspace);
-    ::chmod(dir.path().c_str(), 0755);
-    ::chmod(folder.c_str(), 0555);
-    ::chmod(path.c_str(), 0444);
-    rig::Rig rig = readRig(path);
-    rig.fixtures[0].universe = 2;
-    const std::string message = tests::runInChild(tests::becomeUnprivileged, [&] {
-        try {
-            exports::commitSaveBack(exports::planSaveBack(rig), rig);
-            return std::string("written");
-        } catch (const exports::SaveBackError& error) {
-            return std::string(error.what());
-        }
-    });
-    EXPECT_EQ(message, "Cannot save into \"" + path.string() + "\". Permission denied");
-    EXPECT_EQ(tests::readFile(path), kWorkspace);
-    EXPECT_EQ(tests::entries(folder), std::set<std::string>{"show.qxw"});
+    const struct {
+        const char* name;
+        mode_t fileMode, folderMode;
+    } cases[] = {{"read-only file", 0444, 0777}, {"read-only folder", 0644, 0555}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const tests::TempDir dir;
+        const std::filesystem::path folder = dir.path() / "shows";
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path path = folder / "show.qxw";
+        tests::writeFile(path, kWorkspace);
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(folder.c_str(), row.folderMode);
+        ::chmod(path.c_str(), row.fileMode);
+        rig::Rig rig = readRig(path);
+        rig.fixtures[0].universe = 2;
+        const std::string message = tests::runInChild(tests::becomeUnprivileged, [&] {
+            try {
+                exports::commitSaveBack(exports::planSaveBack(rig), rig);
+                return std::string("written");
+            } catch (const exports::SaveBackError& error) {
+                return std::string(error.what());
+            }
+        });
+        EXPECT_EQ(message, "Cannot save into \"" + path.string() + "\". Permission denied");
+        EXPECT_EQ(tests::readFile(path), kWorkspace);
+        EXPECT_EQ(tests::entries(folder), std::set<std::string>{"show.qxw"});
+    }
 }
 
 TEST(SaveBack, aRigFromAnywhereElseCannotBeSavedBack)

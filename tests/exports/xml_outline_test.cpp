@@ -60,6 +60,7 @@ TEST(XmlOutline, refusesWhatItCannotFindTheTagsOf)
         {"unquoted value", "<a k=1/>"},
         {"second root", "<a/><b/>"},
         {"too deep", deep},
+        {"UTF-16", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

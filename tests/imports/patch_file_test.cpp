@@ -23,7 +23,7 @@ constexpr const char* kDataExchange
 std::string mvr()
 {
     return zipArchive({{"GeneralSceneDescription.xml",
-        "<GeneralSceneDescription><Scene><Layers><Layer><ChildList><Fixture name=\"A\"><Addresses><Address>1"
+        "<GeneralSceneDescription><Scene><Layers><Layer><ChildList><Fixture uuid=\"A\" name=\"A\"><Addresses><Address>1"
         "</Address></Addresses></Fixture></ChildList></Layer></Layers></Scene></GeneralSceneDescription>"}});
 }
 
@@ -79,6 +79,18 @@ TEST(PatchFile, aWorkspaceOrSceneKeepsWhereTheRigCameFrom)
     ASSERT_TRUE(mvrImport.rig.source);
     EXPECT_EQ(mvrImport.rig.source->format, "MVR scene");
     EXPECT_EQ(mvrImport.rig.source->digest, rig::fileDigest(mvr()));
+
+    // Two fixtures with one ID could not be told apart again.
+    const std::filesystem::path twice = dir.path() / "twice.qxw";
+    std::string twoFixtures = kWorkspace;
+    const std::size_t fixture = twoFixtures.find("<Fixture>");
+    twoFixtures.insert(fixture, twoFixtures.substr(fixture, twoFixtures.find("</Fixture>") + 10 - fixture));
+    tests::writeFile(twice, twoFixtures);
+    const rig::PatchImport shared = rig::readPatchFile(twice);
+    EXPECT_EQ(shared.rig.fixtures.size(), 2u);
+    EXPECT_FALSE(shared.rig.source);
+    EXPECT_EQ(shared.notes, std::vector<std::string>{"The rig cannot be saved back into this QLC+ workspace: a fixture "
+                                                     "has no ID or shares it with another"});
 
     tests::writeFile(dir.path() / "rig.csv", "Fixture,Address\n1,1\n");
     EXPECT_FALSE(rig::readPatchFile(dir.path() / "rig.csv").rig.source);

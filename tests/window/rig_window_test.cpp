@@ -274,7 +274,7 @@ TEST_F(RigWindowTest, opensAPatchFromAnotherProgramAsARigNotYetSaved)
 
     rig.saveButton->click();  // asks before it saves into the workspace; here the answer is no
     ASSERT_EQ(saveBackQuestions.size(), 1u);
-    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"? no fixture changed.");
+    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"?\nNo fixture changed.");
     EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
 
     savePath = path("show.csv");
@@ -304,7 +304,7 @@ TEST_F(RigWindowTest, savesBackIntoTheWorkspaceAfterAskingAndExportsNewFiles)
     rig.saveButton->click();
     EXPECT_TRUE(errorBoxes.texts.empty());
     ASSERT_EQ(saveBackQuestions.size(), 1u);
-    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"? 1 fixture moved, 3 added.");
+    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"?\n1 fixture moved, 3 added.");
     EXPECT_FALSE(saveBackQuestions[0].warning);
     EXPECT_FALSE(rig.model().modified());
     const std::string saved = tests::readFile(path("show.qxw"));

@@ -313,8 +313,9 @@ bool RigWindow::saveBack()
         question = QStringLiteral("\"%1\" has changed on disk since the rig was read from it. Saving writes the "
                                   "rig's patch into the file as it is now.\n\n")
                        .arg(file);
-    question += QStringLiteral("Save the rig into \"%1\"? %2.")
-                    .arg(file, QString::fromStdString(exports::changeSummary(plan.report)));
+    QString summary = QString::fromStdString(exports::changeSummary(plan.report));
+    summary[0] = summary[0].toUpper();
+    question += QStringLiteral("Save the rig into \"%1\"?\n%2.").arg(file, summary);
     QStringList details;
     for (const std::string& note : plan.report.notes)
         details << QString::fromStdString(note);
