@@ -5,7 +5,6 @@
 #include "types/whole_number.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -14,8 +13,6 @@ namespace exports {
 namespace {
 
 constexpr const char* kGeneric = "Generic";
-// QLC+ takes this ID as none.
-constexpr long long kInvalidId = std::numeric_limits<unsigned>::max();
 
 std::string fixtureWho(const std::string& id, const std::string& name)
 {
@@ -260,6 +257,7 @@ SavedPatch saveIntoWorkspace(std::string_view bytes, const rig::Rig& rig, const 
 
     std::set<std::string, std::less<>> kept;
     std::vector<std::size_t> added;
+    int highestChanged = -1;  // the highest universe (from 0) a fixture moved to or was added on
     saved.refs.resize(rig.fixtures.size());
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
         const rig::Fixture& fixture = rig.fixtures[i];
@@ -271,8 +269,11 @@ SavedPatch saveIntoWorkspace(std::string_view bytes, const rig::Rig& rig, const 
         kept.insert(fixture.source.id);
         saved.refs[i] = {fixture.source.id, 0};
         const std::size_t element = found->second;
-        bool moved = setChildText(xml, element, "Universe", std::to_string(fixture.universe - 1), true, edits);
-        moved = setChildText(xml, element, "Address", std::to_string(fixture.address - 1), true, edits) || moved;
+        const bool otherUniverse = setChildText(xml, element, "Universe", std::to_string(fixture.universe - 1), true, edits);
+        const bool moved
+            = setChildText(xml, element, "Address", std::to_string(fixture.address - 1), true, edits) || otherUniverse;
+        if (otherUniverse)
+            highestChanged = std::max(highestChanged, fixture.universe - 1);
         saved.report.moved += moved ? 1 : 0;
         saved.report.renamed += setChildText(xml, element, "Name", fixture.name, false, edits) ? 1 : 0;
         if (fixture.number != fixture.source.id)
@@ -319,13 +320,14 @@ SavedPatch saveIntoWorkspace(std::string_view bytes, const rig::Rig& rig, const 
         for (const std::size_t i : added) {
             const std::string id = fixtures.ids.give(rig.fixtures[i]);
             saved.refs[i] = {id, 0};
+            highestChanged = std::max(highestChanged, rig.fixtures[i].universe - 1);
             text += layout.lineEnd + layout.indent
                 + fixtureElement(rig.fixtures[i], id, layout, definitions, saved.report);
             ++saved.report.added;
         }
         edits.insert(at, std::move(text));
     }
-    addUniverses(xml, engine, highestUniverse(rig), edits, saved.report);
+    addUniverses(xml, engine, highestChanged, edits, saved.report);
     saved.bytes = edits.applyTo(bytes);
     return saved;
 }
@@ -347,7 +349,7 @@ SavedPatch newWorkspace(const rig::Rig& rig, const DefinitionLookup& definitions
     std::set<long long> seen;
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
         const auto number = types::parseWholeNumber(rig.fixtures[i].number);
-        if (number && *number >= 0 && *number < kInvalidId && seen.insert(*number).second) {
+        if (number && *number >= 0 && seen.insert(*number).second) {
             given[i] = std::to_string(*number);
             ids.take(*number);
         }

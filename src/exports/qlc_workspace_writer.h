@@ -31,8 +31,9 @@ struct SavedPatch {
 // that fixture's universe, address and name; a rig fixture from nowhere in
 // the file becomes a new Fixture after the last one. A fixture of `read` that
 // is no longer in the rig is removed, and so are the fixture group heads,
-// scene values and EFX fixtures that name it, each in the report. Universes
-// the fixtures use are added to Engine/InputOutputMap where it lists fewer.
+// scene values and EFX fixtures that name it, each in the report. Where a
+// fixture moved to or was added on a universe Engine/InputOutputMap does not
+// list, the universes up to it are added there.
 // Every other byte stays as it was. Throws formats::Refused where the bytes
 // are no workspace.
 SavedPatch saveIntoWorkspace(std::string_view bytes, const rig::Rig& rig, const std::vector<rig::SourceRef>& read,

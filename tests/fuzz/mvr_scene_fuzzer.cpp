@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     constexpr std::int64_t kMegabyte = 1 << 20;
-    const rig::UnpackLimits limits{4 * kMegabyte, 16 * kMegabyte, 1000};
+    const formats::UnpackLimits limits{4 * kMegabyte, 16 * kMegabyte, 1000};
     fuzz::checkImport(rig::readMvrBytes(bytes, limits));
     const std::string text(bytes);
     const std::string gdtf = tests::zipArchive({{"description.xml", text, true}});
