@@ -97,7 +97,8 @@ SaveBackPlan planSaveBack(const rig::Rig& rig, const DefinitionLookup& definitio
     const std::string& bytes = std::get<std::string>(read);
     SaveBackPlan plan;
     plan.path = source.path;
-    plan.changedOnDisk = rig::fileDigest(bytes) != source.digest;
+    plan.digest = rig::fileDigest(bytes);
+    plan.changedOnDisk = plan.digest != source.digest;
     try {
         SavedPatch saved = source.format == rig::kQlcWorkspaceFormat
             ? saveIntoWorkspace(bytes, rig, source.read, definitions)
@@ -113,6 +114,12 @@ SaveBackPlan planSaveBack(const rig::Rig& rig, const DefinitionLookup& definitio
 
 void commitSaveBack(const SaveBackPlan& plan, rig::Rig& rig)
 {
+    auto now = platform::readRegularFile(plan.path);
+    if (const auto* failure = std::get_if<platform::FileReadFailure>(&now))
+        throw SaveBackError(cannotSave(plan.path, failure->why));
+    if (rig::fileDigest(std::get<std::string>(now)) != plan.digest)
+        throw SaveBackError(cannotSave(plan.path, "It has changed on disk since the rig's changes were worked out; "
+                                                  "nothing was written"));
     writeWhole(plan.path, plan.bytes);
     for (std::size_t i = 0; i < rig.fixtures.size() && i < plan.refs.size(); ++i)
         rig.fixtures[i].source = plan.refs[i];

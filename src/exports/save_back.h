@@ -29,6 +29,7 @@ struct SaveBackPlan {
     SaveReport report;
     std::vector<rig::SourceRef> refs;  // by rig fixture: where it stands in the new file
     bool changedOnDisk = false;        // the file is no longer the one the rig was read from
+    std::string digest;                // of the file's bytes the plan worked on
 };
 
 // Reads the rig's file again and works out its content with the rig saved
@@ -39,8 +40,9 @@ SaveBackPlan planSaveBack(const rig::Rig& rig, const DefinitionLookup& definitio
 
 // Replaces the file with the plan's content as a whole (never written in
 // place: a folder that may not be written is refused) and makes the rig's
-// source the file as written. Throws SaveBackError ("Cannot save into
-// "show.qxw". Permission denied").
+// source the file as written. A file changed since the plan read it (while
+// the user was asked) is left as it is. Throws SaveBackError ("Cannot save
+// into "show.qxw". Permission denied").
 void commitSaveBack(const SaveBackPlan& plan, rig::Rig& rig);
 
 enum class PatchFormat { RigFile, QlcWorkspace, MvrScene };

@@ -75,6 +75,17 @@ TEST(SaveBack, aFileChangedOnDiskIsMarkedAndItsNewContentKept)
     expected.replace(expected.find("<Name>Par</Name>"), 16, "<Name>Ours</Name>");
     EXPECT_EQ(plan.bytes, expected);
 
+    // Changed again while the user was asked: nothing is written.
+    tests::writeFile(path, kWorkspace);
+    try {
+        exports::commitSaveBack(plan, rig);
+        ADD_FAILURE() << "a file changed since the plan was written over";
+    } catch (const exports::SaveBackError& error) {
+        EXPECT_EQ(error.what(), "Cannot save into \"" + path.string() + "\". It has changed on disk since the rig's "
+                                "changes were worked out; nothing was written");
+    }
+    EXPECT_EQ(tests::readFile(path), kWorkspace);
+
     std::filesystem::remove(path);
     try {
         exports::planSaveBack(rig);

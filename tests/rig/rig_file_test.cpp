@@ -224,7 +224,7 @@ TEST(RigFileWrite, profileColumnIsWrittenWhereAFixtureNamesAProfile)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}};
+        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}, {}};
         rig.fixtures[0].profile = "9-way 10 ON";
         const std::string written = rig::formatRigFile(rig);
         EXPECT_EQ(written, row.written);
