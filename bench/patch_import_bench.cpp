@@ -2,18 +2,24 @@
 // workspace, a Vectorworks data exchange file, and an MVR archive of fixtures
 // of 20 GDTF types. The files are made once, in memory, in the shape their
 // programs write them; each iteration reads one through the entry that picks
-// the reader by content. Saving the rig back into a workspace or scene file
-// should take at most twice as long as reading that file.
+// the reader by content. Then a rig file of 100,000 fixtures and one of 4
+// million rows read from disk, with the peak memory each read takes. Saving
+// the rig back into a workspace or scene file should take at most twice as
+// long as reading that file.
 #include "exports/save_back.h"
 #include "imports/patch_file.h"
 
+#include "big_rig.h"
+#include "rig/rig_file.h"
 #include "support/zip_writer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -260,6 +266,69 @@ void BM_SaveBackMvrFile10000(benchmark::State& state)
     saveBack(state, bytes);
 }
 BENCHMARK(BM_SaveBackMvrFile10000)->Unit(benchmark::kMillisecond);
+
+// The kB of one line of /proc/self/status ("VmRSS:", "VmHWM:").
+long statusKb(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field))
+            return std::stol(line.substr(field.size()));
+    return 0;
+}
+
+// A rig file of fixtures rows on disk, read as the program reads it: time,
+// and the memory it holds at its peak above what the process held before
+// (the peak reset before each read).
+void readRigCsvFile(benchmark::State& state, const std::string& bytes, std::size_t fixtures)
+{
+    char folder[] = "/tmp/tessarund-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path path = std::filesystem::path(folder) / "rig.csv";
+    std::ofstream(path, std::ios::binary) << bytes;
+    long peakKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to what is resident now
+        const long before = statusKb("VmRSS:");
+        state.ResumeTiming();
+        {
+            const rig::PatchImport import = rig::readPatchFile(path);
+            if (import.rig.fixtures.size() != fixtures) {
+                state.SkipWithError("the rig was not read as expected");
+                break;
+            }
+            benchmark::DoNotOptimize(import);
+        }
+        state.PauseTiming();
+        peakKb = std::max(peakKb, statusKb("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
+}
+
+// 100,000 fixtures, the most a rig may have, as the program writes a new rig file.
+void BM_RigCsv100000(benchmark::State& state)
+{
+    static const std::string bytes = rig::formatRigFile(bench::makeBigRig(400, 250));
+    readRigCsvFile(state, bytes, 100'000);
+}
+BENCHMARK(BM_RigCsv100000)->Unit(benchmark::kMillisecond);
+
+// 4,000,000 lines of "1" under "Address" (8 MB): refused at the cap, at little cost.
+void BM_RigCsvPastTheCap(benchmark::State& state)
+{
+    std::string bytes = "Address\n";
+    for (int i = 0; i < 4'000'000; ++i)
+        bytes += "1\n";
+    readRigCsvFile(state, bytes, 0);
+}
+BENCHMARK(BM_RigCsvPastTheCap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "sheet/device_type.h"
 #include "types/quoted.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,23 +38,12 @@ struct Option {
     Setter set;  // returns why the value was refused
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-// A whole decimal number with an optional minus sign and nothing else.
+// A whole decimal number with an optional minus sign and nothing else, no blanks around it.
 std::optional<long long> wholeNumber(std::string_view text)
 {
-    long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
+    if (text != types::trimmed(text) || text.starts_with('+'))
         return std::nullopt;
-    return value;
+    return types::parseWholeNumber<long long>(text);
 }
 
 template <typename Integer>
@@ -168,9 +158,9 @@ const Option kOptions[] = {
             const fs::path file{std::string(v)};
             for (const auto& [extension, format] : kExportExtensions) {
                 // ".pdf" alone is a hidden file's name without an extension, not a PDF without a name.
-                if (equalsIgnoringCase(file.filename().string(), extension))
+                if (types::equalsIgnoringCase(file.filename().string(), extension))
                     return "--export takes a file name before " + std::string(extension) + ", not " + types::quoted(v);
-                if (equalsIgnoringCase(file.extension().string(), extension)) {
+                if (types::equalsIgnoringCase(file.extension().string(), extension)) {
                     r.mode = Mode::Export;
                     r.format = format;
                     r.exportFile = file;
@@ -216,12 +206,12 @@ const Option kOptions[] = {
         }},
     {"--type", true, Group::Sheet,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
-            if (equalsIgnoringCase(v, kNoType)) {
+            if (types::equalsIgnoringCase(v, kNoType)) {
                 r.sheet.typeIndex = -1;
                 return std::nullopt;
             }
             for (std::size_t i = 0; i < sheet::kDeviceTypes.size(); ++i) {
-                if (equalsIgnoringCase(v, sheet::kDeviceTypes[i].itemText)) {
+                if (types::equalsIgnoringCase(v, sheet::kDeviceTypes[i].itemText)) {
                     r.sheet.typeIndex = static_cast<int>(i);
                     return std::nullopt;
                 }
@@ -291,7 +281,7 @@ const Option kOptions[] = {
         [](Request& r, std::string_view v) { return setFileName(r.rdm.orderFile, v, "--rdm-order"); }},
     {"--rdm-report", true, Group::Rdm,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
-            if (!equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".csv"))
+            if (!types::equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".csv"))
                 return "--rdm-report takes a file name ending in .csv, not " + types::quoted(v);
             r.rig.rdmReport = std::string(v);
             return std::nullopt;
@@ -317,7 +307,7 @@ const Option kOptions[] = {
         }},
     {"--patch-sheet", true, Group::Rig,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
-            if (!equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".pdf"))
+            if (!types::equalsIgnoringCase(fs::path(std::string(v)).extension().string(), ".pdf"))
                 return "--patch-sheet takes a file name ending in .pdf, not " + types::quoted(v);
             r.rig.patchSheet = std::string(v);
             return std::nullopt;

@@ -35,7 +35,9 @@ struct RigCommand {
 // With rdm, first reads its order file: one that cannot be read or is
 // malformed ends here with its message on err and kExitBadArguments. Reads
 // the rig file; a file that cannot be read or holds no rig ends here
-// with its message on err and kExitFailure. The profiles in force are the
+// with its message on err and kExitFailure; a savedRig that
+// rigFileOutputRefusal refuses ends here as a refusal (kExitBadArguments).
+// Every text from the files goes to out and err escaped (printLines). The profiles in force are the
 // built-in ones and those of profilesFile, whose problems go to err
 // ("DipProfiles.ini: line 3, [A] ..."); the checks, labels and patch sheet
 // use them. Rows that cannot be read are
@@ -43,7 +45,8 @@ struct RigCommand {
 // every row that could not be read and every problem of the rig goes to out,
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which
 // stores the UIDs it found in the rig written afterwards. Then writes the
-// labels, the patch sheet and the rig file, in that order; the first write
+// labels, the patch sheet and the rig file, in that order, each as the
+// command line writes its outputs (writeOutputFile); the first write
 // that fails ends it with the error box's text on err and kExitFailure. A
 // workspace or scene saved into says on err what changed; one changed on
 // disk since it was read is not written (kExitFailure).

@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include "cli/offscreen_session.h"
+#include "cli/output_files.h"
 #include "cli/rdm_command.h"
 #include "cli/rig_command.h"
 #include "cli/sheet_export.h"
@@ -83,6 +84,8 @@ RdmCommand rdmCommand(const Request& request)
 // A rig file and what is asked of it.
 int runRig(const Request& request, std::ostream& out, std::ostream& err)
 {
+    if (const std::optional<Refusal> clash = fileClash(request))
+        return refuse(*clash, err);
     const bool letterPaper = stock::systemPaperIsLetter();
     RigCommand command{.rigFile = request.rig.file,
         .check = request.rig.check,

@@ -1,10 +1,10 @@
 #include "cli/sheet_export.h"
 
+#include "cli/output_files.h"
 #include "picture/bmp_writer.h"
 #include "picture/label_pages.h"
 #include "picture/png_writer.h"
 #include "picture/sheet_composer.h"
-#include "platform/atomic_file.h"
 #include "platform/raster.h"
 #include "sheet/device_type.h"
 #include "sheet/label_plan.h"
@@ -22,30 +22,6 @@ static_assert(kMaxOffsetMm == picture::kMaxOffsetMm, "the command line takes the
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quotedPath(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
-
-void writeExportFile(const fs::path& file, std::string_view bytes)
-{
-    try {
-        platform::writeFileAtomically(file, bytes, platform::ReadOnlyFolder::Refuse);
-    } catch (const platform::FileWriteError& error) {
-        const fs::path fullPath = fs::absolute(file).lexically_normal();
-        switch (error.stage()) {
-        case platform::FileWriteError::Stage::Create:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". " + error.code().message());
-        case platform::FileWriteError::Stage::Folder:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". The folder "
-                + quotedPath(fullPath.parent_path()) + " is not writable");
-        case platform::FileWriteError::Stage::Write:
-            break;
-        }
-        throw std::runtime_error("Cannot write file " + quotedPath(fullPath) + ". " + error.code().message());
-    }
-}
 
 types::Rgb typeColor(int typeIndex)
 {
@@ -70,7 +46,7 @@ void exportPicture(const SheetOptions& options, ExportFormat format, const std::
                               .footer = options.footer},
         BmpAdrDMX, BmpFull);
 
-    writeExportFile(file, format == ExportFormat::Png ? picture::encodePng(BmpFull) : picture::encodeBmp(BmpFull));
+    writeOutputFile(file, format == ExportFormat::Png ? picture::encodePng(BmpFull) : picture::encodeBmp(BmpFull));
 }
 
 std::variant<const stock::LabelStock*, Refusal> chooseStock(
@@ -98,7 +74,7 @@ void exportLabelsPdf(const SheetOptions& sheet, const StockOptions& options, con
             .startLabel = options.startLabel,
             .offsetXMm = options.offsetX,
             .offsetYMm = options.offsetY}});
-    writeExportFile(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    writeOutputFile(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 std::string stockList(const stock::Catalogue& catalogue)

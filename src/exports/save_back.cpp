@@ -137,13 +137,19 @@ PatchFormat patchFormatOf(const std::filesystem::path& path)
                                : PatchFormat::RigFile;
 }
 
+SavedPatch newPatchFile(const rig::Rig& rig, PatchFormat format, const DefinitionLookup& definitions)
+{
+    if (format == PatchFormat::RigFile)
+        throw SaveBackError("A rig file is no QLC+ workspace or MVR scene.");
+    return format == PatchFormat::QlcWorkspace ? newWorkspace(rig, definitions) : newScene(rig, gdtfFilesOf(rig));
+}
+
 SaveReport exportRig(
     const std::filesystem::path& path, const rig::Rig& rig, PatchFormat format, const DefinitionLookup& definitions)
 {
     if (format == PatchFormat::RigFile)
         throw SaveBackError(cannotSave(path, "A rig file is no QLC+ workspace or MVR scene."));
-    SavedPatch saved = format == PatchFormat::QlcWorkspace ? newWorkspace(rig, definitions)
-                                                           : newScene(rig, gdtfFilesOf(rig));
+    SavedPatch saved = newPatchFile(rig, format, definitions);
     writeWhole(path, saved.bytes);
     return std::move(saved.report);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exports/definition_lookup.h"
+#include "exports/qlc_workspace_writer.h"
 #include "exports/save_report.h"
 #include "rig/fixture.h"
 
@@ -49,6 +50,12 @@ enum class PatchFormat { RigFile, QlcWorkspace, MvrScene };
 
 // By the path's extension, without regard to case: .qxw, .mvr, anything else a rig file.
 PatchFormat patchFormatOf(const std::filesystem::path& path);
+
+// The rig as a new QLC+ workspace or MVR scene: the file's bytes and what
+// it holds with less than the rig knows. An MVR scene takes the GDTF files of
+// the scene the rig was read from. Throws SaveBackError where the format is
+// RigFile.
+SavedPatch newPatchFile(const rig::Rig& rig, PatchFormat format, const DefinitionLookup& definitions = {});
 
 // Writes the rig as a new QLC+ workspace or MVR scene at path, replaced as a
 // whole, and says what it wrote with less than the rig knows. An MVR scene

@@ -1,5 +1,7 @@
 #include "formats/csv.h"
 
+#include "types/text.h"
+
 #include <algorithm>
 
 namespace formats::csv {
@@ -11,77 +13,70 @@ bool isBlankChar(char c)
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlankChar(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlankChar(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
-std::vector<Record> splitRecords(std::string_view bytes, char separator)
+RecordReader::RecordReader(std::string_view bytes, char separator) : bytes_(bytes), separator_(separator) { }
+
+std::optional<Record> RecordReader::next()
 {
-    std::vector<Record> records;
-    std::size_t line = 1;
-    std::size_t pos = 0;
+    const std::string_view bytes = bytes_;
+    const char separator = separator_;
+    std::size_t& line = line_;
+    std::size_t& pos = pos_;
+    if (pos >= bytes.size())
+        return std::nullopt;
+    Record record;
+    record.line = line;
+    const std::size_t recordStart = pos;
+    std::size_t fieldStart = pos;
+    bool inQuotes = false;
+    bool atFieldStart = true;
+    std::size_t end = bytes.size();   // where the record's fields end
+    std::size_t next = bytes.size();  // where the next record starts
     while (pos < bytes.size()) {
-        Record record;
-        record.line = line;
-        const std::size_t recordStart = pos;
-        std::size_t fieldStart = pos;
-        bool inQuotes = false;
-        bool atFieldStart = true;
-        std::size_t end = bytes.size();   // where the record's fields end
-        std::size_t next = bytes.size();  // where the next record starts
-        while (pos < bytes.size()) {
-            const char c = bytes[pos];
-            if (inQuotes) {
-                if (c == '"') {
-                    if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
-                        pos += 2;
-                        continue;
-                    }
-                    inQuotes = false;
-                } else if (c == '\n' || (c == '\r' && (pos + 1 >= bytes.size() || bytes[pos + 1] != '\n'))) {
-                    ++line;
+        const char c = bytes[pos];
+        if (inQuotes) {
+            if (c == '"') {
+                if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
+                    pos += 2;
+                    continue;
                 }
-                ++pos;
-                continue;
-            }
-            if (c == '"' && atFieldStart) {
-                inQuotes = true;
-                atFieldStart = false;
-                ++pos;
-                continue;
-            }
-            if (c == separator) {
-                record.fields.push_back(bytes.substr(fieldStart, pos - fieldStart));
-                ++pos;
-                fieldStart = pos;
-                atFieldStart = true;
-                continue;
-            }
-            if (c == '\r' || c == '\n') {
-                end = pos;
-                next = pos + ((c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1);
+                inQuotes = false;
+            } else if (c == '\n' || (c == '\r' && (pos + 1 >= bytes.size() || bytes[pos + 1] != '\n'))) {
                 ++line;
-                break;
             }
-            if (!isBlankChar(c))
-                atFieldStart = false;
             ++pos;
+            continue;
         }
-        record.closed = !inQuotes;
-        record.fields.push_back(bytes.substr(fieldStart, end - fieldStart));
-        record.text = bytes.substr(recordStart, next - recordStart);
-        record.lineEnd = bytes.substr(end, next - end);
-        records.push_back(std::move(record));
-        pos = next;
+        if (c == '"' && atFieldStart) {
+            inQuotes = true;
+            atFieldStart = false;
+            ++pos;
+            continue;
+        }
+        if (c == separator) {
+            record.fields.push_back(bytes.substr(fieldStart, pos - fieldStart));
+            ++pos;
+            fieldStart = pos;
+            atFieldStart = true;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            end = pos;
+            next = pos + ((c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1);
+            ++line;
+            break;
+        }
+        if (!isBlankChar(c))
+            atFieldStart = false;
+        ++pos;
     }
-    return records;
+    record.closed = !inQuotes;
+    record.fields.push_back(bytes.substr(fieldStart, end - fieldStart));
+    record.text = bytes.substr(recordStart, next - recordStart);
+    record.lineEnd = bytes.substr(end, next - end);
+    pos = next;
+    return record;
 }
 
 char detectSeparator(std::string_view firstLine)
@@ -116,7 +111,7 @@ char detectSeparator(std::string_view firstLine)
 
 std::string fieldValue(std::string_view field)
 {
-    const std::string_view text = trimmed(field);
+    const std::string_view text = types::trimmed(field);
     if (text.empty() || text.front() != '"')
         return std::string(text);
     // Quoted: the value runs to the closing quote; anything after it is kept as written.
@@ -153,9 +148,35 @@ std::string fieldText(std::string_view value, char separator)
     return text;
 }
 
+namespace {
+
+constexpr char kCellGuard = '\'';
+
+// Whether a cell starting with c needs the guard before it, the guard itself included.
+bool needsGuard(char c)
+{
+    return std::string_view("=+-@\t\r\n").find(c) != std::string_view::npos || c == kCellGuard;
+}
+
+}  // namespace
+
+std::string guardedCell(std::string_view value)
+{
+    const bool guard = !value.empty()
+        && (needsGuard(value.front()) && (value.front() != kCellGuard || (value.size() > 1 && needsGuard(value[1]))));
+    return guard ? kCellGuard + std::string(value) : std::string(value);
+}
+
+std::string_view unguardedCell(std::string_view value)
+{
+    if (value.size() > 1 && value.front() == kCellGuard && needsGuard(value[1]))
+        value.remove_prefix(1);
+    return value;
+}
+
 bool isBlank(const Record& record)
 {
-    return record.fields.size() == 1 && trimmed(record.fields.front()).empty();
+    return record.fields.size() == 1 && types::trimmed(record.fields.front()).empty();
 }
 
 }  // namespace formats::csv

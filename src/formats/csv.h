@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,21 @@ struct Record {
     bool closed = true;                    // false when a quoted field runs to the end of the bytes
 };
 
-// Splits bytes (after any byte order mark) into records.
-std::vector<Record> splitRecords(std::string_view bytes, char separator);
+// The records of bytes (after any byte order mark), one at a time, so that
+// only the record in hand takes memory.
+class RecordReader {
+public:
+    // The bytes are read in place and must outlive the reader.
+    RecordReader(std::string_view bytes, char separator);
+    // The next record; nullopt past the last.
+    std::optional<Record> next();
+
+private:
+    std::string_view bytes_;
+    char separator_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+};
 
 // The separator of a file whose first line is given: ';' when the line (up
 // to its first CR or LF) holds more semicolons than commas outside quoted
@@ -36,6 +50,15 @@ std::string fieldValue(std::string_view field);
 // value as a field: in quotes (inner quotes doubled) when it holds the
 // separator, a quote, a line break, or blanks at either end; as it is otherwise.
 std::string fieldText(std::string_view value, char separator);
+
+// value as a cell a spreadsheet keeps as text: after a "'" where it starts
+// with what a spreadsheet takes for the start of a formula ("=", "+", "-",
+// "@", a tab or a line end), or with a "'" that unguardedCell would read off.
+std::string guardedCell(std::string_view value);
+
+// value with the "'" that guardedCell put before it read off:
+// unguardedCell(guardedCell(text)) is text.
+std::string_view unguardedCell(std::string_view value);
 
 // True when the record holds nothing but one empty field (a blank line).
 bool isBlank(const Record& record);

@@ -1,7 +1,7 @@
 #include "formats/xml_scan.h"
 
 #include "formats/refused.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -87,8 +87,9 @@ std::optional<int> wholeNumber(QStringView text)
     return types::parseWholeNumber(utf8(text.trimmed()));
 }
 
-XmlScan::XmlScan(std::string_view bytes)
-    : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), buffer_(&bytes_)
+XmlScan::XmlScan(std::string_view bytes, int maxDepth)
+    : bytes_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), buffer_(&bytes_),
+      maxDepth_(maxDepth)
 {
     buffer_.open(QIODevice::ReadOnly);
     reader_.setDevice(&buffer_);
@@ -124,8 +125,8 @@ QXmlStreamReader::TokenType XmlScan::next()
     case QXmlStreamReader::EntityReference:
         refuse("the entity &" + utf8(reader_.name()) + "; is defined outside the file and is not read");
     case QXmlStreamReader::StartElement:
-        if (++depth_ > kMaxXmlDepth)
-            refuse("elements are nested more than " + std::to_string(kMaxXmlDepth) + " deep");
+        if (++depth_ > maxDepth_)
+            refuse("elements nested more than " + std::to_string(maxDepth_) + " deep");
         break;
     case QXmlStreamReader::EndElement:
         --depth_;
@@ -140,6 +141,12 @@ void XmlScan::root()
 {
     if (!nextChild())
         refuse("the file holds no XML element");
+}
+
+void XmlScan::requireRoot(QLatin1StringView name) const
+{
+    if (reader_.name() != name)
+        refuse("the root is <" + utf8(reader_.name()) + ">, not <" + std::string(name.data(), name.size()) + ">");
 }
 
 bool XmlScan::nextChild()

@@ -4,7 +4,10 @@
 
 #include <zip.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace formats {
 
@@ -41,15 +44,26 @@ ZipArchive::ZipArchive(zip* archive, std::string what, UnpackBudget& budget)
     }
 }
 
-ZipArchive ZipArchive::openFile(const std::string& path, const std::string& what, UnpackBudget& budget)
+ZipArchive ZipArchive::openDescriptor(int fd, const std::string& what, UnpackBudget& budget)
 {
-    int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    // Closed here until the source owns it, whatever throws before.
+    std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), std::fclose);
+    if (!file) {
+        ::close(fd);
+        throw Refused{what + " cannot be read"};
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(file.get(), 0, -1, &error);
+    if (!source)
+        throw Refused{what + " is not a readable zip archive: " + describe(error)};
+    file.release();
+    zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
+        zip_source_free(source);  // closes the file
         throw Refused{what + " is not a readable zip archive: " + describe(error)};
     }
+    zip_error_fini(&error);
     return ZipArchive(archive, what, budget);
 }
 

@@ -30,8 +30,9 @@ struct UnpackBudget {
 
 class ZipArchive {
 public:
-    // Opens the file read-only. `what` names the archive in messages.
-    static ZipArchive openFile(const std::string& path, const std::string& what, UnpackBudget& budget);
+    // Reads the file open for reading at fd in place, and closes fd with the
+    // archive (at once when refused). `what` names the archive in messages.
+    static ZipArchive openDescriptor(int fd, const std::string& what, UnpackBudget& budget);
     // Reads the bytes in place: they must outlive the archive.
     static ZipArchive openBytes(std::string_view bytes, const std::string& what, UnpackBudget& budget);
 

@@ -68,12 +68,6 @@ void zip_error_init(zip_error_t* error)
     real(error);
 }
 
-void zip_error_init_with_code(zip_error_t* error, int code)
-{
-    TESSARUND_LIBZIP(zip_error_init_with_code);
-    real(error, code);
-}
-
 const char* zip_error_strerror(zip_error_t* error)
 {
     TESSARUND_LIBZIP(zip_error_strerror);
@@ -128,10 +122,10 @@ zip_int64_t zip_name_locate(zip_t* archive, const char* name, zip_flags_t flags)
     return real(archive, name, flags);
 }
 
-zip_t* zip_open(const char* path, int flags, int* error)
+zip_source_t* zip_source_filep_create(FILE* file, zip_uint64_t start, zip_int64_t length, zip_error_t* error)
 {
-    TESSARUND_LIBZIP(zip_open);
-    return real(path, flags, error);
+    TESSARUND_LIBZIP(zip_source_filep_create);
+    return real(file, start, length, error);
 }
 
 zip_t* zip_open_from_source(zip_source_t* source, int flags, zip_error_t* error)

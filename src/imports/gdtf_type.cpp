@@ -193,8 +193,7 @@ GdtfType readGdtfDescription(std::string_view bytes)
 {
     XmlScan xml(bytes);
     xml.root();
-    if (xml.name() != "GDTF"_L1)
-        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <GDTF>");
+    xml.requireRoot("GDTF"_L1);
     Description description;
     while (xml.nextChild()) {
         if (xml.name() != "FixtureType"_L1) {

@@ -138,8 +138,7 @@ Scene readScene(std::string_view bytes)
 {
     XmlScan xml(bytes);
     xml.root();
-    if (xml.name() != "GeneralSceneDescription"_L1)
-        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <GeneralSceneDescription>");
+    xml.requireRoot("GeneralSceneDescription"_L1);
     Scene scene;
     while (xml.nextChild()) {
         if (xml.name() != "Scene"_L1) {
@@ -333,11 +332,11 @@ std::string gdtfEntryName(const std::string& gdtfSpec)
     return gdtfSpec.ends_with(".gdtf") ? gdtfSpec : gdtfSpec + ".gdtf";
 }
 
-PatchImport readMvrFile(const std::string& path, const UnpackLimits& limits)
+PatchImport readMvrFile(platform::FileDescriptor file, const UnpackLimits& limits)
 {
     return readGuarded(kMvrSceneFormat, [&](PatchImport& import) {
         UnpackBudget budget{limits};
-        ZipArchive archive = ZipArchive::openFile(path, "the MVR file", budget);
+        ZipArchive archive = ZipArchive::openDescriptor(file.release(), "the MVR file", budget);
         readMvr(archive, budget, import);
     });
 }

@@ -5,6 +5,7 @@
 #include "rig/address_text.h"
 
 #include <optional>
+#include "platform/file_descriptor.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ namespace rig {
 inline constexpr const char* kMvrSceneFormat = "MVR scene";
 
 // Each rig fixture's source is the scene fixture's uuid and the row's break.
-PatchImport readMvrFile(const std::string& path, const formats::UnpackLimits& limits = {});
+// The .mvr archive open at file (platform::openRegularFile), read in place.
+PatchImport readMvrFile(platform::FileDescriptor file, const formats::UnpackLimits& limits = {});
 // The bytes of an .mvr archive.
 PatchImport readMvrBytes(std::string_view bytes, const formats::UnpackLimits& limits = {});
 

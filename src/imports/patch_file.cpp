@@ -7,6 +7,10 @@
 #include "imports/vectorworks_xml.h"
 #include "formats/xml_scan.h"
 #include "formats/zip_archive.h"
+#include "formats/csv.h"
+#include "platform/regular_file.h"
+
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -14,8 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 namespace rig {
 
@@ -37,13 +40,60 @@ PatchImport refused(std::string why)
 // The first bytes say whether the file is a zip archive.
 constexpr std::size_t kSniffBytes = 4;
 
+// Text with a byte order mark of UTF-16: its name, and the byte of each code
+// unit that holds an ASCII character.
+struct Utf16 {
+    const char* name;
+    std::size_t asciiByte;
+};
+
+std::optional<Utf16> utf16(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return Utf16{"UTF-16 (little-endian)", 0};
+    if (bytes.starts_with("\xFE\xFF"))
+        return Utf16{"UTF-16 (big-endian)", 1};
+    return std::nullopt;
+}
+
 // XML starts with a '<', after a byte order mark and blanks.
 bool looksLikeXml(std::string_view bytes)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && bytes[first] == '<';
+    std::size_t unit = 1;
+    std::size_t ascii = 0;
+    if (const std::optional<Utf16> wide = utf16(bytes)) {
+        unit = 2;
+        ascii = wide->asciiByte;
+        bytes.remove_prefix(2);
+    } else if (bytes.starts_with(formats::csv::kByteOrderMark)) {
+        bytes.remove_prefix(formats::csv::kByteOrderMark.size());
+    }
+    for (; bytes.size() >= unit; bytes.remove_prefix(unit)) {
+        if (unit == 2 && bytes[1 - ascii] != '\0')
+            return false;
+        const char c = bytes[ascii];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return c == '<';
+    }
+    return false;
+}
+
+// Why a file that could not be read was refused, as a sentence.
+std::string readFailureText(const platform::FileReadFailure& failure)
+{
+    using Kind = platform::FileReadFailure::Kind;
+    switch (failure.kind) {
+    case Kind::System:
+        return failure.why;
+    case Kind::Folder:
+        return "It is a folder";
+    case Kind::NotRegular:
+        return "It is not a regular file";
+    case Kind::TooLarge:
+        break;
+    }
+    return "The file is " + std::to_string(failure.size >> 20) + " MB; a patch file of more than "
+        + std::to_string(kMaxPatchFileBytes >> 20) + " MB is not read";
 }
 
 // A rig file, or a console's CSV export with the rig file's column names.
@@ -62,7 +112,7 @@ PatchImport readCsv(std::string_view bytes)
 }
 
 // The rig keeps where it came from where it can be saved back there.
-PatchImport withSource(PatchImport import, const std::string& path, const std::string& digest)
+PatchImport withSource(PatchImport import, const std::filesystem::path& path, const std::string& digest)
 {
     if (import.refusal || (import.format != kQlcWorkspaceFormat && import.format != kMvrSceneFormat))
         return import;
@@ -85,9 +135,9 @@ PatchImport withSource(PatchImport import, const std::string& path, const std::s
 }
 
 // The digest of a file read in place, or empty where it cannot be read.
-std::string digestOfFile(const std::string& path)
+std::string digestOfFile(const std::filesystem::path& path)
 {
-    QFile file(QString::fromStdString(path));
+    QFile file(QString::fromStdString(path.string()));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return {};
@@ -108,8 +158,12 @@ PatchImport readPatchBytes(std::string_view bytes)
 {
     if (looksLikeZip(bytes))
         return readMvrBytes(bytes);
-    if (!looksLikeXml(bytes))
+    if (!looksLikeXml(bytes)) {
+        if (const std::optional<Utf16> wide = utf16(bytes))
+            return refused(std::string("The file is ") + wide->name
+                + " text; a rig file is read as UTF-8, as a spreadsheet saves \"CSV UTF-8\"");
         return readCsv(bytes);
+    }
     // One scan: the root says the format, whose reader goes on from there.
     return readGuarded({}, [&](PatchImport& import) {
         XmlScan xml(bytes);
@@ -128,31 +182,27 @@ PatchImport readPatchBytes(std::string_view bytes)
     });
 }
 
-PatchImport readPatchFile(const std::string& path)
+PatchImport readPatchFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return refused(std::strerror(errno));
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return refused(std::strerror(EISDIR));
+    auto opened = platform::openRegularFile(path);
+    if (const auto* failure = std::get_if<platform::FileReadFailure>(&opened))
+        return refused(readFailureText(*failure));
+    platform::FileDescriptor& file = std::get<platform::FileDescriptor>(opened);
     std::string start(kSniffBytes, '\0');
-    file.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(file.gcount()));
-    if (looksLikeZip(start))
-        return withSource(readMvrFile(path), path, digestOfFile(path));
-    file.clear();
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size > kMaxPatchFileBytes) {
-        return refused("The file is " + std::to_string(size >> 20) + " MB; a patch file of more than "
-            + std::to_string(kMaxPatchFileBytes >> 20) + " MB is not read");
-    }
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
-    file.seekg(0);
-    if (size < 0 || !file.read(bytes.data(), size))
+    ssize_t got = 0;
+    do
+        got = ::pread(file.get(), start.data(), start.size(), 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
         return refused(std::strerror(errno));
-    return withSource(readPatchBytes(bytes), path, fileDigest(bytes));
+    start.resize(static_cast<std::size_t>(got));
+    if (looksLikeZip(start))
+        return withSource(readMvrFile(std::move(file)), path, digestOfFile(path));
+    auto bytes = platform::readOpenFile(file, kMaxPatchFileBytes);
+    if (const auto* failure = std::get_if<platform::FileReadFailure>(&bytes))
+        return refused(readFailureText(*failure));
+    const std::string& read = std::get<std::string>(bytes);
+    return withSource(readPatchBytes(read), path, fileDigest(read));
 }
 
 std::string refusalText(const std::string& path, const std::string& why)

@@ -108,8 +108,7 @@ void readEngine(XmlScan& xml, PatchImport& import)
 
 void readQlcWorkspace(XmlScan& xml, PatchImport& import)
 {
-    if (xml.name() != "Workspace"_L1)
-        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <Workspace>");
+    xml.requireRoot("Workspace"_L1);
     while (xml.nextChild()) {
         if (xml.name() == "Engine"_L1)
             readEngine(xml, import);

@@ -171,8 +171,7 @@ void addFixture(const ObjectElement& object, PatchImport& import)
 
 void readVectorworksXml(XmlScan& xml, PatchImport& import)
 {
-    if (xml.name() != "SLData"_L1)
-        xml.refuse("the root is <" + utf8(xml.name()) + ">, not <SLData>");
+    xml.requireRoot("SLData"_L1);
     std::vector<ObjectElement> objects;
     while (xml.nextChild()) {
         if (xml.name() != "InstrumentData"_L1) {

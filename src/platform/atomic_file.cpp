@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -80,23 +81,46 @@ bool mayFollow(const struct stat& link, const fs::path& folder)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
 }
 
-// The file a chain of symbolic links at path ends in; path itself when it is
-// no link. A dangling link gives the path it names, so the file gets created there.
-fs::path resolveLinks(fs::path path)
+// The path with every symbolic link on it followed, in each part of the path
+// as at its end, each by the rule of mayFollow: a link another user planted
+// in a shared folder is refused wherever it stands on the way. A part that
+// does not exist ends the following and the rest is taken as written, so that
+// a dangling link gives the path it names and the file gets created there.
+fs::path resolveLinks(const fs::path& path)
 {
-    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        struct stat link { };
-        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-            return path;
-        if (!mayFollow(link, folderOf(path)))
-            fail(Stage::Create, foreignLinkInSharedFolder(), "Cannot follow", path);
-        std::error_code error;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error)
-            fail(Stage::Create, error.value(), "Cannot read the link", path);
-        path = next.is_absolute() ? next : path.parent_path() / next;
+    std::deque<fs::path> rest(path.begin(), path.end());
+    fs::path resolved;
+    if (path.has_root_directory()) {
+        resolved = path.root_path();
+        rest.pop_front();
     }
-    fail(Stage::Create, ELOOP, "Cannot resolve", path);
+    int links = 0;
+    while (!rest.empty()) {
+        const fs::path part = std::move(rest.front());
+        rest.pop_front();
+        if (part.empty() || part == ".")
+            continue;
+        const fs::path next = resolved.empty() ? part : resolved / part;
+        struct stat link { };
+        if (part == ".." || ::lstat(next.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            resolved = next;
+            continue;
+        }
+        if (!mayFollow(link, folderOf(next)))
+            fail(Stage::Create, foreignLinkInSharedFolder(), "Cannot follow", next);
+        if (++links > kMaxLinkDepth)
+            fail(Stage::Create, ELOOP, "Cannot resolve", path);
+        std::error_code error;
+        const fs::path target = fs::read_symlink(next, error);
+        if (error)
+            fail(Stage::Create, error.value(), "Cannot read the link", next);
+        rest.insert(rest.begin(), target.begin(), target.end());
+        if (target.has_root_directory()) {
+            resolved = target.root_path();
+            rest.pop_front();
+        }
+    }
+    return resolved.empty() ? fs::path(".") : resolved;
 }
 
 // "." + the target's name + the infix: the target's name is cut where the

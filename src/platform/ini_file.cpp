@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 using ini::entryOf;
-using ini::equalsIgnoringCase;
+using types::equalsIgnoringCase;
 using ini::sectionName;
 using ini::unquoted;
 

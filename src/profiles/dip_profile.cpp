@@ -1,10 +1,12 @@
 #include "profiles/dip_profile.h"
 
-#include "platform/ini_syntax.h"
+#include "types/quoted.h"
+#include "types/text.h"
 #include "sheet/address_plan.h"
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace rig {
 
@@ -13,7 +15,7 @@ namespace {
 // Names of profiles and modes match as the profiles file's keys do.
 bool sameName(std::string_view a, std::string_view b)
 {
-    return platform::ini::equalsIgnoringCase(a, b);
+    return types::equalsIgnoringCase(a, b);
 }
 
 // UTF-8 characters: every byte but a continuation byte starts one.
@@ -50,11 +52,17 @@ std::vector<FixedSwitch> heldSwitches(const DipProfile& profile, const ModeSwitc
     return held;
 }
 
+// The profile's modes, "1, 2, 3, 4"; past four, the first three and how
+// many more: "1, 2, 3 and 1997 more".
 std::string modeList(const DipProfile& profile)
 {
+    constexpr std::size_t kModesNamed = 3;
+    const std::size_t named = profile.modes.size() > kModesNamed + 1 ? kModesNamed : profile.modes.size();
     std::string list;
-    for (const ModeSwitches& m : profile.modes)
-        list += (list.empty() ? "" : ", ") + m.mode;
+    for (std::size_t i = 0; i < named; ++i)
+        list += (i == 0 ? "" : ", ") + profile.modes[i].mode;
+    if (named < profile.modes.size())
+        list += " and " + std::to_string(profile.modes.size() - named) + " more";
     return list;
 }
 
@@ -110,10 +118,11 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
         if (hasControl(s.meaning))
             return ProfileProblem{ProfileField::Fixed, s.number, {}, "the meaning holds a control character"};
     }
+    std::unordered_set<std::string> modeNames;
     for (auto m = profile.modes.begin(); m != profile.modes.end(); ++m) {
         if (m->mode.empty() || hasControl(m->mode))
             return ProfileProblem{ProfileField::Mode, 0, m->mode, "a mode needs a name without control characters"};
-        if (findMode(profile, m->mode) != &*m)
+        if (!modeNames.insert(types::asciiLowered(m->mode)).second)
             return ProfileProblem{ProfileField::Mode, 0, m->mode, "the mode is given twice"};
         if (m->switches.empty())
             return ProfileProblem{ProfileField::Mode, 0, m->mode, "the mode sets no switch"};
@@ -126,7 +135,7 @@ std::optional<ProfileProblem> profileProblem(const DipProfile& profile)
     if (onLength < 1 || onLength > kMaxOnWordLength || hasControl(profile.onWord))
         return ProfileProblem{ProfileField::OnWord, 0, {}, "the word for ON is 1 to 6 characters"};
     for (const std::string& type : profile.types)
-        if (type.empty() || type != platform::ini::trimBlanks(type) || hasControl(type)
+        if (type.empty() || type != types::trimmed(type) || hasControl(type)
             || type.find(';') != std::string::npos)
             return ProfileProblem{ProfileField::Types, 0, {},
                 "a fixture type needs a name without blanks around it, \";\" or control characters"};
@@ -185,9 +194,9 @@ SwitchSetting switchesFor(const DipProfile& profile, int address, std::string_vi
     if (!profile.modes.empty()) {
         modeSwitches = findMode(profile, mode);
         if (!modeSwitches && mode.empty())
-            return refuse("the profile \"" + profile.name + "\" needs a mode: " + modeList(profile));
+            return refuse("the profile " + types::quoted(profile.name) + " needs a mode: " + modeList(profile));
         if (!modeSwitches)
-            return refuse("mode \"" + std::string(mode) + "\" is not one of the profile's modes: " + modeList(profile));
+            return refuse("mode " + types::quoted(mode) + " is not one of the profile's modes: " + modeList(profile));
     }
     const std::vector<FixedSwitch> held = heldSwitches(profile, modeSwitches);
 

@@ -1,10 +1,13 @@
 #include "profiles/profile_file.h"
 
 #include "platform/ini_syntax.h"
+#include "types/quoted.h"
+#include "types/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -38,20 +41,15 @@ struct Refusal {
     std::string text;
 };
 
-std::string quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
+using types::quoted;
 
-// Plain decimal digits worth min .. max.
+// Plain decimal digits, no sign, worth min .. max.
 std::optional<int> number(std::string_view text, int min, int max)
 {
-    text = ini::trimBlanks(text);
-    if (text.empty() || text.size() > 4 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+    if (const std::string_view digits = types::trimmed(text); digits.starts_with('+') || digits.starts_with('-'))
         return std::nullopt;
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    if (value < min || value > max)
+    const std::optional<int> value = types::parseWholeNumber(text);
+    if (!value || *value < min || *value > max)
         return std::nullopt;
     return value;
 }
@@ -61,7 +59,7 @@ std::vector<std::string_view> splitAtCommas(std::string_view text)
     std::vector<std::string_view> items;
     for (;;) {
         const auto comma = text.find(',');
-        items.push_back(ini::trimBlanks(text.substr(0, comma)));
+        items.push_back(types::trimmed(text.substr(0, comma)));
         if (comma == std::string_view::npos)
             return items;
         text.remove_prefix(comma + 1);
@@ -87,10 +85,10 @@ std::optional<std::vector<int>> switchList(std::string_view text)
 
 std::optional<bool> onOrOff(std::string_view text)
 {
-    text = ini::trimBlanks(text);
-    if (ini::equalsIgnoringCase(text, "ON"))
+    text = types::trimmed(text);
+    if (types::equalsIgnoringCase(text, "ON"))
         return true;
-    if (ini::equalsIgnoringCase(text, "OFF"))
+    if (types::equalsIgnoringCase(text, "OFF"))
         return false;
     return std::nullopt;
 }
@@ -103,7 +101,7 @@ std::optional<FixedSwitch> fixedSwitch(int number, std::string_view text)
     if (!on)
         return std::nullopt;
     const std::string meaning
-        = colon == std::string_view::npos ? std::string() : std::string(ini::trimBlanks(text.substr(colon + 1)));
+        = colon == std::string_view::npos ? std::string() : std::string(types::trimmed(text.substr(colon + 1)));
     return FixedSwitch{number, *on, meaning};
 }
 
@@ -122,11 +120,6 @@ std::optional<std::vector<FixedSwitch>> modeSwitches(std::string_view mode, std:
         switches.push_back({*switchNumber, *on, "mode " + std::string(mode)});
     }
     return switches;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && ini::equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The key a profile problem belongs to.
@@ -159,13 +152,19 @@ std::string keyOf(const ProfileProblem& problem)
 int lineOfKey(const Section& section, std::string_view key)
 {
     const auto entry = std::ranges::find_if(
-        section.entries, [&](const Entry& e) { return ini::equalsIgnoringCase(ini::trimBlanks(e.key), key); });
+        section.entries, [&](const Entry& e) { return types::equalsIgnoringCase(types::trimmed(e.key), key); });
     return entry == section.entries.end() ? section.line : entry->line;
 }
 
 class SectionReader {
 public:
-    explicit SectionReader(const Section& section) : section_(section) { profile_.name = section.name; }
+    explicit SectionReader(const Section& section) : section_(section)
+    {
+        profile_.name = section.name;
+        for (const Entry& entry : section.entries)
+            if (!entry.stray)
+                firstLines_.try_emplace(types::asciiLowered(entry.key), entry.line);
+    }
 
     // The profile, or the first reason the section does not give one.
     std::variant<DipProfile, Refusal> read()
@@ -192,52 +191,50 @@ private:
             return refuse(quoted(entry.value) + " is neither \"Key=Value\" nor a \";\" comment");
         const std::string_view key = entry.key;
         const std::string_view value = entry.value;
-        const auto given = std::ranges::find_if(
-            section_.entries, [&](const Entry& e) { return !e.stray && ini::equalsIgnoringCase(e.key, key); });
-        if (&*given != &entry)
-            return refuse("given twice (first in line " + std::to_string(given->line) + ")");
+        if (const int first = firstLines_.at(types::asciiLowered(key)); first != entry.line)
+            return refuse("given twice (first in line " + std::to_string(first) + ")");
 
-        if (ini::equalsIgnoringCase(key, "Switches")) {
+        if (types::equalsIgnoringCase(key, "Switches")) {
             const auto count = number(value, kMinSwitches, kMaxSwitches);
             if (!count)
                 return refuse(quoted(value) + " is not a number from 1 to 12");
             profile_.switchCount = *count;
             switchesGiven_ = true;
-        } else if (ini::equalsIgnoringCase(key, "AddressSwitches")) {
+        } else if (types::equalsIgnoringCase(key, "AddressSwitches")) {
             const auto switches = switchList(value);
             if (!switches)
                 return refuse(quoted(value) + " is not a list of switches such as \"1-9\" or \"1-4, 6\"");
             profile_.addressSwitches = *switches;
             addressSwitchesGiven_ = true;
-        } else if (ini::equalsIgnoringCase(key, "FirstSwitch")) {
-            if (ini::equalsIgnoringCase(value, "LowestBit"))
+        } else if (types::equalsIgnoringCase(key, "FirstSwitch")) {
+            if (types::equalsIgnoringCase(value, "LowestBit"))
                 profile_.order = BitOrder::FirstSwitchLowest;
-            else if (ini::equalsIgnoringCase(value, "HighestBit"))
+            else if (types::equalsIgnoringCase(value, "HighestBit"))
                 profile_.order = BitOrder::FirstSwitchHighest;
             else
                 return refuse(quoted(value) + " is neither LowestBit nor HighestBit");
-        } else if (ini::equalsIgnoringCase(key, "Base")) {
-            if (ini::equalsIgnoringCase(value, "Address"))
+        } else if (types::equalsIgnoringCase(key, "Base")) {
+            if (types::equalsIgnoringCase(value, "Address"))
                 profile_.base = Base::Address;
-            else if (ini::equalsIgnoringCase(value, "AddressLessOne"))
+            else if (types::equalsIgnoringCase(value, "AddressLessOne"))
                 profile_.base = Base::AddressLessOne;
             else
                 return refuse(quoted(value) + " is neither Address nor AddressLessOne");
-        } else if (ini::equalsIgnoringCase(key, "Step")) {
+        } else if (types::equalsIgnoringCase(key, "Step")) {
             const auto step = number(value, 1, kMaxStep);
             if (!step)
                 return refuse(quoted(value) + " is not a number from 1 to 512");
             profile_.step = *step;
-        } else if (ini::equalsIgnoringCase(key, "Offset")) {
+        } else if (types::equalsIgnoringCase(key, "Offset")) {
             const auto offset = number(value, 0, kMaxOffset);
             if (!offset)
                 return refuse(quoted(value) + " is not a number from 0 to 511");
             profile_.offset = *offset;
-        } else if (ini::equalsIgnoringCase(key, "On")) {
+        } else if (types::equalsIgnoringCase(key, "On")) {
             profile_.onWord = value;
-        } else if (ini::equalsIgnoringCase(key, "Types")) {
+        } else if (types::equalsIgnoringCase(key, "Types")) {
             profile_.types = typeList(value);
-        } else if (startsWithIgnoringCase(key, kFixedPrefix)) {
+        } else if (types::startsWithIgnoringCase(key, kFixedPrefix)) {
             const auto switchNumber = number(key.substr(kFixedPrefix.size()), 0, 9999);
             if (!switchNumber)
                 return refuse("the key names no switch, as \"Fixed.10\" does");
@@ -245,8 +242,8 @@ private:
             if (!fixed)
                 return refuse(quoted(value) + " is not ON or OFF with an optional \": meaning\"");
             profile_.fixed.push_back(*fixed);
-        } else if (startsWithIgnoringCase(key, kModePrefix)) {
-            const std::string_view mode = ini::trimBlanks(key.substr(kModePrefix.size()));
+        } else if (types::startsWithIgnoringCase(key, kModePrefix)) {
+            const std::string_view mode = types::trimmed(key.substr(kModePrefix.size()));
             const auto switches = modeSwitches(mode, value);
             if (!switches)
                 return refuse(quoted(value) + " is not a list of switch positions such as \"10 ON, 11 OFF\"");
@@ -270,10 +267,16 @@ private:
     }
 
     const Section& section_;
+    std::unordered_map<std::string, int> firstLines_;  // each key, in ASCII lower case, and the line it is first given on
     DipProfile profile_;
     bool switchesGiven_ = false;
     bool addressSwitchesGiven_ = false;
 };
+
+std::string typeTakenText(std::string_view type, std::string_view owner)
+{
+    return "type " + quoted(type) + " takes the profile " + quoted(owner) + " already";
+}
 
 std::string problemText(const Refusal& refusal, std::string_view section)
 {
@@ -308,29 +311,38 @@ ProfilesFile parseProfiles(std::string_view bytes)
             continue;
         } else if (sections.empty()) {
             problems.emplace_back(lineNumber,
-                "line " + std::to_string(lineNumber) + ": " + quoted(ini::trimBlanks(line))
+                "line " + std::to_string(lineNumber) + ": " + quoted(types::trimmed(line))
                     + " stands before the first [profile] section");
         } else {
-            sections.back().entries.push_back({{}, std::string(ini::trimBlanks(line)), lineNumber, true});
+            sections.back().entries.push_back({{}, std::string(types::trimmed(line)), lineNumber, true});
         }
     }
 
     ProfilesFile file;
-    for (auto section = sections.begin(); section != sections.end(); ++section) {
-        const bool builtIn = findProfile(builtInProfiles(), section->name) != nullptr;
-        const bool earlier = std::any_of(sections.begin(), section,
-            [&](const Section& other) { return ini::equalsIgnoringCase(other.name, section->name); });
+    std::unordered_set<std::string> names;                    // every section's so far, in ASCII lower case
+    std::unordered_map<std::string, std::string> typeOwners;  // each type taken, in ASCII lower case, and its profile
+    for (const Section& section : sections) {
+        const bool builtIn = findProfile(builtInProfiles(), section.name) != nullptr;
+        const bool earlier = !names.insert(types::asciiLowered(section.name)).second;
         std::variant<DipProfile, Refusal> result = builtIn
-            ? Refusal{section->line, {}, "a built-in profile has that name"}
-            : earlier ? Refusal{section->line, {}, "a profile of that name is given earlier"}
-                      : SectionReader(*section).read();
-        if (const auto* profile = std::get_if<DipProfile>(&result))
-            if (auto taken = typeTaken(*profile, file.profiles))
-                result = Refusal{lineOfKey(*section, "Types"), "Types", std::move(*taken)};
-        if (const auto* refusal = std::get_if<Refusal>(&result))
-            problems.emplace_back(refusal->line, problemText(*refusal, section->name));
-        else
-            file.profiles.push_back(std::move(std::get<DipProfile>(result)));
+            ? Refusal{section.line, {}, "a built-in profile has that name"}
+            : earlier ? Refusal{section.line, {}, "a profile of that name is given earlier"}
+                      : SectionReader(section).read();
+        if (const auto* profile = std::get_if<DipProfile>(&result)) {
+            for (const std::string& type : profile->types)
+                if (const auto owner = typeOwners.find(types::asciiLowered(type)); owner != typeOwners.end()) {
+                    result = Refusal{lineOfKey(section, "Types"), "Types", typeTakenText(type, owner->second)};
+                    break;
+                }
+        }
+        if (const auto* refusal = std::get_if<Refusal>(&result)) {
+            problems.emplace_back(refusal->line, problemText(*refusal, section.name));
+            continue;
+        }
+        DipProfile& profile = std::get<DipProfile>(result);
+        for (const std::string& type : profile.types)
+            typeOwners.try_emplace(types::asciiLowered(type), profile.name);
+        file.profiles.push_back(std::move(profile));
     }
     std::ranges::stable_sort(problems, {}, &std::pair<int, std::string>::first);
     for (auto& problem : problems)
@@ -374,8 +386,8 @@ std::optional<std::string> typeTaken(const DipProfile& profile, const std::vecto
     for (const std::string& type : profile.types)
         for (const DipProfile& other : others)
             if (std::ranges::any_of(
-                    other.types, [&](const std::string& t) { return ini::equalsIgnoringCase(t, type); }))
-                return "type " + quoted(type) + " takes the profile " + quoted(other.name) + " already";
+                    other.types, [&](const std::string& t) { return types::equalsIgnoringCase(t, type); }))
+                return typeTakenText(type, other.name);
     return std::nullopt;
 }
 
@@ -392,7 +404,7 @@ std::vector<std::string> typeList(std::string_view text)
     std::vector<std::string> types;
     for (;;) {
         const auto semicolon = text.find(';');
-        if (const std::string_view type = ini::trimBlanks(text.substr(0, semicolon)); !type.empty())
+        if (const std::string_view type = types::trimmed(text.substr(0, semicolon)); !type.empty())
             types.emplace_back(type);
         if (semicolon == std::string_view::npos)
             return types;
@@ -436,7 +448,7 @@ std::string replaceProfileSection(std::string_view fileText, std::string_view na
         if (const auto header = ini::sectionName(line)) {
             if (begin != std::string_view::npos)
                 break;
-            if (ini::equalsIgnoringCase(*header, name)) {
+            if (types::equalsIgnoringCase(*header, name)) {
                 begin = at;
                 end = next;
             }

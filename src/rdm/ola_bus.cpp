@@ -3,6 +3,7 @@
 #include "rdm/error.h"
 #include "rdm/ola_bus.h"
 #include "sheet/address_plan.h"
+#include "types/quoted.h"
 
 #include <ola/Callback.h>
 #include <ola/Clock.h>
@@ -540,7 +541,7 @@ Reply OlaBus::setDeviceLabel(unsigned universe, const std::string& uid, const st
         [&](auto* callback, std::string* error) {
             return api_->GetDeviceLabel(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
         },
-        [&](const std::string& current) { return current == label ? std::string() : "\"" + current + "\""; });
+        [&](const std::string& current) { return current == label ? std::string() : types::quoted(current); });
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
 #include "rdm/order_file.h"
 
+#include "platform/regular_file.h"
 #include "rdm/uid.h"
 #include "types/quoted.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <set>
 
@@ -18,11 +13,6 @@ namespace rdm {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
-
-std::string cannotRead(const std::filesystem::path& path, int error)
-{
-    return "Cannot read the order file " + path.string() + ": " + std::strerror(error);
-}
 
 }  // namespace
 
@@ -57,46 +47,21 @@ std::variant<std::vector<std::string>, OrderRefusal> parseOrder(std::string_view
 
 std::variant<std::vector<std::string>, OrderRefusal> readOrderFile(const std::filesystem::path& path)
 {
-    // Not blocking: a FIFO with no writer must not hold the program up before
-    // its type is known.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return OrderRefusal{cannotRead(path, errno)};
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info { };
-    if (::fstat(fd, &info) != 0)
-        return OrderRefusal{cannotRead(path, errno)};
-    if (S_ISDIR(info.st_mode))
-        return OrderRefusal{"The order file " + path.string() + " is a folder"};
-    if (!S_ISREG(info.st_mode))
-        return OrderRefusal{"The order file " + path.string() + " is not a regular file"};
-    const std::string tooLarge
-        = "The order file " + path.string() + " is larger than " + std::to_string(kMaxOrderFileBytes) + " bytes";
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxOrderFileBytes)
-        return OrderRefusal{tooLarge};
-    // One byte more than fstat said shows a file that grew since; it is read
-    // on up to the limit.
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return OrderRefusal{cannotRead(path, errno)};
-        if (n == 0)
+    auto read = platform::readRegularFile(path, kMaxOrderFileBytes);
+    if (const auto* failure = std::get_if<platform::FileReadFailure>(&read)) {
+        using Kind = platform::FileReadFailure::Kind;
+        switch (failure->kind) {
+        case Kind::System:
+            return OrderRefusal{"Cannot read the order file " + path.string() + ": " + failure->why};
+        case Kind::Folder:
+            return OrderRefusal{"The order file " + path.string() + " is a folder"};
+        case Kind::NotRegular:
+        case Kind::TooLarge:
             break;
-        got += static_cast<std::size_t>(n);
-        if (got == text.size() && text.size() <= kMaxOrderFileBytes)
-            text.resize(std::min(text.size() * 2, kMaxOrderFileBytes + 1));
+        }
+        return OrderRefusal{"The order file " + path.string() + " is " + failure->why};
     }
-    if (got > kMaxOrderFileBytes)
-        return OrderRefusal{tooLarge};
-    text.resize(got);
-    return parseOrder(text, path.string());
+    return parseOrder(std::get<std::string>(read), path.string());
 }
 
 }  // namespace rdm

@@ -2,6 +2,8 @@
 
 #include "rdm/error.h"
 #include "rdm/uid.h"
+#include "types/text.h"
+#include "types/quoted.h"
 
 #include <algorithm>
 #include <map>
@@ -10,26 +12,6 @@
 namespace rdm {
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view kBlanks = " \t";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string quoted(std::string_view text)
-{
-    return '"' + std::string(text) + '"';
-}
 
 // The devices of one universe and which of them are paired.
 struct Pool {
@@ -58,7 +40,7 @@ public:
     {
         std::vector<std::size_t> byOrder;
         for (std::size_t i = 0; i < fixtures_.size(); ++i) {
-            if (trimmed(fixtures_[i].rdmUid).empty())
+            if (types::trimmed(fixtures_[i].rdmUid).empty())
                 byOrder.push_back(i);
             else
                 pairByUid(i);
@@ -112,10 +94,10 @@ private:
         Pool* pool = poolOf(fixture);
         if (!pool)
             return;
-        const std::string_view written = trimmed(fixtures_[fixture].rdmUid);
+        const std::string_view written = types::trimmed(fixtures_[fixture].rdmUid);
         const std::optional<std::string> uid = canonicalUid(written);
         if (!uid) {
-            why_[fixture] = "RDM UID " + quoted(written) + " is not a UID";
+            why_[fixture] = "RDM UID " + types::quoted(written) + " is not a UID";
             return;
         }
         const std::optional<std::size_t> device = pool->find(*uid);
@@ -137,7 +119,7 @@ private:
         if (!pool)
             return;
         const std::string& type = fixtures_[fixture].type;
-        if (trimmed(type).empty()) {
+        if (types::trimmed(type).empty()) {
             why_[fixture] = "no type to find its device by";
             return;
         }
@@ -147,7 +129,7 @@ private:
                 return;
             }
         }
-        why_[fixture] = "no device of type " + quoted(trimmed(type)) + " left on universe "
+        why_[fixture] = "no device of type " + types::quoted(types::trimmed(type)) + " left on universe "
             + std::to_string(pool->found->universe);
     }
 
@@ -185,12 +167,12 @@ private:
 
 bool modelMatches(const Device& device, std::string_view type)
 {
-    const std::string_view wanted = trimmed(type);
+    const std::string_view wanted = types::trimmed(type);
     if (wanted.empty())
         return false;
-    const std::string_view model = trimmed(device.model);
-    const std::string joined = std::string(trimmed(device.manufacturer)) + ' ' + std::string(model);
-    return equalIgnoringAsciiCase(model, wanted) || equalIgnoringAsciiCase(joined, wanted);
+    const std::string_view model = types::trimmed(device.model);
+    const std::string joined = std::string(types::trimmed(device.manufacturer)) + ' ' + std::string(model);
+    return types::equalsIgnoringCase(model, wanted) || types::equalsIgnoringCase(joined, wanted);
 }
 
 std::vector<unsigned> rigUniverses(const std::vector<rig::Fixture>& fixtures)

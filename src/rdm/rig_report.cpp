@@ -32,11 +32,10 @@ enum Column {
     ColumnCount,
 };
 
-// Marks a text from a device as text, where a spreadsheet would take it for a formula.
+// A text from a device, kept as text where a spreadsheet would take it for a formula.
 std::string deviceText(const std::string& text)
 {
-    constexpr std::string_view kFormulaStarts = "=+-@\t\r\n";
-    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos ? '\'' + text : text;
+    return formats::csv::guardedCell(text);
 }
 
 std::string personalityOf(const Personality& personality)

@@ -2,7 +2,7 @@
 
 #include "rig/fixture.h"
 #include "sheet/texts.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <charconv>
 

@@ -2,6 +2,7 @@
 
 #include "rig/address_text.h"
 #include "rig/fixture_profile.h"
+#include "types/quoted.h"
 
 #include <algorithm>
 #include <span>
@@ -189,9 +190,9 @@ std::string fixtureReference(const Rig& rig, std::size_t fixture)
 {
     const Fixture& f = rig.fixtures.at(fixture);
     if (!f.number.empty())
-        return f.number;
+        return types::escapeControls(f.number);
     if (!f.name.empty())
-        return "\"" + f.name + "\"";
+        return types::quoted(f.name);
     return "#" + std::to_string(fixture + 1);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ini_syntax.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_file.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <string_view>
@@ -16,9 +17,7 @@ constexpr std::size_t kMaxProfilesFileSize = 1 << 20;  // bytes; far more than a
 
 std::string lowered(std::string_view text)
 {
-    std::string key(platform::ini::trimBlanks(text));
-    std::ranges::transform(key, key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return key;
+    return types::asciiLowered(types::trimmed(text));
 }
 
 }  // namespace
@@ -57,10 +56,10 @@ ProfileResolver::ProfileResolver(const std::vector<DipProfile>& profiles)
 
 FixtureProfile ProfileResolver::operator()(const Fixture& fixture) const
 {
-    if (!platform::ini::trimBlanks(fixture.profile).empty()) {
+    if (!types::trimmed(fixture.profile).empty()) {
         const auto named = byName_.find(lowered(fixture.profile));
         if (named == byName_.end())
-            return {nullptr, "profile \"" + std::string(platform::ini::trimBlanks(fixture.profile)) + "\" is unknown"};
+            return {nullptr, "profile \"" + std::string(types::trimmed(fixture.profile)) + "\" is unknown"};
         return {named->second, {}};
     }
     const auto typed = byType_.find(lowered(fixture.type));

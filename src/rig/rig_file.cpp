@@ -3,17 +3,15 @@
 #include "formats/csv.h"
 #include "platform/atomic_file.h"
 #include "rig/address_text.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 #include "rig/rig_columns.h"
+#include "rig/limits.h"
+#include "types/quoted.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <variant>
 
 namespace rig {
@@ -50,11 +48,6 @@ ColumnPlaces placesOf(const Fields& header)
         }
     }
     return places;
-}
-
-std::string inQuotes(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
 }
 
 std::optional<types::Rgb> parseColour(std::string_view text)
@@ -104,22 +97,23 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         const std::size_t at = places[index(column)];
         return at < fields.size() ? csv::fieldValue(fields[at]) : std::string{};
     };
+    const auto text = [&](Column column) { return std::string(csv::unguardedCell(value(column))); };
     ParsedRow row;
     Fixture& fixture = row.fixture;
-    fixture.number = value(Column::Number);
-    fixture.name = value(Column::Name);
-    fixture.type = value(Column::Type);
-    fixture.mode = value(Column::Mode);
-    fixture.position = value(Column::Position);
-    fixture.rdmUid = value(Column::RdmUid);
-    fixture.profile = value(Column::Profile);
+    fixture.number = text(Column::Number);
+    fixture.name = text(Column::Name);
+    fixture.type = text(Column::Type);
+    fixture.mode = text(Column::Mode);
+    fixture.position = text(Column::Position);
+    fixture.rdmUid = text(Column::RdmUid);
+    fixture.profile = text(Column::Profile);
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
         return std::string("no address");
     const std::optional<WrittenAddress> written = parseAddress(addressValue);
     if (!written)
-        return "address " + inQuotes(addressValue) + " is not a DMX address (45, 2.045 or 2/45)";
+        return "address " + types::quoted(addressValue) + " is not a DMX address (45, 2.045 or 2/45)";
     row.notation = written->notation;
     if (places[index(Column::Universe)] != kNoColumn) {
         const std::string universeValue = value(Column::Universe);
@@ -127,7 +121,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         if (!universeValue.empty()) {
             const std::optional<int> given = types::parseWholeNumber(universeValue);
             if (!given)
-                return "universe " + inQuotes(universeValue) + " is not a number";
+                return "universe " + types::quoted(universeValue) + " is not a number";
             if (universe && *universe != *given)
                 return "universe " + universeValue + " and address " + addressValue + " disagree";
             universe = given;
@@ -146,27 +140,28 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
         fixture.footprint = types::parseWholeNumber(footprint);
         if (!fixture.footprint)
-            return "channels " + inQuotes(footprint) + " is not a number";
+            return "channels " + types::quoted(footprint) + " is not a number";
     }
     if (const std::string colour = value(Column::Colour); !colour.empty()) {
         fixture.colour = parseColour(colour);
         if (!fixture.colour)
-            return "colour " + inQuotes(colour) + " is not #RRGGBB";
+            return "colour " + types::quoted(colour) + " is not #RRGGBB";
     }
     return row;
 }
 
 // The text of column for fixture; an address in notation (Plain: absolute
-// where the file has no universe column).
+// where the file has no universe column). Texts a spreadsheet would take for
+// a formula are guarded (csv::guardedCell).
 std::string columnText(Column column, const Fixture& fixture, AddressNotation notation, bool universeColumn)
 {
     switch (column) {
     case Column::Number:
-        return fixture.number;
+        return csv::guardedCell(fixture.number);
     case Column::Name:
-        return fixture.name;
+        return csv::guardedCell(fixture.name);
     case Column::Type:
-        return fixture.type;
+        return csv::guardedCell(fixture.type);
     case Column::Universe:
         return std::to_string(fixture.universe);
     case Column::Address:
@@ -176,15 +171,15 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
     case Column::Footprint:
         return fixture.footprint ? std::to_string(*fixture.footprint) : std::string{};
     case Column::Mode:
-        return fixture.mode;
+        return csv::guardedCell(fixture.mode);
     case Column::Position:
-        return fixture.position;
+        return csv::guardedCell(fixture.position);
     case Column::Colour:
         return fixture.colour ? colourText(*fixture.colour) : std::string{};
     case Column::RdmUid:
-        return fixture.rdmUid;
+        return csv::guardedCell(fixture.rdmUid);
     case Column::Profile:
-        return fixture.profile;
+        return csv::guardedCell(fixture.profile);
     }
     return {};
 }
@@ -296,45 +291,48 @@ ReadRig parseRigFile(std::string_view bytes)
     if (body.starts_with(csv::kByteOrderMark))
         body.remove_prefix(csv::kByteOrderMark.size());
     form.separator = csv::detectSeparator(body.substr(std::min(body.find_first_not_of("\r\n"), body.size())));
-    const std::vector<csv::Record> records = csv::splitRecords(body, form.separator);
-
-    std::size_t first = 0;
-    while (first < records.size() && csv::isBlank(records[first]))
-        ++first;
-    if (first == records.size())
+    csv::RecordReader records(body, form.separator);
+    std::optional<csv::Record> header = records.next();
+    while (header && csv::isBlank(*header))
+        header = records.next();
+    if (!header)
         throw RigFileError("The rig file has no header row");
-    const csv::Record& header = records[first];
-    const ColumnPlaces places = placesOf(header.fields);
+    const ColumnPlaces places = placesOf(header->fields);
     if (places[index(Column::Address)] == kNoColumn)
         throw RigFileError("The rig file's header has no address column (\"Address\" or \"DMX\")");
-    for (const std::string_view field : header.fields)
+    for (const std::string_view field : header->fields)
         form.header.emplace_back(field);
-    form.headerRow = std::string(bytes.substr(0, static_cast<std::size_t>(header.text.end() - bytes.data())));
-    if (!header.lineEnd.empty())
-        form.lineEnd = std::string(header.lineEnd);
+    form.headerRow = std::string(bytes.substr(0, static_cast<std::size_t>(header->text.end() - bytes.data())));
+    if (!header->lineEnd.empty())
+        form.lineEnd = std::string(header->lineEnd);
 
-    read.rig.fixtures.reserve(records.size() - first - 1);
-    for (std::size_t i = first + 1; i < records.size(); ++i) {
-        const csv::Record& record = records[i];
-        const auto keep = [&] { form.keptRows.push_back({read.rig.fixtures.size(), std::string(record.text)}); };
-        if (csv::isBlank(record)) {
+    // Room for a fixture per line, made once rather than grown row by row.
+    const auto lines = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
+    read.rig.fixtures.reserve(std::min(lines, kMaxImportedFixtures));
+    std::size_t rows = 0;
+    while (const std::optional<csv::Record> record = records.next()) {
+        // Every row costs memory, a fixture or not, so the cap counts rows.
+        if (++rows > kMaxImportedFixtures)
+            throw RigFileError("The rig file has more than " + std::to_string(kMaxImportedFixtures) + " rows");
+        const auto keep = [&] { form.keptRows.push_back({read.rig.fixtures.size(), std::string(record->text)}); };
+        if (csv::isBlank(*record)) {
             keep();
             continue;
         }
-        if (!record.closed) {
-            read.problems.push_back({record.line, "a quoted field is not closed"});
+        if (!record->closed) {
+            read.problems.push_back({record->line, "a quoted field is not closed"});
             keep();
             continue;
         }
-        auto parsed = parseRow(record.fields, places);
+        auto parsed = parseRow(record->fields, places);
         if (auto* why = std::get_if<std::string>(&parsed)) {
-            read.problems.push_back({record.line, std::move(*why)});
+            read.problems.push_back({record->line, std::move(*why)});
             keep();
             continue;
         }
         Fixture fixture = std::move(std::get<ParsedRow>(parsed).fixture);
-        fixture.fileFields.assign(record.fields.begin(), record.fields.end());
-        fixture.fileRow = std::string(record.text);
+        fixture.fileFields.assign(record->fields.begin(), record->fields.end());
+        fixture.fileRow = std::string(record->text);
         read.rig.fixtures.push_back(std::move(fixture));
     }
     return read;
@@ -414,32 +412,10 @@ std::string formatRigFile(const Rig& rig)
     return out;
 }
 
-ReadRig readRigFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    const auto fail = [&](const std::string& why) {
-        return RigFileError("Cannot read the rig file \"" + path.string() + "\". " + why);
-    };
-    if (!file)
-        throw fail(std::strerror(errno));
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw fail(std::strerror(EISDIR));
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad())
-        throw fail(std::strerror(errno));
-    try {
-        return parseRigFile(bytes.view());
-    } catch (const RigFileError& noRig) {
-        throw fail(noRig.what());
-    }
-}
-
-void writeRigFile(const std::filesystem::path& path, const Rig& rig)
+void writeRigFile(const std::filesystem::path& path, const Rig& rig, platform::ReadOnlyFolder whenReadOnly)
 {
     try {
-        platform::writeFileAtomically(path, formatRigFile(rig));
+        platform::writeFileAtomically(path, formatRigFile(rig), whenReadOnly);
     } catch (const platform::FileWriteError& error) {
         throw RigFileError("Cannot save the rig file \"" + path.string() + "\". " + error.code().message());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "rig/fixture.h"
 
 #include <cstddef>
@@ -38,7 +39,8 @@ public:
 
 // The rig in bytes: one fixture per readable row, in the file's order.
 // Throws RigFileError when the bytes have no header row with an address
-// column; a row that cannot be read is a RowProblem and the others are read.
+// column, or more than kMaxImportedFixtures rows after it (rig/limits.h); a
+// row that cannot be read is a RowProblem and the others are read.
 ReadRig parseRigFile(std::string_view bytes);
 
 // The rig file's bytes. A rig read from a file keeps the file's header,
@@ -50,14 +52,12 @@ ReadRig parseRigFile(std::string_view bytes);
 // separated, CRLF line ends, no byte order mark.
 std::string formatRigFile(const Rig& rig);
 
-// Reads path as parseRigFile does. Throws RigFileError naming the file when
-// it cannot be read or holds no rig.
-ReadRig readRigFile(const std::filesystem::path& path);
-
 // Writes formatRigFile(rig) to path, replacing the file as a whole and
-// atomically (platform::writeFileAtomically): a failure leaves the file as it
-// was. Throws RigFileError "Cannot save the rig file "<path>". <reason>".
-void writeRigFile(const std::filesystem::path& path, const Rig& rig);
+// atomically (platform::writeFileAtomically, with whenReadOnly): a failure
+// leaves the file as it was. Throws RigFileError "Cannot save the rig file
+// "<path>". <reason>".
+void writeRigFile(const std::filesystem::path& path, const Rig& rig,
+    platform::ReadOnlyFolder whenReadOnly = platform::ReadOnlyFolder::WriteInPlace);
 
 // "Line 7: why", the way a row problem is shown.
 std::string rowProblemText(const RowProblem& problem);

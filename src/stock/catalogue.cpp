@@ -3,6 +3,7 @@
 #include "platform/regular_file.h"
 #include "stock/length.h"
 #include "stock/template_file.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,18 +28,6 @@ constexpr std::string_view kA4Default = "JAC 7029";
 // in the folder can cost.
 constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
-char foldCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string folded(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), foldCase);
-    return result;
-}
-
 // Sorts by brand, then part, without regard to case; the exact texts settle
 // what case alone tells apart, keeping the order total. Each stock's key is
 // made once: a folder may hold a hundred thousand templates.
@@ -49,7 +38,7 @@ void sortStocks(std::vector<LabelStock>& stocks)
     order.reserve(stocks.size());
     for (std::size_t i = 0; i < stocks.size(); ++i) {
         const LabelStock& s = stocks[i];
-        order.emplace_back(Key(folded(s.brand), folded(s.part), s.brand, s.part), i);
+        order.emplace_back(Key(types::asciiLowered(s.brand), types::asciiLowered(s.part), s.brand, s.part), i);
     }
     std::sort(order.begin(), order.end());
     std::vector<LabelStock> sorted;
@@ -129,7 +118,7 @@ Catalogue loadCatalogue(const std::filesystem::path& templateDir)
         for (const std::string& refused : file.refusedTemplates)
             catalogue.problems.push_back(path.string() + ": " + refused);
         for (LabelStock& stock : file.stocks) {
-            if (names.insert(folded(stock.name())).second)
+            if (names.insert(types::asciiLowered(stock.name())).second)
                 catalogue.stocks.push_back(std::move(stock));
         }
     }
@@ -205,9 +194,9 @@ Catalogue builtInCatalogue()
 
 const LabelStock* findStock(const Catalogue& catalogue, std::string_view name)
 {
-    const std::string wanted = folded(name);
+    const std::string wanted = types::asciiLowered(name);
     for (const LabelStock& stock : catalogue.stocks) {
-        if (folded(stock.name()) == wanted)
+        if (types::asciiLowered(stock.name()) == wanted)
             return &stock;
     }
     return nullptr;

@@ -1,10 +1,11 @@
 #include "stock/template_file.h"
 
+#include "formats/refused.h"
+#include "formats/xml_scan.h"
 #include "stock/length.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QXmlStreamReader>
 
 #include <charconv>
 #include <map>
@@ -18,15 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr QLatin1StringView kOtherPaper = "Other"_L1;
 
-// Thrown where a file turns out malformed; the parse functions turn it into
-// the file's problem, so it never leaves this file.
-struct Refusal {
-    std::string why;
-};
-
 [[noreturn]] void refuse(qint64 line, const std::string& why)
 {
-    throw Refusal{"line " + std::to_string(line) + ": " + why};
+    throw formats::Refused{"line " + std::to_string(line) + ": " + why};
 }
 
 std::string text(QStringView view)
@@ -51,8 +46,8 @@ struct Element {
     QXmlStreamAttributes attributes;
     qint64 line = 0;
 
-    explicit Element(const QXmlStreamReader& reader)
-        : name(reader.name().toString()), attributes(reader.attributes()), line(reader.lineNumber())
+    explicit Element(const formats::XmlScan& xml)
+        : name(xml.name().toString()), attributes(xml.attributes()), line(xml.line())
     {
     }
 
@@ -63,85 +58,6 @@ struct Element {
         refuse(line, "<" + text(name) + "> " + text(attribute) + quoted(value(attribute)) + " " + why);
     }
 };
-
-// Qt answers a byte array with a reader over the whole document; the bytes
-// stay owned by the caller, who outlives the reader.
-QByteArray bytesOf(std::string_view xml)
-{
-    return QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size()));
-}
-
-// QXmlStreamReader keeps every element that is open, at many times the bytes
-// of its tag: a file of nothing but opening tags would cost tens of times its
-// size. Every token is read through here, so the nesting is counted and an
-// element deeper than kMaxNesting refuses the file before it costs more.
-class Reader {
-public:
-    explicit Reader(std::string_view xml) : reader_(bytesOf(xml)) { }
-
-    const QXmlStreamReader& qt() const { return reader_; }
-    QStringView name() const { return reader_.name(); }
-    qint64 lineNumber() const { return reader_.lineNumber(); }
-    bool atEnd() const { return reader_.atEnd(); }
-    bool hasError() const { return reader_.hasError(); }
-    QString errorString() const { return reader_.errorString(); }
-
-    QXmlStreamReader::TokenType readNext()
-    {
-        const QXmlStreamReader::TokenType token = reader_.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth_ > kMaxNesting)
-            refuse(reader_.lineNumber(), "elements nested more than " + std::to_string(kMaxNesting) + " deep");
-        if (token == QXmlStreamReader::EndElement)
-            --depth_;
-        return token;
-    }
-
-    // As QXmlStreamReader's own, reading through readNext.
-    bool readNextStartElement()
-    {
-        while (readNext() != QXmlStreamReader::Invalid) {
-            if (reader_.isEndElement() || reader_.isEndDocument())
-                return false;
-            if (reader_.isStartElement())
-                return true;
-        }
-        return false;
-    }
-
-    void skipCurrentElement()
-    {
-        for (int open = 1; open > 0 && readNext() != QXmlStreamReader::Invalid;) {
-            if (reader_.isEndElement())
-                --open;
-            else if (reader_.isStartElement())
-                ++open;
-        }
-    }
-
-private:
-    QXmlStreamReader reader_;
-    int depth_ = 0;
-};
-
-void expectRoot(Reader& reader, QLatin1StringView root)
-{
-    if (!reader.readNextStartElement()) {
-        // No element at all: the reader's own error says why.
-        refuse(reader.lineNumber(), text(reader.errorString()));
-    }
-    if (reader.name() != root)
-        refuse(reader.lineNumber(), "the root is <" + text(reader.name()) + ">, not <" + text(root) + ">");
-}
-
-// Reads past the root's end, so that anything that breaks the document after
-// it is found too, and refuses a file the XML reader found malformed.
-void expectWellFormed(Reader& reader)
-{
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
-        refuse(reader.lineNumber(), text(reader.errorString()));
-}
 
 std::string requiredText(const Element& element, QLatin1StringView attribute)
 {
@@ -206,15 +122,15 @@ struct Rectangle {
 };
 
 // Reads a <Label-rectangle> up to its end.
-Rectangle readRectangle(Reader& reader)
+Rectangle readRectangle(formats::XmlScan& xml)
 {
-    Rectangle result{Element(reader.qt()), std::nullopt, {}};
-    while (reader.readNextStartElement()) {
-        if (reader.name() == "Markup-margin"_L1 && !result.margin)
-            result.margin.emplace(reader.qt());
-        else if (reader.name() == "Layout"_L1)
-            result.layouts.emplace_back(reader.qt());
-        reader.skipCurrentElement();
+    Rectangle result{Element(xml), std::nullopt, {}};
+    while (xml.nextChild()) {
+        if (xml.name() == "Markup-margin"_L1 && !result.margin)
+            result.margin.emplace(xml);
+        else if (xml.name() == "Layout"_L1)
+            result.layouts.emplace_back(xml);
+        xml.skip();
     }
     return result;
 }
@@ -277,9 +193,9 @@ private:
 
 // Reads a <Template> up to its end and adds it to known; a template whose
 // sizes make no sense is added without its stock, and why goes to refused.
-void readTemplate(Reader& reader, const PaperSizes& papers, KnownTemplates& known, std::vector<std::string>& refused)
+void readTemplate(formats::XmlScan& xml, const PaperSizes& papers, KnownTemplates& known, std::vector<std::string>& refused)
 {
-    const Element element(reader.qt());
+    const Element element(xml);
     Known entry{requiredText(element, "brand"_L1), requiredText(element, "part"_L1), std::nullopt};
 
     if (element.attributes.hasAttribute("equiv"_L1)) {
@@ -293,23 +209,23 @@ void readTemplate(Reader& reader, const PaperSizes& papers, KnownTemplates& know
             entry.stock->brand = entry.brand;
             entry.stock->part = entry.part;
         }
-        reader.skipCurrentElement();
+        xml.skip();
         known.add(std::move(entry));
         return;
     }
 
     int labels = 0;
     std::optional<Rectangle> rectangle;
-    while (reader.readNextStartElement()) {
-        if (!reader.name().startsWith("Label-"_L1)) {
-            reader.skipCurrentElement();
+    while (xml.nextChild()) {
+        if (!xml.name().startsWith("Label-"_L1)) {
+            xml.skip();
             continue;
         }
         ++labels;
-        if (reader.name() == "Label-rectangle"_L1)
-            rectangle = readRectangle(reader);
+        if (xml.name() == "Label-rectangle"_L1)
+            rectangle = readRectangle(xml);
         else
-            reader.skipCurrentElement();
+            xml.skip();
     }
     // Only what is offered is read: the package has unreadable values in
     // templates that are passed over anyway (a round="in" on two layouts).
@@ -331,43 +247,45 @@ void readTemplate(Reader& reader, const PaperSizes& papers, KnownTemplates& know
 
 }  // namespace
 
-PaperSizesFile parsePaperSizes(std::string_view xml)
+PaperSizesFile parsePaperSizes(std::string_view bytes)
 {
-    Reader reader(xml);
     PaperSizesFile file;
     try {
-        expectRoot(reader, "Glabels-paper-sizes"_L1);
-        while (reader.readNextStartElement()) {
-            if (reader.name() == "Paper-size"_L1) {
-                const Element element(reader.qt());
+        formats::XmlScan xml(bytes, kMaxNesting);
+        xml.root();
+        xml.requireRoot("Glabels-paper-sizes"_L1);
+        while (xml.nextChild()) {
+            if (xml.name() == "Paper-size"_L1) {
+                const Element element(xml);
                 std::string id = requiredText(element, "id"_L1);
                 const PaperSize size{requiredSize(element, "width"_L1), requiredSize(element, "height"_L1)};
                 file.sizes.emplace(std::move(id), size);
             }
-            reader.skipCurrentElement();
+            xml.skip();
         }
-        expectWellFormed(reader);
-    } catch (const Refusal& refusal) {
+        xml.finish();
+    } catch (const formats::Refused& refusal) {
         return {{}, refusal.why};
     }
     return file;
 }
 
-TemplateFile parseTemplates(std::string_view xml, const PaperSizes& papers)
+TemplateFile parseTemplates(std::string_view bytes, const PaperSizes& papers)
 {
-    Reader reader(xml);
     KnownTemplates known;
     std::vector<std::string> refused;
     try {
-        expectRoot(reader, "Glabels-templates"_L1);
-        while (reader.readNextStartElement()) {
-            if (reader.name() == "Template"_L1)
-                readTemplate(reader, papers, known, refused);
+        formats::XmlScan xml(bytes, kMaxNesting);
+        xml.root();
+        xml.requireRoot("Glabels-templates"_L1);
+        while (xml.nextChild()) {
+            if (xml.name() == "Template"_L1)
+                readTemplate(xml, papers, known, refused);
             else
-                reader.skipCurrentElement();
+                xml.skip();
         }
-        expectWellFormed(reader);
-    } catch (const Refusal& refusal) {
+        xml.finish();
+    } catch (const formats::Refused& refusal) {
         return {{}, refusal.why, {}};
     }
     return {known.takeStocks(), std::nullopt, std::move(refused)};

@@ -1,7 +1,9 @@
 // The real executable run from a shell: exit codes, what it prints, and the
 // files it makes or leaves alone.
 #include "cli/sheet_export.h"
+#include "imports/patch_file.h"
 #include "stock/catalogue.h"
+#include "types/quoted.h"
 
 #include "support/child_process.h"
 #include "support/olad_fixture.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,25 @@ protected:
         std::vector<std::string> environment = serverEnvironment();
         environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
         return tests::runProgram(program, arguments, environment, folder());
+    }
+
+    // A copy of the program every user can run, or why there is none: the
+    // build's own may stand in a folder other users cannot enter (a checkout
+    // in a home folder of mode 0700), where an unprivileged child could not
+    // start it.
+    std::variant<fs::path, std::string> programForEveryone() const
+    {
+        const fs::path copy = folder() / "program" / "Tessarund";
+        if (!fs::exists(copy)) {
+            fs::create_directories(copy.parent_path());
+            fs::permissions(copy.parent_path(), fs::perms(0755));
+            fs::copy_file(kExecutable, copy);
+        }
+        const std::string reached = tests::runInChild(
+            tests::becomeUnprivileged, [&] { return std::string(::access(copy.c_str(), X_OK) == 0 ? "yes" : "no"); });
+        if (reached == "yes")
+            return copy;
+        return "the unprivileged user cannot reach " + copy.string() + " (a folder on its way is closed to others)";
     }
 
     // What the export must hold: the sheet composed in this process.
@@ -277,10 +299,17 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
     };
     const bool root = ::geteuid() == 0;
     fs::permissions(folder(), fs::perms(0755));  // the unprivileged program must reach its folders
+    const std::variant<fs::path, std::string> program = programForEveryone();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && !root) {
             std::cout << row.name << ": not tried, needs root\n";
+            continue;
+        }
+        const auto* drops = row.prepareChild.target<void (*)()>();
+        const auto* why = std::get_if<std::string>(&program);
+        if (why && drops && *drops == &tests::becomeUnprivileged) {
+            std::cout << row.name << ": not tried, " << *why << '\n';
             continue;
         }
         const fs::path rowFolder = folder() / "rows" / row.name;
@@ -295,7 +324,8 @@ TEST_F(ProgramTest, exportUnderHostileConditions)
         }
 
         const tests::ProgramRun result
-            = tests::runProgram(kExecutable, arguments, environment, rowFolder, row.prepareChild);
+            = tests::runProgram(why ? kExecutable : std::get<fs::path>(program), arguments, environment, rowFolder,
+                row.prepareChild);
 
         EXPECT_EQ(result.exitCode, row.exitCode);
         EXPECT_EQ(result.err, row.err(rowFolder));
@@ -390,7 +420,8 @@ TEST_F(ProgramTest, runsFromFoldersWithAwkwardNames)
         const fs::path missing = place / "missing" / "labels.bmp";
         const tests::ProgramRun failed = run({"--export", missing.string()}, {}, program);
         EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_EQ(failed.err, "Cannot create file \"" + missing.string() + "\". No such file or directory.\n");
+        // The name goes to the terminal with its control bytes escaped.
+        EXPECT_EQ(failed.err, "Cannot create file " + types::quoted(missing.string()) + ". No such file or directory.\n");
     }
 }
 
@@ -428,6 +459,280 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
     const auto unwritable = run({"--rig", "show.csv", "--save-rig", "no/such/folder.csv"});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("Cannot save the rig file"), std::string::npos) << unwritable.err;
+}
+
+// A QLC+ workspace of one fixture named name.
+std::string workspace(const std::string& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Workspace>\n"
+           "<Workspace xmlns=\"http://www.qlcplus.org/Workspace\"><Engine><Fixture><Manufacturer>Generic"
+           "</Manufacturer><Model>Generic</Model><Mode>1 Channel</Mode><ID>0</ID><Name>"
+        + name + "</Name><Universe>0</Universe><Address>0</Address><Channels>1</Channels></Fixture></Engine>"
+                 "</Workspace>\n";
+}
+
+// ASCII text as UTF-16 (little-endian) with its byte order mark, as an editor on Windows saves it.
+std::string utf16(std::string_view ascii)
+{
+    std::string wide = "\xFF\xFE";
+    for (const char c : ascii)
+        wide += std::string{c, '\0'};
+    return wide;
+}
+
+// A file of /sys that states a size its content does not have; empty where there is none.
+fs::path shorterThanItStates()
+{
+    for (const char* candidate : {"/sys/kernel/profiling", "/sys/power/state", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        std::error_code error;
+        const auto stated = fs::file_size(candidate, error);
+        if (!error && stated > 0 && tests::readFile(candidate).size() < stated)
+            return candidate;
+    }
+    return {};
+}
+
+// The rig's files under hostile conditions: outputs that would replace
+// another program's file, an input or each other, links and folders that are
+// not the user's, inputs that would block, flood memory or are not what they
+// seem, and texts meant for a terminal. Each row gives its exit code, what it
+// says and what it leaves behind.
+TEST_F(ProgramTest, rigFilesUnderHostileConditions)
+{
+    struct Row {
+        const char* name;
+        bool needsRoot;
+        // Makes the row's files in its folder; returns the arguments.
+        std::function<std::vector<std::string>(const fs::path& folder)> arrange;
+        std::function<void()> prepareChild;
+        int exitCode;
+        std::function<std::string(const fs::path& folder)> err;
+        std::function<void(const fs::path& folder, const std::string& out)> check;
+    };
+    const std::string rigFile = "Fixture,Name,Address,Channels\n1,Spot,1,16\n";
+    const std::string formula = "=HYPERLINK(&quot;http://example.invalid&quot;)";
+    const auto said = [](std::string text) { return [text](const fs::path&) { return text; }; };
+    const auto unchanged = [](const char* file, std::string bytes) {
+        return [file, bytes](const fs::path& folder, const std::string&) {
+            EXPECT_EQ(tests::readFile(folder / file), bytes);
+        };
+    };
+    const auto nothingMade = [](std::set<std::string> files) {
+        return [files](const fs::path& folder, const std::string&) { EXPECT_EQ(tests::entries(folder), files); };
+    };
+    // The bound a program that waits for ever is stopped at, so that the row fails instead.
+    const auto timeBound = [] { ::alarm(60); };
+    const fs::path sysFile = shorterThanItStates();
+    const Row rows[] = {
+        {"the rig saved back into the QLC+ workspace it was read from", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.qxw", workspace("Spot"));
+                return std::vector<std::string>{"--rig", "show.qxw", "--save-rig", "show.qxw"};
+            },
+            {}, 0,
+            said("show.qxw: The QLC+ workspace: 1 fixture on universe 1\n"
+                 "Saved into \"show.qxw\": no fixture changed.\n"),
+            unchanged("show.qxw", workspace("Spot"))},
+        {"the rig over a workspace it cannot be saved back into, whose name does not say so", false,
+            [&](const fs::path& folder) {
+                std::string twice = workspace("Spot");
+                const std::size_t fixture = twice.find("<Fixture>");
+                twice.insert(fixture, twice.substr(fixture, twice.find("</Fixture>") + 10 - fixture));
+                tests::writeFile(folder / "show.ws", twice);
+                return std::vector<std::string>{"--rig", "show.ws", "--save-rig", "show.ws"};
+            },
+            {}, 2,
+            said("Tessarund: --save-rig writes a rig file (CSV), not over the QLC+ workspace \"show.ws\" it was read "
+                 "from\n"
+                + kTryHelp),
+            [](const fs::path& folder, const std::string&) {
+                EXPECT_EQ(rig::readPatchFile(folder / "show.ws").rig.fixtures.size(), 2u);
+            }},
+        {"the rig under the name of a GDTF file", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                return std::vector<std::string>{"--rig", "show.csv", "--save-rig", "Show.GDTF"};
+            },
+            {}, 2,
+            said("Tessarund: --save-rig writes a rig file (CSV), QLC+ workspace or MVR scene, not \"Show.GDTF\": a GDTF "
+                 "or XML file is never replaced\n"
+                + kTryHelp),
+            nothingMade({"show.csv"})},
+        {"a rig file as a new MVR scene", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                return std::vector<std::string>{"--rig", "show.csv", "--save-rig", "Show.MVR"};
+            },
+            {}, 0,
+            said("Saved into \"Show.MVR\": 1 fixture added.\ntype \"\" (1 fixture): no GDTF file, the rig was not read "
+                 "from an MVR scene; GDTFSpec names the type\n"),
+            [](const fs::path& folder, const std::string&) {
+                EXPECT_EQ(rig::readPatchFile(folder / "Show.MVR").rig.fixtures.at(0).name, "Spot");
+            }},
+        {"labels and patch sheet in one file", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                return std::vector<std::string>{"--rig", "show.csv", "--export", "x.pdf", "--patch-sheet", "x.pdf"};
+            },
+            {}, 2, said("Tessarund: --export and --patch-sheet name the same file, \"x.pdf\"\n" + kTryHelp),
+            nothingMade({"show.csv"})},
+        {"patch sheet and rig file in one file through a link", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                fs::create_symlink("x.pdf", folder / "link.pdf");
+                return std::vector<std::string>{
+                    "--rig", "show.csv", "--patch-sheet", "x.pdf", "--save-rig", "link.pdf"};
+            },
+            {}, 2, said("Tessarund: --patch-sheet and --save-rig name the same file, \"link.pdf\"\n" + kTryHelp),
+            nothingMade({"show.csv", "link.pdf"})},
+        {"an output over the rig file it reads", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.pdf", rigFile);
+                return std::vector<std::string>{"--rig", "show.pdf", "--patch-sheet", "./show.pdf"};
+            },
+            {}, 2, said("Tessarund: --patch-sheet names the file --rig reads, \"./show.pdf\"\n" + kTryHelp),
+            unchanged("show.pdf", rigFile)},
+        {"another user's link to a private folder, one part up in a sticky shared folder", true,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                fs::create_directory(folder / "private");
+                fs::permissions(folder / "private", fs::perms(0700));
+                tests::writeFile(folder / "private/out.csv", "root's own");
+                fs::create_directory(folder / "shared");
+                fs::permissions(folder / "shared", fs::perms(01777));
+                fs::create_symlink(folder / "private", folder / "shared/dir");
+                EXPECT_EQ(::lchown((folder / "shared/dir").c_str(), kOtherUser, kOtherUser), 0);
+                return std::vector<std::string>{"--rig", "show.csv", "--save-rig", "shared/dir/out.csv"};
+            },
+            {}, 1,
+            said("Cannot save the rig file \"shared/dir/out.csv\". The link belongs to another user in a folder every "
+                 "user may write, so it is not followed.\n"),
+            unchanged("private/out.csv", "root's own")},
+        {"labels over a writable file in a folder the user cannot write", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                fs::create_directory(folder / "ro");
+                tests::writeFile(folder / "ro/labels.pdf", "old");
+                fs::permissions(folder / "ro/labels.pdf", fs::perms(0666));
+                fs::permissions(folder / "ro", fs::perms(0555));
+                return std::vector<std::string>{"--rig", "show.csv", "--export", "ro/labels.pdf"};
+            },
+            tests::becomeUnprivileged, 1,
+            [](const fs::path& folder) {
+                return "Cannot create file \"" + (folder / "ro/labels.pdf").string() + "\". The folder \""
+                    + (folder / "ro").string() + "\" is not writable.\n";
+            },
+            unchanged("ro/labels.pdf", "old")},
+        {"the rig file over a writable file in a folder the user cannot write", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                fs::create_directory(folder / "ro");
+                tests::writeFile(folder / "ro/again.csv", "old");
+                fs::permissions(folder / "ro/again.csv", fs::perms(0666));
+                fs::permissions(folder / "ro", fs::perms(0555));
+                return std::vector<std::string>{"--rig", "show.csv", "--save-rig", "ro/again.csv"};
+            },
+            tests::becomeUnprivileged, 1, said("Cannot save the rig file \"ro/again.csv\". Permission denied.\n"),
+            unchanged("ro/again.csv", "old")},
+        {"a FIFO as the rig file", false,
+            [](const fs::path& folder) {
+                EXPECT_EQ(::mkfifo((folder / "r.csv").c_str(), 0600), 0);
+                return std::vector<std::string>{"--rig", "r.csv", "--check"};
+            },
+            timeBound, 1, said("Tessarund: Cannot read the rig file \"r.csv\". It is not a regular file\n"),
+            [](const fs::path&, const std::string& out) { EXPECT_EQ(out, ""); }},
+        {"more rows than a rig may have", false,
+            [](const fs::path& folder) {
+                std::string rows = "Address\n";
+                for (int i = 0; i <= 100'000; ++i)
+                    rows += "1\n";
+                tests::writeFile(folder / "many.csv", rows);
+                return std::vector<std::string>{"--rig", "many.csv", "--save-rig", "again.csv"};
+            },
+            timeBound, 1,
+            said("Tessarund: Cannot read the rig file \"many.csv\". The rig file has more than 100000 rows\n"),
+            nothingMade({"many.csv"})},
+        {"a QLC+ workspace in UTF-16", false,
+            [&](const fs::path& folder) {
+                std::string text = workspace("Spot");
+                text.replace(text.find("UTF-8"), 5, "UTF-16");
+                tests::writeFile(folder / "show.qxw", utf16(text));
+                return std::vector<std::string>{"--rig", "show.qxw", "--check"};
+            },
+            {}, 0, said("show.qxw: The QLC+ workspace: 1 fixture on universe 1\n"),
+            [](const fs::path&, const std::string& out) { EXPECT_EQ(out, ""); }},
+        {"a spreadsheet's UTF-16 text", false,
+            [](const fs::path& folder) {
+                tests::writeFile(folder / "show.txt", utf16("Fixture\tAddress\r\n1\t1\r\n"));
+                return std::vector<std::string>{"--rig", "show.txt", "--check"};
+            },
+            {}, 1,
+            said("Tessarund: Cannot read the rig file \"show.txt\". The file is UTF-16 (little-endian) text; a rig "
+                 "file is read as UTF-8, as a spreadsheet saves \"CSV UTF-8\"\n"),
+            [](const fs::path&, const std::string& out) { EXPECT_EQ(out, ""); }},
+        {"a file shorter than it states", false,
+            [&](const fs::path&) {
+                return std::vector<std::string>{"--rig", sysFile.string(), "--check"};
+            },
+            {}, 1,
+            [&](const fs::path&) {
+                return "Tessarund: Cannot read the rig file \"" + sysFile.string()
+                    + "\". The rig file's header has no address column (\"Address\" or \"DMX\")\n";
+            },
+            [](const fs::path&, const std::string&) {}},
+        {"a formula as an imported name", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.qxw", workspace(formula));
+                return std::vector<std::string>{"--rig", "show.qxw", "--save-rig", "new.csv"};
+            },
+            {}, 0, said("show.qxw: The QLC+ workspace: 1 fixture on universe 1\n"),
+            [](const fs::path& folder, const std::string&) {
+                EXPECT_EQ(tests::readFile(folder / "new.csv"),
+                    "Fixture,Name,Type,Universe,Address,Channels,Mode,Position,Colour,RDM UID\r\n"
+                    "0,\"'=HYPERLINK(\"\"http://example.invalid\"\")\",Generic,1,1,1,1 Channel,,,\r\n");
+            }},
+        {"escape sequences in fixture numbers and names", false,
+            [](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv",
+                    "Fixture,Name,Address,Channels\n\x1b]0;owned\x07,A,1,4\n,\"B\x1b[2J\nforged line\",4,4\n");
+                return std::vector<std::string>{"--rig", "show.csv", "--check"};
+            },
+            {}, 1, said(""),
+            [](const fs::path&, const std::string& out) {
+                EXPECT_EQ(out, "Fixtures \\x1B]0;owned\\x07 and \"B\\x1B[2J\\x0Aforged line\" share channel 1.004\n");
+            }},
+    };
+    const bool root = ::geteuid() == 0;
+    fs::permissions(folder(), fs::perms(0755));  // the unprivileged program must reach its folders
+    const std::variant<fs::path, std::string> program = programForEveryone();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && !root) {
+            std::cout << row.name << ": not tried, needs root\n";
+            continue;
+        }
+        if (std::string(row.name) == "a file shorter than it states" && sysFile.empty()) {
+            std::cout << row.name << ": not tried, this system has no such file under /sys\n";
+            continue;
+        }
+        const auto* drops = row.prepareChild.target<void (*)()>();
+        const auto* why = std::get_if<std::string>(&program);
+        if (why && drops && *drops == &tests::becomeUnprivileged) {
+            std::cout << row.name << ": not tried, " << *why << '\n';
+            continue;
+        }
+        const fs::path rowFolder = folder() / "rig rows" / row.name;
+        fs::create_directories(rowFolder);
+        fs::permissions(rowFolder, fs::perms(0777));
+        const std::vector<std::string> arguments = row.arrange(rowFolder);
+
+        const tests::ProgramRun result = tests::runProgram(
+            why ? kExecutable : std::get<fs::path>(program), arguments, shellEnvironment(), rowFolder, row.prepareChild);
+
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(result.err, row.err(rowFolder));
+        row.check(rowFolder, result.out);
+    }
 }
 
 // The program starts without libzip and loads it when it first reads an

@@ -1,7 +1,8 @@
 // libFuzzer target for the profiles file: arbitrary bytes read as a file; each
 // profile read must be sound, must read back the same when written out again,
-// and must set every address as a plain reference of the address formula
-// says, or refuse exactly the addresses the reference cannot reach.
+// must set every address as a plain reference of the address formula says, or
+// refuse exactly the addresses the reference cannot reach, and must refuse a
+// mode it lacks naming only a few of its modes.
 #include "profiles/dip_profile.h"
 #include "profiles/profile_file.h"
 
@@ -56,6 +57,16 @@ void checkProfile(const rig::DipProfile& p)
     const rig::ProfilesFile again = rig::parseProfiles(rig::profileSection(p));
     check(again.problems.empty() && again.profiles.size() == 1 && again.profiles[0] == p,
         "a profile written out reads back the same");
+
+    if (!p.modes.empty()) {
+        // No mode holds a control character, so this one is never the profile's.
+        const rig::SwitchSetting unknown = rig::switchesFor(p, 1, "\x7F");
+        check(!unknown.row, "a mode the profile lacks is refused");
+        std::size_t named = 0;
+        for (std::size_t i = 0; i < p.modes.size() && i < 4; ++i)
+            named += p.modes[i].mode.size();
+        check(unknown.refusal.size() <= named + 100, "a refusal names a few of the modes, not every one");
+    }
 
     const std::string mode = p.modes.empty() ? "" : p.modes.back().mode;
     for (int address = 0; address <= 513; ++address) {

@@ -197,7 +197,7 @@ TEST(PatchFile, refusesABrokenOrHostileFileSayingWhy)
             "<!DOCTYPE Workspace SYSTEM \"http://example.invalid/w.dtd\"><Workspace><Engine><Fixture><Name>&who;"
             "</Name></Fixture></Engine></Workspace>",
             "line 1: the entity &who; is defined outside the file and is not read"},
-        {"deep nesting", nested(300), "line 1: elements are nested more than 256 deep"},
+        {"deep nesting", nested(300), "line 1: elements nested more than 256 deep"},
         {"Latin-1 text",
             "<SLData>\n<InstrumentData><UID_1><Purpose>Caf\xE9</Purpose></UID_1></InstrumentData></SLData>",
             "line 2: the text is not UTF-8 (byte 45 of the file)"},
@@ -232,7 +232,7 @@ TEST(PatchFile, saysWhenTheFileCannotBeOpened)
     const tests::TempDir dir;
     const std::string path = dir.path() / "absent.mvr";
     EXPECT_EQ(rig::readPatchFile(path).refusal, "No such file or directory");
-    EXPECT_EQ(rig::readPatchFile(dir.path()).refusal, "Is a directory");
+    EXPECT_EQ(rig::readPatchFile(dir.path()).refusal, "It is a folder");
     EXPECT_EQ(rig::refusalText(path, "No such file or directory"),
         "Cannot read the rig file \"" + path + "\". No such file or directory");
 }

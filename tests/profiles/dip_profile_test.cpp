@@ -88,6 +88,11 @@ const rig::DipProfile kInnerHighestFirst = custom(6, 2, 5, [](rig::DipProfile& p
     p.fixed = {{1, true, "test"}};
     p.order = rig::BitOrder::FirstSwitchHighest;
 });
+// Six modes on switch 8; a refusal names three of them and counts the rest.
+const rig::DipProfile kSixModes = custom(8, 1, 7, [](rig::DipProfile& p) {
+    for (const char* mode : {"a", "b", "c", "d", "e", "f"})
+        p.modes.push_back({mode, {{8, true, std::string("mode ") + mode}}});
+});
 const rig::DipProfile kOnWordEin = custom(2, 1, 1, [](rig::DipProfile& p) {
     p.fixed = {{2, true, ""}};
     p.onWord = "EIN";
@@ -132,6 +137,10 @@ const Case kCases[] = {
         "refused: the profile \"12-way by mode\" needs a mode: 1, 2, 3, 4"},
     {"12-way in an unknown mode", builtIn("12-way by mode"), 1, "16ch",
         "refused: mode \"16ch\" is not one of the profile's modes: 1, 2, 3, 4"},
+    {"six modes, an unknown one", kSixModes, 1, "g", "refused: mode \"g\" is not one of the profile's modes: a, b, c and 3 more"},
+    {"six modes, none given", kSixModes, 1, "", "refused: the profile \"custom\" needs a mode: a, b, c and 3 more"},
+    {"a mode with an escape sequence", builtIn("12-way by mode"), 1, "\x1b[2J",
+        "refused: mode \"\\x1B[2J\" is not one of the profile's modes: 1, 2, 3, 4"},
 
     // Blocks of four from 1 on seven switches: 1, 5, 9 ... 509.
     {"step 4: 1", kStepFour, 1, "", "......."},

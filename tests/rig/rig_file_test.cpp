@@ -1,5 +1,6 @@
 #include "rig/rig_file.h"
 
+#include "support/rig_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -239,21 +240,7 @@ TEST(RigFileDisk, writesAtomicallyAndReadsBack)
     const std::string bytes = "Name,Address,Gel\nA,1,L201\n";
     rig::writeRigFile(path, rig::parseRigFile(bytes).rig);
     EXPECT_EQ(tests::readFile(path), bytes);
-    EXPECT_EQ(rig::readRigFile(path).rig.fixtures.size(), 1u);
-}
-
-TEST(RigFileDisk, unreadableFileNamesItAndWhy)
-{
-    tests::TempDir dir;
-    const std::filesystem::path missing = dir.path() / "missing.csv";
-    try {
-        rig::readRigFile(missing);
-        FAIL() << "no error";
-    } catch (const rig::RigFileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-            "Cannot read the rig file \"" + missing.string() + "\". No such file or directory");
-    }
-    EXPECT_THROW(rig::readRigFile(dir.path()), rig::RigFileError);
+    EXPECT_EQ(rig::parseRigFile(tests::readFile(path)).rig.fixtures.size(), 1u);
 }
 
 TEST(RigFileDisk, failedSaveNamesTheFileAndLeavesNothing)
@@ -273,6 +260,58 @@ TEST(RigFileDisk, failedSaveNamesTheFileAndLeavesNothing)
 TEST(RigFileText, rowProblemNamesItsLine)
 {
     EXPECT_EQ(rig::rowProblemText({7, "no address"}), "Line 7: no address");
+}
+
+}  // namespace
+
+namespace {
+
+// A text that a spreadsheet would take for a formula goes into a new rig file
+// after a "'", and comes back without it; the rows below were worked out by
+// hand from the rule: a guard before = + - @ (and before a "'" that would
+// otherwise be read off).
+TEST(RigFileCells, textsAreGuardedAgainstFormulasAndReadBackWhole)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string cell;  // the Name cell as written
+    } rows[] = {
+        {"a formula", "=HYPERLINK(1)", "'=HYPERLINK(1)"},
+        {"a plus", "+49 Spot", "'+49 Spot"},
+        {"a minus alone", "-", "'-"},
+        {"an at sign", "@SUM(A1)", "'@SUM(A1)"},
+        {"a guard of its own", "'=x", "''=x"},
+        {"a quote before a letter", "'plain", "'plain"},
+        {"plain text", "Spot 1", "Spot 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        rig::Rig made;
+        made.fixtures.push_back(tests::makeFixture("1", 1, 1, 1, row.text, row.text));
+        const std::string written = rig::formatRigFile(made);
+        const std::string firstRow = written.substr(written.find("\r\n") + 2);
+        EXPECT_EQ(firstRow, "1," + row.cell + "," + row.cell + ",1,1,1,,,,\r\n");
+        const rig::Rig read = rig::parseRigFile(written).rig;
+        ASSERT_EQ(read.fixtures.size(), 1u);
+        EXPECT_EQ(read.fixtures[0].name, row.text);
+        EXPECT_EQ(read.fixtures[0].type, row.text);
+    }
+}
+
+// Cells read from a rig file go back as they stood, guarded or not, also in a
+// row whose other fields changed.
+TEST(RigFileCells, cellsReadFromARigFileAreWrittenBackAsRead)
+{
+    const std::string bytes = "Name,Address\n=SUM(1),1\n'=SUM(2),2\n";
+    rig::Rig read = rig::parseRigFile(bytes).rig;
+    ASSERT_EQ(read.fixtures.size(), 2u);
+    EXPECT_EQ(read.fixtures[0].name, "=SUM(1)");
+    EXPECT_EQ(read.fixtures[1].name, "=SUM(2)");
+    EXPECT_EQ(rig::formatRigFile(read), bytes);
+    read.fixtures[0].address = 5;
+    read.fixtures[1].address = 6;
+    EXPECT_EQ(rig::formatRigFile(read), "Name,Address\n=SUM(1),5\n'=SUM(2),6\n");
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(RigWindowTest, addThisRunSortRemoveAndSave)
     savePath = path("new.csv");
     rig.saveButton->click();  // no file yet: Save asks where
     EXPECT_FALSE(rig.model().modified());
-    const rig::ReadRig saved = rig::readRigFile(path("new.csv"));
+    const rig::ReadRig saved = rig::parseRigFile(tests::readFile(path("new.csv")));
     ASSERT_EQ(saved.rig.fixtures.size(), 5u);
     EXPECT_EQ(saved.rig.fixtures[0].address, 3);
     EXPECT_EQ(saved.rig.fixtures[0].colour, (types::Rgb{0, 0, 128}));
@@ -280,7 +280,7 @@ TEST_F(RigWindowTest, opensAPatchFromAnotherProgramAsARigNotYetSaved)
     savePath = path("show.csv");
     rig.saveAsButton->click();
     EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
-    EXPECT_EQ(rig::readRigFile(path("show.csv")).rig.fixtures.size(), 1u);
+    EXPECT_EQ(rig::parseRigFile(tests::readFile(path("show.csv"))).rig.fixtures.size(), 1u);
 }
 
 // A fixture moved in the table and one added are saved into the workspace

@@ -220,7 +220,7 @@ void ProfileDialog::refresh()
     if (profile_) {
         std::vector<rig::DipProfile> others = profiles_;
         std::erase_if(others,
-            [&](const rig::DipProfile& p) { return platform::ini::equalsIgnoringCase(p.name, profile_->name); });
+            [&](const rig::DipProfile& p) { return types::equalsIgnoringCase(p.name, profile_->name); });
         if (const auto taken = rig::typeTaken(*profile_, others)) {
             status = "Fixture types: " + *taken;
             profile_.reset();

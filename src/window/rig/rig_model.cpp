@@ -2,7 +2,7 @@
 
 #include "rig/address_text.h"
 #include "rig/palette.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <QBrush>
 #include <QColor>
