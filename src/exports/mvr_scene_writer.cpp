@@ -5,7 +5,7 @@
 #include "formats/zip_writer.h"
 #include "imports/mvr_scene.h"
 #include "rig/address_text.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 
 #include "exports/xml_outline.h"
 #include "formats/refused.h"
-#include "types/whole_number.h"
+#include "types/text.h"
 
 #include <algorithm>
 #include <map>

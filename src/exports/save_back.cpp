@@ -57,8 +57,12 @@ GdtfFiles gdtfFilesOf(const rig::Rig& rig)
     }
     files.missing = "not in " + rig.source->path.filename().string();
     try {
+        auto opened = platform::openRegularFile(rig.source->path);
+        if (const auto* failure = std::get_if<platform::FileReadFailure>(&opened))
+            throw formats::Refused{failure->why};
         formats::UnpackBudget budget;
-        formats::ZipArchive zip = formats::ZipArchive::openFile(rig.source->path.string(), "the MVR file", budget);
+        formats::ZipArchive zip = formats::ZipArchive::openDescriptor(
+            std::get<platform::FileDescriptor>(opened).release(), "the MVR file", budget);
         const std::string scene = zip.read(kSceneDescription, rig::kMaxPatchFileBytes);
         const XmlOutline xml(scene);
         for (std::size_t i = 0; i < xml.elements().size(); ++i) {
