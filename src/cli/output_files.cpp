@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names of other programs' patch files, which only their own writers may write.
-constexpr std::array<std::string_view, 4> kForeignExtensions = {".qxw", ".mvr", ".xml", ".gdtf"};
+// Names of other programs' files that the program has no writer for.
+constexpr std::array<std::string_view, 2> kForeignExtensions = {".xml", ".gdtf"};
 
 // The absolute path a file that does not exist yet will be made at: its
 // links followed, a dangling link at its end included.
@@ -76,14 +76,15 @@ std::optional<Refusal> fileClash(const Request& request)
     return std::nullopt;
 }
 
-std::optional<Refusal> rigFileOutputRefusal(const fs::path& output, const fs::path& input, std::string_view inputFormat)
+std::optional<Refusal> rigFileOutputRefusal(
+    const fs::path& output, const fs::path& input, std::string_view inputFormat, bool savesBack)
 {
     const std::string extension = output.extension().string();
     for (const std::string_view foreign : kForeignExtensions)
         if (types::equalsIgnoringCase(extension, foreign))
-            return Refusal{"--save-rig writes a rig file (CSV), not " + types::quoted(output.string())
-                + ": a QLC+ workspace, MVR scene, GDTF or XML file is never replaced"};
-    if (inputFormat != rig::kCsvFormat && sameFile(output, input))
+            return Refusal{"--save-rig writes a rig file (CSV), QLC+ workspace or MVR scene, not "
+                + types::quoted(output.string()) + ": a GDTF or XML file is never replaced"};
+    if (inputFormat != rig::kCsvFormat && !savesBack && sameFile(output, input))
         return Refusal{"--save-rig writes a rig file (CSV), not over the " + std::string(inputFormat) + " "
             + types::quoted(output.string()) + " it was read from"};
     return std::nullopt;

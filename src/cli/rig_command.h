@@ -20,7 +20,9 @@ struct RigCommand {
     bool check = false;                                    // print every problem, one a line
     std::optional<std::filesystem::path> labelsPdf = {};   // the labels on stock
     std::optional<std::filesystem::path> patchSheet = {};  // the patch sheet PDF
-    std::optional<std::filesystem::path> savedRig = {};    // the rig file written again
+    // The rig file written again, or a .qxw or .mvr: into the workspace or
+    // scene the rig was read from where that is the file, else a new one.
+    std::optional<std::filesystem::path> savedRig = {};
     rig::LabelOrder order = rig::LabelOrder::Rig;
     rig::LabelLayout layout = rig::LabelLayout::Fill;  // for labelsPdf
     stock::LabelStock stock = {};                              // for labelsPdf
@@ -65,6 +67,8 @@ struct RigCommand {
 // shortened to fit its label"). A rig without fixtures writes nothing: err
 // says so and it ends with kExitFailure, as do labels asked of a rig none of
 // whose fixtures gets one.
+// A workspace or scene saved into says on err what changed; one changed on
+// disk since it was read is not written (kExitFailure).
 // Returns kExitFailure when check found a problem or the RDM run failed, or
 // kExitSuccess. Needs a QGuiApplication for the PDFs.
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);

@@ -15,7 +15,10 @@
 // read as XML, or refused naming its encoding. The file is only read, through
 // platform::openRegularFile, never changed; one of more than
 // kMaxPatchFileBytes is refused (an MVR archive is read in place, so only
-// what it unpacks is limited).
+// what it unpacks is limited). A rig read from a QLC+ workspace or an MVR
+// scene keeps its source (rig::PatchSource) for saving back, unless a fixture
+// has no ID or uuid or shares it (a note then says the rig cannot be saved
+// back).
 
 namespace rig {
 
@@ -24,6 +27,9 @@ inline constexpr const char* kCsvFormat = "CSV file";
 PatchImport readPatchFile(const std::filesystem::path& path);
 // The same for the bytes of a file.
 PatchImport readPatchBytes(std::string_view bytes);
+
+// The digest of a file's bytes that PatchSource keeps.
+std::string fileDigest(std::string_view bytes);
 
 // How a refused file is named to the user: "Cannot read the rig file
 // "path". why".

@@ -1,5 +1,7 @@
 #include "cli/rig_command.h"
 
+#include "imports/patch_file.h"
+
 #include "stock/catalogue.h"
 #include "support/child_process.h"
 #include "support/label_sheet_reading.h"
@@ -205,9 +207,9 @@ std::vector<PatchFile> patchFiles()
         "<DMXChannel Offset=\"1\"/><DMXChannel Offset=\"2,3\"/></DMXChannels></DMXMode></DMXModes>"
         "</FixtureType></GDTF>"}});
     const std::string scene = "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers><Layer>"
-                              "<ChildList><Fixture name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<ChildList><Fixture uuid=\"S\" name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
                               "<FixtureID>1</FixtureID><Addresses><Address>1</Address></Addresses></Fixture>"
-                              "<Fixture name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<Fixture uuid=\"W\" name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
                               "<FixtureID>2</FixtureID><Addresses><Address>3.1</Address></Addresses></Fixture>"
                               "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>";
     return {
@@ -335,6 +337,41 @@ TEST(RigCommand, failedWriteNamesTheFileAndTheCause)
         message.replace(message.find('@'), 1, target.string());
         EXPECT_EQ(result, "1 " + message + "\n");
         EXPECT_EQ(tests::entries(dir.path()), std::set<std::string>{"show.csv"});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A workspace saved into itself changes nothing and says so; a rig file
+// saved as .qxw or .MVR becomes a new workspace or scene, as the readers see.
+TEST(RigCommand, saveRigWritesAWorkspaceOrSceneByItsExtensionAndIntoTheFileItRead)
+{
+    tests::TempDir dir;
+    const std::string workspace = "<?xml version=\"1.0\"?>\n<!DOCTYPE Workspace>\n<Workspace><Engine>\n"
+                                  " <Fixture><ID>3</ID><Name>Par</Name><Universe>0</Universe><Address>9</Address>"
+                                  "<Channels>3</Channels></Fixture>\n <Function ID=\"0\" Type=\"Scene\" Name=\"Look\"/>\n"
+                                  "</Engine></Workspace>\n";
+    const std::filesystem::path show = dir.path() / "show.qxw";
+    writeFile(show, workspace);
+    const Outcome same = run({.rigFile = show, .savedRig = show});
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(readFile(show), workspace);
+    EXPECT_TRUE(same.err.ends_with("Saved into \"show.qxw\": no fixture changed.\n")) << same.err;
+
+    const std::filesystem::path rig = dir.path() / "rig.csv";
+    writeFile(rig, kClean);
+    for (const char* name : {"new.qxw", "new.MVR"}) {
+        SCOPED_TRACE(name);
+        const Outcome written = run({.rigFile = rig, .savedRig = dir.path() / name});
+        EXPECT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_TRUE(written.err.starts_with("Saved into \"" + std::string(name) + "\": 2 fixtures added.")) << written.err;
+        const rig::PatchImport again = rig::readPatchFile(dir.path() / name);
+        EXPECT_EQ(again.format, std::string(name) == "new.qxw" ? "QLC+ workspace" : "MVR scene");
+        ASSERT_EQ(again.rig.fixtures.size(), 2u);
+        EXPECT_EQ(again.rig.fixtures[1].name, "Wash");
+        EXPECT_EQ(again.rig.fixtures[1].universe, 2);
     }
 }
 

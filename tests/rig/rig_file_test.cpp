@@ -271,7 +271,7 @@ TEST(RigFileWrite, profileAndMakerColumnsAreWrittenWhereAFixtureHasOne)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}};
+        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}, {}};
         rig.fixtures[0].*row.field = row.value;
         const std::string written = rig::formatRigFile(rig);
         EXPECT_EQ(written, row.written);

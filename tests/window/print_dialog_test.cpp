@@ -112,7 +112,7 @@ TEST(PrintLabelsDialog, rigLabelsTakeTheSwitchesOfTheRequestsProfiles)
     fixture.address = 5;
     fixture.profile = "spot";
     window::PrintRequest request = designRequest();
-    request.rig = rig::Rig{{fixture}, {}};
+    request.rig = rig::Rig{{fixture}, {}, {}};
     request.profiles.push_back(spot);
     window::PrintLabelsDialog dialog(installedCatalogue(), {}, request);
     const picture::TileJob job = dialog.tileJob();

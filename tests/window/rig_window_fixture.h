@@ -60,6 +60,16 @@ protected:
                     addRunProblems = dialog.problems->text().toStdString();
                     return int(QDialog::Accepted);
                 },
+            .chooseExportPath =
+                [this](QWidget*, const std::filesystem::path& proposed) {
+                    proposedExports.push_back(proposed);
+                    return exportPath;
+                },
+            .askSaveBack =
+                [this](QWidget*, const QString& question, const QString& details, bool warning) {
+                    saveBackQuestions.push_back({question.toStdString(), details.toStdString(), warning});
+                    return saveBack;
+                },
             .askUnsaved =
                 [this](QWidget*) {
                     ++questions;
@@ -82,6 +92,14 @@ protected:
     std::optional<std::filesystem::path> savePath;
     std::filesystem::path proposedSave;  // what the last save dialog proposed
     std::optional<std::filesystem::path> pdfPath;
+    std::optional<std::filesystem::path> exportPath;
+    std::vector<std::filesystem::path> proposedExports;  // what each export's file dialog proposed
+    struct SaveBackQuestion {
+        std::string question, details;
+        bool warning;
+    };
+    std::vector<SaveBackQuestion> saveBackQuestions;
+    bool saveBack = false;  // the answer to "Save the rig into …?"
     std::optional<int> universe = 3;  // picked in "Add this run"; nullopt cancels
     std::string addRunSummary;
     std::string addRunProblems;

@@ -1,6 +1,7 @@
 #include "window/rig/rig_window.h"
 
 #include "form_fixture.h"
+#include "imports/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig_window_fixture.h"
 #include "support/label_sheet_reading.h"
@@ -266,12 +267,72 @@ TEST_F(RigWindowTest, opensAPatchFromAnotherProgramAsARigNotYetSaved)
     const std::string status = rig.status->text().toStdString();
     EXPECT_NE(status.find("The QLC+ workspace: 1 fixture on universe 2"), std::string::npos) << status;
     EXPECT_NE(status.find("line 1: fixture 5 \"Spare\": no universe or address"), std::string::npos) << status;
-    EXPECT_TRUE(rig.model().modified());
+    EXPECT_FALSE(rig.model().modified());  // the rig is the workspace's
+    EXPECT_EQ(rig.windowTitle(), "Rig - show.qxw");
+
+    rig.saveButton->click();  // asks before it saves into the workspace; here the answer is no
+    ASSERT_EQ(saveBackQuestions.size(), 1u);
+    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"?\nNo fixture changed.");
+    EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
 
     savePath = path("show.csv");
-    rig.saveButton->click();  // asks where, as for a new rig: never over the workspace
+    rig.saveAsButton->click();
     EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
     EXPECT_EQ(rig::parseRigFile(tests::readFile(path("show.csv"))).rig.fixtures.size(), 1u);
+}
+
+// A fixture moved in the table and one added are saved into the workspace
+// after the question names them; a workspace another program then saved is
+// asked about with a warning; the exports write new files beside it.
+TEST_F(RigWindowTest, savesBackIntoTheWorkspaceAfterAskingAndExportsNewFiles)
+{
+    const std::string workspace = "<!DOCTYPE Workspace>\n<Workspace>\n <Engine>\n  <Fixture>\n   <ID>4</ID>\n"
+                                  "   <Name>Spot</Name>\n   <Universe>1</Universe>\n   <Address>9</Address>\n"
+                                  "   <Channels>16</Channels>\n  </Fixture>\n </Engine>\n</Workspace>\n";
+    tests::writeFile(path("show.qxw"), workspace);
+    openPath = path("show.qxw");
+    window::RigWindow& rig = makeWindow();
+    rig.openButton->click();
+    ASSERT_TRUE(rig.model().setData(rig.model().index(0, window::RigModel::Address), 100, Qt::EditRole));
+    rig.addRunButton->click();  // three pumps on universe 3
+    ASSERT_EQ(rig.model().rowCount(), 4);
+    EXPECT_TRUE(rig.model().modified());
+
+    saveBack = true;
+    rig.saveButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    ASSERT_EQ(saveBackQuestions.size(), 1u);
+    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"?\n1 fixture moved, 3 added.");
+    EXPECT_FALSE(saveBackQuestions[0].warning);
+    EXPECT_FALSE(rig.model().modified());
+    const std::string saved = tests::readFile(path("show.qxw"));
+    EXPECT_EQ(saved.substr(0, saved.find("   <Channels>")),
+        "<!DOCTYPE Workspace>\n<Workspace>\n <Engine>\n  <Fixture>\n   <ID>4</ID>\n"
+        "   <Name>Spot</Name>\n   <Universe>1</Universe>\n   <Address>99</Address>\n");
+    EXPECT_EQ(rig::readPatchFile(path("show.qxw")).rig.fixtures.size(), 4u);
+
+    // Another program saves the workspace: the next save warns, and "no" leaves it.
+    const std::string theirs = saved + "<!-- theirs -->\n";
+    tests::writeFile(path("show.qxw"), theirs);
+    ASSERT_TRUE(rig.model().setData(rig.model().index(0, window::RigModel::Address), 101, Qt::EditRole));
+    saveBack = false;
+    rig.saveButton->click();
+    ASSERT_EQ(saveBackQuestions.size(), 2u);
+    EXPECT_TRUE(saveBackQuestions[1].warning);
+    EXPECT_TRUE(saveBackQuestions[1].question.starts_with("\"show.qxw\" has changed on disk since the rig was read"))
+        << saveBackQuestions[1].question;
+    EXPECT_EQ(tests::readFile(path("show.qxw")), theirs);
+    EXPECT_TRUE(rig.model().modified());
+
+    exportPath = path("copy.mvr");
+    rig.exportMvrButton->click();
+    exportPath = path("copy.qxw");
+    rig.exportQlcButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    EXPECT_EQ(proposedExports, (std::vector<std::filesystem::path>{path("show.mvr"), path("show.qxw")}));
+    EXPECT_EQ(rig::readPatchFile(path("copy.mvr")).rig.fixtures.size(), 4u);
+    EXPECT_EQ(rig::readPatchFile(path("copy.qxw")).rig.fixtures[0].address, 101);
+    EXPECT_NE(rig.status->text().indexOf("Saved into \"copy.qxw\": 4 fixtures added."), -1) << rig.status->text().toStdString();
 }
 
 class RigButtonTest : public FormFixture { };

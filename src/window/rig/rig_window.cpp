@@ -1,5 +1,6 @@
 #include "window/rig/rig_window.h"
 
+#include "exports/save_back.h"
 #include "fixtures/matching.h"
 #include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
@@ -82,6 +83,21 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
         environment_.choosePdfPath = [](QWidget* owner, const std::filesystem::path& proposed) {
             return platform::chooseFile(owner, {"Save patch sheet", "PDF *.pdf (*.pdf)", true}, proposed);
         };
+    if (!environment_.chooseExportPath)
+        environment_.chooseExportPath = [](QWidget* owner, const std::filesystem::path& proposed) {
+            return proposed.extension() == ".mvr"
+                ? platform::chooseFile(owner, {"Export as MVR", "MVR scene *.mvr (*.mvr)", true}, proposed)
+                : platform::chooseFile(
+                    owner, {"Export as QLC+ workspace", "QLC+ workspace *.qxw (*.qxw)", true}, proposed);
+        };
+    if (!environment_.askSaveBack)
+        environment_.askSaveBack = [](QWidget* owner, const QString& question, const QString& details, bool warning) {
+            QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, QStringLiteral("Rig"), question,
+                QMessageBox::Save | QMessageBox::Cancel, owner);
+            box.setDetailedText(details);
+            box.setDefaultButton(warning ? QMessageBox::Cancel : QMessageBox::Save);
+            return box.exec() == QMessageBox::Save;
+        };
     if (!environment_.askUnsaved)
         environment_.askUnsaved = [](QWidget* owner) {
             const auto answer = QMessageBox::question(owner, QStringLiteral("Rig"),
@@ -143,6 +159,10 @@ void RigWindow::buildControls()
     patchSheetButton
         = button("Patch sheet…", "Save each universe's fixtures by address as a PDF", {}, [this] { patchSheet(); });
     profilesButton = button("Profiles…", "Edit the DIP switch profiles", {}, [this] { editProfiles(); });
+    exportQlcButton = button("Export as QLC+ workspace…", "Write the rig as a new QLC+ workspace", {},
+        [this] { exportAs(".qxw"); });
+    exportMvrButton
+        = button("Export as MVR…", "Write the rig as a new MVR scene", {}, [this] { exportAs(".mvr"); });
     typeColourButton = button("Type colour…", "The colour of the selected fixture's type, on every fixture of it", {},
         [this] { chooseTypeColour(); });
     rdmButton = button(
@@ -153,8 +173,9 @@ void RigWindow::buildControls()
     connect(&model_->history(), &QUndoStack::canRedoChanged, redoButton, &QPushButton::setEnabled);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {openButton, saveButton, saveAsButton, addRunButton, removeButton, undoButton, redoButton,
-             printButton, patchSheetButton, profilesButton, typeColourButton, rdmButton})
+    for (QPushButton* b : {openButton, saveButton, saveAsButton, exportQlcButton, exportMvrButton, addRunButton,
+             removeButton, undoButton, redoButton, printButton, patchSheetButton, profilesButton, typeColourButton,
+             rdmButton})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -237,13 +258,16 @@ void RigWindow::refreshViews()
     for (const std::string& problem : colourProblems_)
         text += QStringLiteral("\nType colours file: ") + QString::fromStdString(problem);
     status->setText(text);
-    setWindowTitle(
-        QStringLiteral("Rig - %1%2").arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(QStringLiteral("Rig - %1%2")
+            .arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
 }
 
 std::string RigWindow::documentName() const
 {
-    return file_ ? file_->filename().string() : std::string("New rig");
+    if (file_)
+        return file_->filename().string();
+    const rig::Rig& shown = model_->rig();
+    return exports::canSaveBack(shown) ? shown.source->path.filename().string() : std::string("New rig");
 }
 
 void RigWindow::showStatus(const QString& text)
@@ -294,8 +318,9 @@ void RigWindow::openFile(const std::filesystem::path& path)
         throw rig::RigFileError(rig::refusalText(path.string(), *import.refusal));
     fixtures::matchImport(*library_, import, path.string());
     // A patch from another program is imported: it becomes a rig not yet
-    // saved, so that saving never writes over the file it came from.
+    // saved, except a QLC+ workspace or an MVR scene, which Save saves back into.
     const bool rigFile = import.format == rig::kCsvFormat;
+    const bool savesBack = exports::canSaveBack(import.rig);
     readProblems_.clear();
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
@@ -318,12 +343,14 @@ void RigWindow::openFile(const std::filesystem::path& path)
     importedFrom_ = rigFile ? std::nullopt : std::optional(path);
     lastAction_.clear();
     model_->setRig(std::move(import.rig));
-    model_->setModified(!rigFile);
+    model_->setModified(!rigFile && !savesBack);
     refreshViews();
 }
 
 bool RigWindow::save()
 {
+    if (!file_ && exports::canSaveBack(model_->rig()))
+        return saveBack();
     if (!file_)
         return saveAs();
     rig::writeRigFile(*file_, model_->rig());
@@ -347,6 +374,44 @@ bool RigWindow::saveAs()
     model_->setModified(false);
     rememberFile(*path);
     return true;
+}
+
+bool RigWindow::saveBack()
+{
+    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig());
+    const QString file = QString::fromStdString(plan.path.filename().string());
+    QString question;
+    if (plan.changedOnDisk)
+        question = QStringLiteral("\"%1\" has changed on disk since the rig was read from it. Saving writes the "
+                                  "rig's patch into the file as it is now.\n\n")
+                       .arg(file);
+    QString summary = QString::fromStdString(exports::changeSummary(plan.report));
+    summary[0] = summary[0].toUpper();
+    question += QStringLiteral("Save the rig into \"%1\"?\n%2.").arg(file, summary);
+    QStringList details;
+    for (const std::string& note : plan.report.notes)
+        details << QString::fromStdString(note);
+    if (!environment_.askSaveBack(this, question, details.join('\n'), plan.changedOnDisk))
+        return false;
+    rig::Rig saved = model_->rig();
+    exports::commitSaveBack(plan, saved);
+    model_->setRig(std::move(saved));
+    model_->setModified(false);
+    showStatus(QString::fromStdString(exports::saveReportText(plan.path, plan.report)));
+    return true;
+}
+
+void RigWindow::exportAs(const char* extension)
+{
+    const std::filesystem::path base = file_.value_or(
+        exports::canSaveBack(model_->rig()) ? model_->rig().source->path : environment_.settingsFile.parent_path() / "rig");
+    const std::optional<std::filesystem::path> path = environment_.chooseExportPath(this, withExtension(base, extension));
+    if (!path)
+        return;
+    const exports::PatchFormat format = std::string_view(extension) == ".mvr" ? exports::PatchFormat::MvrScene
+                                                                              : exports::PatchFormat::QlcWorkspace;
+    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format);
+    showStatus(QString::fromStdString(exports::saveReportText(*path, report)));
 }
 
 void RigWindow::addThisRun()

@@ -53,6 +53,11 @@ struct RigWindowEnvironment {
         = {};
     // Runs the "Add this run" dialog and gives its result; empty runs it as it is.
     std::function<int(AddRunDialog&)> runAddRunDialog = {};
+    std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)>
+        chooseExportPath = {};  // the proposed path's extension says the format
+    // Asks before a rig is saved into the workspace or scene it was read
+    // from: true to save. `warning` is set where the file changed on disk.
+    std::function<bool(QWidget*, const QString& question, const QString& details, bool warning)> askSaveBack = {};
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
     // Runs the "Print labels" dialog for the rig; empty calls its exec().
     std::function<void(PrintLabelsDialog&)> runPrintDialog = {};
@@ -93,8 +98,15 @@ public:
     // such errors in the error box.
     void open();  // asks about unsaved changes first
     void openFile(const std::filesystem::path& path);
+    // Into the rig file; a rig read from a QLC+ workspace or an MVR scene and
+    // not saved as a rig file since is saved back into that file (saveBack).
     bool save();    // false when cancelled
     bool saveAs();  // false when cancelled
+    // Says what will change in the workspace or scene the rig was read from,
+    // and whether it changed on disk since, asks, then replaces it.
+    bool saveBack();  // false when cancelled
+    // "Export as QLC+ workspace…" and "Export as MVR…": the rig as a new file.
+    void exportAs(const char* extension);
     void addThisRun();
     void removeSelected();
     // The selected cells as tab-separated rows, onto the clipboard.
@@ -119,6 +131,8 @@ public:
     QPushButton* openButton;
     QPushButton* saveButton;
     QPushButton* saveAsButton;
+    QPushButton* exportQlcButton;
+    QPushButton* exportMvrButton;
     QPushButton* addRunButton;
     QPushButton* removeButton;
     QPushButton* printButton;
