@@ -98,8 +98,6 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         printLines(err, command.typeColoursFile->string() + ": " + problem);
     const rig::RigView view = rig::viewRig(read.rig, profiles.profiles, colours.colours, defined);
     std::size_t problems = 0;
-    for (const std::string& note : rigFile ? read.notes : std::vector<std::string>{})
-        printLines(err, command.rigFile.string() + ": " + note);
     for (const std::string& problem : rigFile ? read.skipped : std::vector<std::string>{}) {
         printLines(err, command.rigFile.string() + ": " + problem);
         if (command.check)

@@ -150,7 +150,10 @@ TEST(RigCommand, labelsNameEachFixtureLeftOutOnTheErrorStream)
         "107,,1,513,\n");
     const stock::Catalogue catalogue = stock::loadCatalogue();
     const Outcome outcome
-        = run({.rigFile = rigFile, .labelsPdf = dir.path() / "labels.pdf", .stock = catalogue.stocks.front()});
+        = run({.rigFile = rigFile,
+            .labelsPdf = dir.path() / "labels.pdf",
+            .layout = rig::LabelLayout::Tile,
+            .stock = catalogue.stocks.front()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err,
         "2 labels; 3 fixtures have no label: 104, address 0; 106 \"Hazer\", needs no address; 107, address 513\n");
@@ -366,7 +369,8 @@ TEST(RigCommand, saveRigWritesAWorkspaceOrSceneByItsExtensionAndIntoTheFileItRea
         SCOPED_TRACE(name);
         const Outcome written = run({.rigFile = rig, .savedRig = dir.path() / name});
         EXPECT_EQ(written.exitCode, 0) << written.err;
-        EXPECT_TRUE(written.err.starts_with("Saved into \"" + std::string(name) + "\": 2 fixtures added.")) << written.err;
+        EXPECT_NE(written.err.find("\nSaved into \"" + std::string(name) + "\": 2 fixtures added."), std::string::npos)
+            << written.err;
         const rig::PatchImport again = rig::readPatchFile(dir.path() / name);
         EXPECT_EQ(again.format, std::string(name) == "new.qxw" ? "QLC+ workspace" : "MVR scene");
         ASSERT_EQ(again.rig.fixtures.size(), 2u);

@@ -493,7 +493,7 @@ TEST(PatchSheet, theLastChannelOfAFixtureNotPlacedIsNoneAndNothingOverflows)
     // Address, last channel, number, name, channels (cut to its cell), switches ON.
     const char* const lines[] = {
         "000 - 3 Haze 0",
-        "500 - 2 Wide 214\\S*",
+        "500 - 2 Wide 21\\S*",
         "510 513 4 Edge 4 2 3 4 5 6 7 8 9",
         "214\\S* - 1 Far 512",
     };

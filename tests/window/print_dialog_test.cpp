@@ -137,7 +137,7 @@ TEST(PrintLabelsDialog, namesEachFixtureLeftOutOfTheRigLabelsWithWhy)
     window::PrintRequest request = designRequest();
     request.rig = rig::Rig{{fixture("101", 1, 4), fixture("104", 0, 4), fixture("105", 9, 0), fixture("106", 0, 0),
                                fixture("107", 513, std::nullopt)},
-        {}};
+        {}, {}};
     window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "avery 5160"}, request);
     EXPECT_EQ(dialog.tileJob().labels.size(), 2u);  // 105 takes its address though it has no channels
     EXPECT_EQ(dialog.summary->text(), "2 labels on 1 page\n3 fixtures have no label:");
@@ -165,7 +165,7 @@ TEST(PrintLabelsDialog, rigLabelsFillTheLabelAndTheSummaryNamesShortenedNames)
     whole.name = "Wash";
     whole.address = 2;
     window::PrintRequest request = designRequest();
-    request.rig = rig::Rig{{shortened, whole}, {}};
+    request.rig = rig::Rig{{shortened, whole}, {}, {}};
     window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "Avery 5160"}, request);
     EXPECT_TRUE(dialog.fillLayoutButton->isChecked());
     EXPECT_EQ(dialog.fillLayoutButton->text(), "Fill the label");

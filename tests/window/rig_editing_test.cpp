@@ -339,7 +339,7 @@ TEST_F(RigEditingTest, addThisRunShowsWhatItAddsAndNumbersOnFromTheRigsHighestNu
     rig.addRunButton->click();
     // The run: 3 devices of 2 channels from address 1; fixtures 1 and 2 are in the rig.
     EXPECT_EQ(addRunSummary, "Adds 3 fixtures of type \"Pump\", numbered 3 to 5, on 1.001 to 1.006.");
-    EXPECT_NE(addRunProblems.find("Fixtures 1 and 3 share channels 1.001 to 1.002"), std::string::npos)
+    EXPECT_NE(addRunProblems.find("Fixtures 1 \"Spot\" and 3 \"P\" share channels 1.001 to 1.002"), std::string::npos)
         << addRunProblems;
     Names numbers;
     for (const rig::Fixture& f : rig.model().rig().fixtures)
@@ -387,6 +387,7 @@ TEST_F(RigEditingTest, theStatusLineDescribesTheRigAsItNowIs)
 {
     window::RigWindow& rig = openWindow(kRigFile);
     EXPECT_TRUE(rig.status->text().startsWith("2 fixtures on 2 universes, 0 problems\n"
+                                              "Column not read (kept on save): \"Gel\"\n"
                                               "1 row could not be read and is kept in the file as it is:\n"
                                               "Line 4: "))
         << rig.status->text().toStdString();
@@ -400,8 +401,9 @@ TEST_F(RigEditingTest, theStatusLineDescribesTheRigAsItNowIs)
     EXPECT_TRUE(rig.status->text().startsWith("1 fixture on 1 universe, 0 problems\nThe QLC+ workspace"))
         << rig.status->text().toStdString();
 
+    // Save would save back into the workspace; Save As writes a rig file.
     savePath = path("saved.csv");
-    rig.saveButton->click();
+    rig.saveAsButton->click();
     EXPECT_EQ(proposedSave, path("show.csv"));  // beside the workspace, named after it
     EXPECT_EQ(rig.status->text().toStdString(),
         "1 fixture on 1 universe, 0 problems\nSaved to " + path("saved.csv").string());

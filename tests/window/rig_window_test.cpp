@@ -127,7 +127,8 @@ TEST_F(RigWindowTest, theTableShowsEachFixturesViewAndATypeKeepsItsColourThrough
                                        "3,Mac,1,0,0\r\n4,Dimmer,1,5,\r\n5,Aura,1,513,1\r\n6,Aura,1,513,1\r\n");
     window::RigWindow& rig = makeWindow();
     rig.openFile(path("show.csv"));
-    window::RigModel& model = rig.model();
+    // The table's rows, sorted or not.
+    QAbstractItemModel& model = *rig.table->model();
     const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
         return model.data(model.index(row, column), role);
     };
@@ -157,19 +158,25 @@ TEST_F(RigWindowTest, theTableShowsEachFixturesViewAndATypeKeepsItsColourThrough
     // Another fixture's new type recolours only that fixture.
     ASSERT_EQ(cell(3, window::RigModel::Type).toString(), "Dimmer");
     EXPECT_TRUE(model.setData(model.index(3, window::RigModel::Type), "Spot", Qt::EditRole));
-    EXPECT_EQ(colourOf(3), (types::Rgb{96, 0, 0}));
-    EXPECT_EQ(colourOf(0), kAura);
-    EXPECT_EQ(colourOf(4), kMac);
+    // The sorted table moves the edited fixture to its place: colours are checked by type.
+    const auto expectColours = [&](types::Rgb mac) {
+        for (int row = 0; row < 6; ++row) {
+            const std::string type = cell(row, window::RigModel::Type).toString().toStdString();
+            const types::Rgb expected = type == "Mac" ? mac : type == "Aura" ? kAura : types::Rgb{96, 0, 0};
+            EXPECT_EQ(colourOf(row), expected)
+                << row << " " << type;
+        }
+    };
+    expectColours(kMac);
 
     // A colour chosen for a type from the window is kept beside the settings.
     typeColour = types::Rgb{0x12, 0x34, 0x56};
+    ASSERT_EQ(cell(4, window::RigModel::Type).toString(), "Mac");
     rig.table->selectRow(4);
     rig.typeColourButton->click();
     EXPECT_EQ(askedColours, std::vector<std::string>{"Mac"});
     EXPECT_EQ(offeredColour, kMac);
-    EXPECT_EQ(colourOf(4), *typeColour);
-    EXPECT_EQ(colourOf(5), *typeColour);
-    EXPECT_EQ(colourOf(0), kAura);
+    expectColours(*typeColour);
     EXPECT_EQ(tests::readFile(path("TypeColours.ini")), "[Type colours]\nMac=#123456\n");
     EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
     window::RigWindow& again = makeWindow();
@@ -376,7 +383,7 @@ TEST_F(RigWindowTest, theTypeCellSearchesTheLibraryAndChoosingSetsMakerTypeModeA
     window::RigWindow& rig = makeWindow();
     rig.openFile(path("show.csv"));
     rig.show();
-    const QModelIndex type = rig.model().index(0, window::RigModel::Type);
+    const QModelIndex type = rig.table->model()->index(0, window::RigModel::Type);
     rig.table->setCurrentIndex(type);
     rig.table->edit(type);
     auto* edit = dynamic_cast<window::FixtureSearchEdit*>(rig.table->indexWidget(type));

@@ -1,6 +1,6 @@
 #include "window/rig/universe_bars.h"
 
-#include "rig/checks.h"
+#include "rig/rig_view.h"
 #include "support/rig_fixture.h"
 
 #include <QImage>
@@ -38,7 +38,8 @@ protected:
     UniverseBarsTest()
     {
         const rig::Rig rig = barsRig();
-        bars.showPlan(rig::patchPlan(rig, rig::checkRig(rig)), rig);
+        const rig::RigView view = rig::viewRig(rig);
+        bars.showPlan(rig::patchPlan(rig, view), rig, view);
         bars.resize(kWidth, bars.sizeHint().height());
         image = QImage(bars.size(), QImage::Format_RGB32);
         bars.render(&image);

@@ -89,8 +89,8 @@ void RigModel::setRig(rig::Rig rig)
 {
     beginResetModel();
     rig_ = std::move(rig);
-    history_.clear();
     changed();
+    history_.clear();  // tells the window, which then reads the new rig's view
     endResetModel();
     notify();
 }
