@@ -26,6 +26,7 @@ enum Field {
     kChannel,
     kUnitNumber,
     kInstType,
+    kManufacturer,
     kPosition,
     kPurpose,
     kUniverse,
@@ -39,7 +40,7 @@ enum Field {
 };
 
 constexpr std::array<QLatin1StringView, kFieldCount> kFieldTags = {"Action"_L1, "UID"_L1, "Channel"_L1,
-    "Unit_Number"_L1, "Inst_Type"_L1, "Position"_L1, "Purpose"_L1, "Universe"_L1, "DMX_Address"_L1,
+    "Unit_Number"_L1, "Inst_Type"_L1, "Manufacturer"_L1, "Position"_L1, "Purpose"_L1, "Universe"_L1, "DMX_Address"_L1,
     "UniverseAddress"_L1, "Absolute_Address"_L1, "Num_Channels"_L1, "Fixture_Mode"_L1, "GDTF_Fixture_Mode"_L1};
 
 // One UID_… object's fields as written; a missing field is empty.
@@ -165,6 +166,7 @@ void addFixture(const ObjectElement& object, PatchImport& import)
     fixture.number = utf8(object[kChannel].isEmpty() ? object[kUnitNumber] : object[kChannel]);
     fixture.name = utf8(object[kPurpose]);
     fixture.type = utf8(object[kInstType]);
+    fixture.maker = utf8(object[kManufacturer]);
     fixture.position = utf8(object[kPosition]);
     fixture.mode = utf8(object[kFixtureMode].isEmpty() ? object[kGdtfFixtureMode] : object[kFixtureMode]);
     fixture.universe = patch.at->universe;

@@ -7,7 +7,7 @@
 // A Vectorworks Spotlight data exchange file: the UID_… objects of
 // SLData/InstrumentData and of their Accessories. Channel becomes the fixture
 // number (Unit_Number where there is no channel), Purpose the name, Inst_Type
-// the type, Position the position, Fixture_Mode (or GDTF_Fixture_Mode) the
+// the type, Manufacturer the maker, Position the position, Fixture_Mode (or GDTF_Fixture_Mode) the
 // mode, Num_Channels the footprint. The address is read from Universe and
 // DMX_Address (an absolute address where the universe is empty), else from
 // UniverseAddress ("11/80"), else from Absolute_Address. Objects marked

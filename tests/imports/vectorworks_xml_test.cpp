@@ -47,6 +47,7 @@ constexpr const char* kDataExchange = R"(<?xml version="1.0" encoding="UTF-8" st
    <Device_Type>Moving Light</Device_Type>
    <Unit_Number>2</Unit_Number>
    <Inst_Type>Spot 700</Inst_Type>
+   <Manufacturer> Acme Lights </Manufacturer>
    <Position>1st Electric</Position>
    <Purpose>Specials</Purpose>
    <UniverseAddress>11/80</UniverseAddress>
@@ -101,7 +102,7 @@ TEST(VectorworksXml, readsEveryPatchedObjectWithEachWayOfWritingItsAddress)
 {
     const rig::PatchImport import = rig::readVectorworksXml(kDataExchange);
     ASSERT_FALSE(import.refusal) << *import.refusal;
-    const std::vector<Fixture> expected = {
+    std::vector<Fixture> expected = {
         patchFixture("101", "Front wash", "Source Four 26deg", "", "1st Electric", 2, 7, 1),
         patchFixture("2", "Specials", "Spot 700", "Extended", "1st Electric", 11, 80, 24),
         // 5200 = 10 × 512 + 80
@@ -109,9 +110,10 @@ TEST(VectorworksXml, readsEveryPatchedObjectWithEachWayOfWritingItsAddress)
         // An address beyond 512 without a universe: absolute, 1025 = 2 × 512 + 1
         patchFixture("103", "", "LED Bar", "Pixel", "", 3, 1, std::nullopt),
     };
+    expected[1].maker = "Acme Lights";
     EXPECT_EQ(import.rig.fixtures, expected);
     // The unpatched object and the accessory have neither type nor footprint: counted, not listed.
-    EXPECT_EQ(import.skipped, (std::vector<std::string>{"line 68: 1001.1.1.0.5: deleted from the drawing"}));
+    EXPECT_EQ(import.skipped, (std::vector<std::string>{"line 69: 1001.1.1.0.5: deleted from the drawing"}));
     EXPECT_EQ(import.neverPatchable, 2u);
     EXPECT_TRUE(import.notes.empty());
 }
