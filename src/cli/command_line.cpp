@@ -322,6 +322,11 @@ const Option kOptions[] = {
             r.rig.patchSheet = std::string(v);
             return std::nullopt;
         }},
+    {"--patch-sheet-types", Value::None, Group::Rig,
+        [](Request& r, std::string_view) -> std::optional<std::string> {
+            r.rig.patchSheetTypes = true;
+            return std::nullopt;
+        }},
     {"--save-rig", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) { return setFileName(r.rig.savedRig, v, "--save-rig"); }},
     {"--sort", Value::Required, Group::Rig,
@@ -373,6 +378,8 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         if (!named("--check") && !named("--export") && !named("--patch-sheet") && !named("--save-rig")
             && !named("--rdm-assign"))
             return "--rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign";
+        if (named("--patch-sheet-types") && !named("--patch-sheet"))
+            return "--patch-sheet-types is used only with --patch-sheet";
     }
     const bool rdmAction = request.mode == Mode::RdmDiscover || request.mode == Mode::RdmAssign;
     if (rdmAction && !named("--rdm-universe"))
@@ -552,6 +559,8 @@ std::string helpText()
           "                        lines as fit; tile: the sheet's tile scaled to the\n"
           "                        label (default fill)\n"
           "  --patch-sheet FILE.pdf  write the patch sheet, on the locale's A4 or Letter\n"
+          "  --patch-sheet-types   add a page per fixture type to the patch sheet: its\n"
+          "                        mode's channels in order and what each does\n"
           "  --save-rig FILE.csv   write the rig file again, with the RDM UIDs --rdm-assign\n"
           "                        found; FILE.qxw or FILE.mvr writes a QLC+ workspace or\n"
           "                        an MVR scene, into the one --rig read when it is that\n"

@@ -65,6 +65,7 @@ struct RigOptions {
     bool check = false;                                   // --check
     std::optional<std::filesystem::path> labelsPdf;       // --export, a .pdf
     std::optional<std::filesystem::path> patchSheet;      // --patch-sheet, a .pdf
+    bool patchSheetTypes = false;                         // --patch-sheet-types
     std::optional<std::filesystem::path> savedRig;        // --save-rig
     rig::LabelOrder order = rig::LabelOrder::Rig;         // --sort rig|address|fixture
     rig::LabelLayout layout = rig::LabelLayout::Fill;     // --label-layout fill|tile

@@ -6,6 +6,7 @@
 #include "cli/text_table.h"
 #include "exports/save_back.h"
 #include "fixtures/matching.h"
+#include "fixtures/types_used.h"
 #include "imports/patch_file.h"
 #include "picture/label_pages.h"
 #include "picture/rig_label_job.h"
@@ -133,9 +134,13 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
                     command.rigFile.string() + ": " + picture::labelNamed(job.labels[i])
                         + ": name shortened to fit its label");
         }
-        if (command.patchSheet)
+        if (command.patchSheet) {
+            const std::optional<fixtures::TypesUsed> types
+                = command.patchSheetTypes ? std::optional(fixtures::typesUsed(library, matches)) : std::nullopt;
             picture::writePatchSheetPdf(*command.patchSheet, read.rig, view, command.paper,
-                {.title = command.rigFile.filename().string()}, platform::ReadOnlyFolder::Refuse);
+                {.title = command.rigFile.filename().string()}, types ? &*types : nullptr,
+                platform::ReadOnlyFolder::Refuse);
+        }
         if (command.savedRig)
             saveRig(*command.savedRig, read.rig, err);
     } catch (const std::exception& error) {

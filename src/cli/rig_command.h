@@ -20,6 +20,7 @@ struct RigCommand {
     bool check = false;                                    // print every problem, one a line
     std::optional<std::filesystem::path> labelsPdf = {};   // the labels on stock
     std::optional<std::filesystem::path> patchSheet = {};  // the patch sheet PDF
+    bool patchSheetTypes = false;                          // the patch sheet with a page per fixture type
     // The rig file written again, or a .qxw or .mvr: into the workspace or
     // scene the rig was read from where that is the file, else a new one.
     std::optional<std::filesystem::path> savedRig = {};
@@ -51,7 +52,8 @@ struct RigCommand {
 // likewise). Each fixture is matched to its definition (fixtures/matching.h,
 // the scene's GDTF types first); one whose footprint is not known takes its
 // mode's, and the import's report says so; the checks and the patch sheet
-// name footprints other than the mode's; what the library says of itself
+// name footprints other than the mode's; with patchSheetTypes the patch sheet
+// has the pages of the types the fixtures use; what the library says of itself
 // goes to err. Rows that cannot be read are
 // named on err ("rig.csv: Line 7: why") and the others kept. With check,
 // every row that could not be read and every problem of the rig goes to out,

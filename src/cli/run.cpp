@@ -104,6 +104,7 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
         .check = request.rig.check,
         .labelsPdf = request.rig.labelsPdf,
         .patchSheet = request.rig.patchSheet,
+        .patchSheetTypes = request.rig.patchSheetTypes,
         .savedRig = request.rig.savedRig,
         .order = request.rig.order,
         .layout = request.rig.layout,

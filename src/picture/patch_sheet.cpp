@@ -1,5 +1,6 @@
 #include "picture/patch_sheet.h"
 
+#include "fixtures/definition.h"
 #include "picture/label_pages.h"
 #include "picture/pdf_file.h"
 #include "platform/byte_text.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace picture {
@@ -59,6 +61,18 @@ constexpr std::array<TableColumn, 9> kColumns{{
     {"Position", 0.09},
     {"Switches ON", 0.23},
 }};
+// The channels of a type, and the fixtures without one.
+constexpr std::array<TableColumn, 4> kChannelColumns{{
+    {"Ch", 0.07},
+    {"Channel", 0.22},
+    {"Does", 0.25},
+    {"Values", 0.46},
+}};
+constexpr std::array<TableColumn, 3> kWithoutColumns{{
+    {"Fixture", 0.30},
+    {"Type", 0.25},
+    {"Why", 0.45},
+}};
 
 // A font of the given size in points on a painter scaled to points: the
 // device's own resolution would scale it a second time.
@@ -92,16 +106,61 @@ QString universesText(const std::vector<int>& universes)
     return QStringLiteral("Universes ") + list;
 }
 
+// The channel's offsets on the line: "5", "5/6" for a coarse and a fine byte.
+QString channelNumbers(const fixtures::Channel& channel)
+{
+    QStringList numbers;
+    for (const int offset : channel.offsets)
+        numbers << QString::number(offset);
+    return numbers.join(QLatin1Char('/'));
+}
+
+// What the channel does as its definition says it: "Intensity, Red",
+// "PositionPanFine", "Tilt (fine)", "ColorAdd_R".
+QString channelDoes(const fixtures::Channel& channel)
+{
+    std::string does;
+    for (const std::string* said : {&channel.group, &channel.preset, &channel.colour, &channel.attribute})
+        if (!said->empty())
+            does += (does.empty() ? "" : ", ") + *said;
+    if (channel.fine && !channel.preset.ends_with("Fine"))
+        does += " (fine)";
+    return platform::textFromBytes(does);
+}
+
+// Its ranges of values and what each does, then its default and highlight:
+// "0–9 Closed; 10–19 Open; default 10".
+QString channelValues(const fixtures::Channel& channel)
+{
+    std::string values;
+    const auto add = [&](const std::string& part) { values += (values.empty() ? "" : "; ") + part; };
+    for (const fixtures::Capability& range : channel.capabilities)
+        add(std::to_string(range.min) + "\u2013" + std::to_string(range.max) + ' '
+            + (range.text.empty() ? range.preset : range.text));
+    if (channel.defaultValue)
+        add("default " + std::to_string(*channel.defaultValue));
+    if (channel.highlight)
+        add("highlight " + std::to_string(*channel.highlight));
+    return platform::textFromBytes(values);
+}
+
+// What a page's head names on the right: the universes it shows, or what else it holds.
+struct PageHead {
+    std::vector<int> universes;
+    QString subject;
+};
+
 // Lays the sheet out twice: once to count the pages and learn which
 // universes each shows, then to paint, each page as it is finished.
 class PatchSheetPainter {
 public:
-    PatchSheetPainter(
-        QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view, const PatchSheetTitle& title)
+    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view,
+        const PatchSheetTitle& title, const fixtures::TypesUsed* types)
         : device_(device),
           rig_(rig),
           view_(view),
           title_(title),
+          types_(types),
           painter_(&device),
           body_(sheetFont(device, kBodySize)),
           bold_(sheetFont(device, kBodySize, true)),
@@ -147,6 +206,12 @@ private:
             showsUniverse(u);
             paintUniverse(u);
         }
+        if (!types_)
+            return;
+        for (const fixtures::TypeUsed& type : types_->types)
+            paintType(type);
+        if (!types_->without.empty())
+            paintWithout();
     }
 
     // In the counting pass, notes that the page shows universe u.
@@ -154,24 +219,24 @@ private:
     {
         if (drawing_)
             return;
-        std::vector<int>& shown = pageUniverses_.back();
+        std::vector<int>& shown = pageHeads_.back().universes;
         if (shown.empty() || shown.back() != universes_[u].universe)
             shown.push_back(universes_[u].universe);
     }
 
-    void newPage()
+    void newPage(const QString& subject = {})
     {
         if (drawing_)
             device_.newPage();
         ++page_;
-        beginPage();
+        beginPage(subject);
     }
 
-    void beginPage()
+    void beginPage(const QString& subject = {})
     {
         y_ = area_.top();
         if (!drawing_)
-            pageUniverses_.emplace_back();
+            pageHeads_.push_back({{}, subject});
         else
             paintPageHead();
         y_ += kPageHeadHeight;
@@ -186,12 +251,14 @@ private:
         painter_.setFont(body_);
         const QRectF firstLine(area_.left(), y_, area_.width(), kTitleSize + 3);
         painter_.drawText(firstLine, Qt::AlignRight | Qt::AlignBottom,
-            QStringLiteral("page %1 of %2").arg(page_ + 1).arg(pageUniverses_.size()));
+            QStringLiteral("page %1 of %2").arg(page_ + 1).arg(pageHeads_.size()));
         const QRectF secondLine(area_.left(), y_ + kTitleSize + 3, area_.width(), kRowHeight);
         painter_.drawText(secondLine, Qt::AlignLeft | Qt::AlignBottom, title_.date.toString(Qt::ISODate));
-        const std::vector<int>& shown = pageUniverses_.at(page_);
-        if (!shown.empty())
-            painter_.drawText(secondLine, Qt::AlignRight | Qt::AlignBottom, universesText(shown));
+        const PageHead& head = pageHeads_.at(page_);
+        if (!head.universes.empty())
+            painter_.drawText(secondLine, Qt::AlignRight | Qt::AlignBottom, universesText(head.universes));
+        else if (!head.subject.isEmpty())
+            painter_.drawText(secondLine, Qt::AlignRight | Qt::AlignBottom, head.subject);
         painter_.setPen(QPen(Qt::black, 0.5));
         const double rule = y_ + kPageHeadHeight - 8;
         painter_.drawLine(QPointF(area_.left(), rule), QPointF(area_.right(), rule));
@@ -379,10 +446,135 @@ private:
         }
     }
 
+    // A section of its own page or pages: its heading, and under it text
+    // wrapped to the width (none where empty).
+    void beginSection(const QString& subject, const QString& heading, const QString& lead)
+    {
+        newPage(subject);
+        if (drawing_) {
+            painter_.setPen(Qt::black);
+            painter_.setFont(heading_);
+            painter_.drawText(QPointF(area_.left(), y_ + 14),
+                QFontMetricsF(heading_, &device_).elidedText(heading, Qt::ElideRight, area_.width()));
+        }
+        y_ += kUniverseHeadHeight;
+        if (lead.isEmpty())
+            return;
+        const QRectF box(area_.left(), y_, area_.width(), wrappedHeight(lead, area_.width()));
+        if (drawing_) {
+            painter_.setFont(body_);
+            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lead);
+        }
+        y_ += box.height() + kBarGap;
+    }
+
+    double wrappedHeight(const QString& text, double width) const
+    {
+        return bodyMetrics_.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+            .height();
+    }
+
+    // The columns' left edges across the area, and the right edge last.
+    std::vector<double> columnEdges(std::span<const TableColumn> columns) const
+    {
+        std::vector<double> edges{area_.left()};
+        for (const TableColumn& column : columns)
+            edges.push_back(edges.back() + column.share * area_.width());
+        return edges;
+    }
+
+    void paintHeadingRow(std::span<const TableColumn> columns)
+    {
+        if (drawing_) {
+            const std::vector<double> edges = columnEdges(columns);
+            painter_.setPen(Qt::black);
+            painter_.setFont(bold_);
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                painter_.drawText(QPointF(edges[c], y_ + bodyAscent_), QString::fromLatin1(columns[c].heading));
+            painter_.setPen(QPen(Qt::black, 0.5));
+            painter_.drawLine(QPointF(area_.left(), y_ + kRowHeight - 2), QPointF(area_.right(), y_ + kRowHeight - 2));
+        }
+        y_ += kRowHeight;
+    }
+
+    // A row of cells, the last wrapped to its width and the others cut to
+    // theirs; under the heading row again on a page of its own where it does
+    // not fit on this one.
+    void paintTextRow(std::span<const TableColumn> columns, const std::vector<QString>& cells, const QString& subject,
+        const QString& continued)
+    {
+        const std::vector<double> edges = columnEdges(columns);
+        const double lastWidth = edges.back() - edges[columns.size() - 1];
+        const double height = std::max(kRowHeight, wrappedHeight(cells.back(), lastWidth) + 2);
+        if (y_ + height > area_.bottom()) {
+            newPage(subject);
+            if (drawing_) {
+                painter_.setPen(Qt::black);
+                painter_.setFont(bold_);
+                painter_.drawText(QPointF(area_.left(), y_ + bodyAscent_), continued + QStringLiteral(" (continued)"));
+            }
+            y_ += kRowHeight + 2;
+            paintHeadingRow(columns);
+        }
+        if (drawing_) {
+            painter_.setPen(Qt::black);
+            painter_.setFont(body_);
+            for (std::size_t c = 0; c + 1 < columns.size(); ++c)
+                painter_.drawText(QPointF(edges[c], y_ + bodyAscent_),
+                    bodyMetrics_.elidedText(cells[c], Qt::ElideRight, edges[c + 1] - edges[c] - 3));
+            painter_.drawText(QRectF(edges[columns.size() - 1], y_, lastWidth, height),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cells.back());
+        }
+        y_ += height;
+    }
+
+    // The fixtures' references: "3 fixtures: 11 "Spot", 12, 14 "Wash"".
+    QString fixturesText(const std::vector<std::size_t>& fixtures) const
+    {
+        std::string text = types::counted(fixtures.size(), "fixture", "fixtures") + ":";
+        for (std::size_t i = 0; i < fixtures.size(); ++i)
+            text += (i == 0 ? " " : ", ") + view_.fixtures.at(fixtures[i]).reference;
+        return platform::textFromBytes(text);
+    }
+
+    void paintType(const fixtures::TypeUsed& type)
+    {
+        const QString name = platform::textFromBytes(fixtures::definitionName(*type.definition));
+        const QString heading = name + QStringLiteral(", ") + platform::textFromBytes(fixtures::modeLabel(*type.mode));
+        beginSection(name, heading,
+            fixturesText(type.fixtures) + QStringLiteral("\nDefinition: ")
+                + platform::textFromBytes(type.definition->source));
+        paintHeadingRow(kChannelColumns);
+        for (const fixtures::Channel& channel : type.mode->channels)
+            paintTextRow(kChannelColumns,
+                {channelNumbers(channel), platform::textFromBytes(channel.name), channelDoes(channel),
+                    channelValues(channel)},
+                name, heading);
+    }
+
+    void paintWithout()
+    {
+        const QString heading = QStringLiteral("Fixtures without a definition");
+        std::vector<std::size_t> fixtures;
+        for (const fixtures::FixtureWithoutType& without : types_->without)
+            fixtures.push_back(without.fixture);
+        beginSection(heading, heading, fixturesText(fixtures));
+        paintHeadingRow(kWithoutColumns);
+        for (const fixtures::FixtureWithoutType& without : types_->without) {
+            const rig::Fixture& fixture = rig_.fixtures.at(without.fixture);
+            const std::string type = fixture.maker.empty() ? fixture.type : fixture.maker + ' ' + fixture.type;
+            paintTextRow(kWithoutColumns,
+                {platform::textFromBytes(view_.fixtures.at(without.fixture).reference), platform::textFromBytes(type),
+                    platform::textFromBytes(without.why)},
+                heading, heading);
+        }
+    }
+
     QPagedPaintDevice& device_;
     const rig::Rig& rig_;
     const rig::RigView& view_;
     const PatchSheetTitle& title_;
+    const fixtures::TypesUsed* types_;
     QPainter painter_;
     QFont body_;
     QFont bold_;
@@ -396,51 +588,53 @@ private:
     double contentTop_ = 0;
     bool drawing_ = false;
     std::size_t page_ = 0;
-    std::vector<std::vector<int>> pageUniverses_;  // the universes each page shows, from the counting pass
+    std::vector<PageHead> pageHeads_;  // what each page's head names, from the counting pass
     std::vector<rig::UniverseRows> universes_;
 };
 
 }  // namespace
 
-void paintPatchSheet(
-    QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view, const PatchSheetTitle& title)
+void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view,
+    const PatchSheetTitle& title, const fixtures::TypesUsed* types)
 {
-    PatchSheetPainter(device, rig, view, title).paint();
+    PatchSheetPainter(device, rig, view, title, types).paint();
 }
 
 namespace {
 
 void paintPatchSheetDocument(QPdfWriter& writer, const rig::Rig& rig, const rig::RigView& view, PatchPaper paper,
-    const PatchSheetTitle& title)
+    const PatchSheetTitle& title, const fixtures::TypesUsed* types)
 {
     writer.setResolution(kPdfResolution);
     writer.setPageSize(QPageSize(paper == PatchPaper::Letter ? QPageSize::Letter : QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(QStringLiteral("Patch sheet of ") + platform::textFromBytes(title.title));
     writer.setCreator(QStringLiteral("Tessarund"));
-    paintPatchSheet(writer, rig, view, title);
+    paintPatchSheet(writer, rig, view, title, types);
 }
 
 }  // namespace
 
-QByteArray patchSheetPdf(
-    const rig::Rig& rig, const rig::RigView& view, PatchPaper paper, const PatchSheetTitle& title)
+QByteArray patchSheetPdf(const rig::Rig& rig, const rig::RigView& view, PatchPaper paper, const PatchSheetTitle& title,
+    const fixtures::TypesUsed* types)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        paintPatchSheetDocument(writer, rig, view, paper, title);
+        paintPatchSheetDocument(writer, rig, view, paper, title, types);
     }
     return bytes;
 }
 
 void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, const rig::RigView& view,
-    PatchPaper paper, const PatchSheetTitle& title, platform::ReadOnlyFolder whenReadOnly)
+    PatchPaper paper, const PatchSheetTitle& title, const fixtures::TypesUsed* types,
+    platform::ReadOnlyFolder whenReadOnly)
 {
     writePdfFile(
-        path, [&](QPdfWriter& writer) { paintPatchSheetDocument(writer, rig, view, paper, title); }, whenReadOnly);
+        path, [&](QPdfWriter& writer) { paintPatchSheetDocument(writer, rig, view, paper, title, types); },
+        whenReadOnly);
 }
 
 }  // namespace picture

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixtures/types_used.h"
 #include "rig/fixture.h"
 #include "rig/rig_view.h"
 
@@ -26,7 +27,12 @@ class QPagedPaintDevice;
 // channel, switches, profile and colour are those of the rig's view; under
 // the row of a fixture with a profile other than "10-way" a line names the
 // profile and its fixed switches ("Profile "9-way 10 ON": 10 ON: DMX mode").
-// Text is real text, 9 pt at least.
+// With the types a rig uses, the universes are followed by a page for each
+// type: its definition and mode, the fixtures of that type, and its channels
+// in order (the channel's number on the line, its name, what it does: the
+// definition's group, preset and colour, or a GDTF channel's attribute; its
+// ranges of values and what each does, its default); then a page naming the
+// fixtures matched to no type and why. Text is real text, 9 pt at least.
 
 namespace picture {
 
@@ -38,18 +44,20 @@ struct PatchSheetTitle {
 };
 
 // Paints the patch sheet on a device set to paper, no margins, page after
-// page as it goes.
-void paintPatchSheet(
-    QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view, const PatchSheetTitle& title);
+// page as it goes; with the pages of types where types is given (its
+// fixtures index rig's).
+void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view,
+    const PatchSheetTitle& title, const fixtures::TypesUsed* types = nullptr);
 
 // The patch sheet as a PDF document on paper; one page saying the rig is
 // empty when it has no fixture.
-QByteArray patchSheetPdf(const rig::Rig& rig, const rig::RigView& view, PatchPaper paper, const PatchSheetTitle& title);
+QByteArray patchSheetPdf(const rig::Rig& rig, const rig::RigView& view, PatchPaper paper, const PatchSheetTitle& title,
+    const fixtures::TypesUsed* types = nullptr);
 
 // Writes the document patchSheetPdf makes to path page by page, replacing the
 // file as a whole; errors as writePdfFile's.
 void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, const rig::RigView& view,
-    PatchPaper paper, const PatchSheetTitle& title,
+    PatchPaper paper, const PatchSheetTitle& title, const fixtures::TypesUsed* types = nullptr,
     platform::ReadOnlyFolder whenReadOnly = platform::ReadOnlyFolder::WriteInPlace);
 
 }  // namespace picture

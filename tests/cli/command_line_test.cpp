@@ -127,7 +127,7 @@ const AcceptedCase kAccepted[] = {
     {"rigWithEveryOutput",
         {"--rig", "show.csv", "--check", "--export", "labels.PDF", "--stock", "Avery 5160", "--start-label", "4",
             "--offset", "1,-1", "--sort", "fixture", "--label-layout", "tile", "--patch-sheet", "patch.pdf",
-            "--save-rig", "again.csv"},
+            "--patch-sheet-types", "--save-rig", "again.csv"},
         [](Request& r) {
             r.mode = Mode::Rig;
             r.format = ExportFormat::Pdf;
@@ -139,6 +139,7 @@ const AcceptedCase kAccepted[] = {
                 .check = true,
                 .labelsPdf = "labels.PDF",
                 .patchSheet = "patch.pdf",
+                .patchSheetTypes = true,
                 .savedRig = "again.csv",
                 .order = rig::LabelOrder::FixtureNumber,
                 .layout = rig::LabelLayout::Tile};
@@ -332,6 +333,10 @@ const RefusedCase kRefused[] = {
     {"labelLayoutWithoutRig", {"--export", "l.pdf", "--label-layout", "tile"}, "--label-layout is used only with --rig"},
     {"rigPatchSheetNotPdf", {"--rig", "r.csv", "--patch-sheet", "p.csv"},
         "--patch-sheet takes a file name ending in .pdf, not \"p.csv\""},
+    {"patchSheetTypesWithoutPatchSheet", {"--rig", "r.csv", "--check", "--patch-sheet-types"},
+        "--patch-sheet-types is used only with --patch-sheet"},
+    {"patchSheetTypesWithoutRig", {"--export", "l.pdf", "--patch-sheet-types"},
+        "--patch-sheet-types is used only with --rig"},
     {"checkWithoutRig", {"--check"}, "--check is used only with --rig"},
     {"rigWithListStock", {"--rig", "r.csv", "--list-stock"}, "--rig and --list-stock cannot be used together"},
     {"listFixturesWithListStock", {"--list-fixtures", "aura", "--list-stock"},
@@ -365,7 +370,7 @@ TEST(HelpText, namesEveryOptionWithItsRange)
             "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
             "--list-stock", "--list-fixtures [TEXT]", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
             "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--label-layout LAYOUT", "--patch-sheet FILE.pdf",
-            "--save-rig FILE.csv", "--rdm-report FILE.csv"})
+            "--patch-sheet-types", "--save-rig FILE.csv", "--rdm-report FILE.csv"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 

@@ -97,6 +97,50 @@ TEST(RigCommand, fillsUnknownFootprintsFromTheDefinitionsAndNamesThoseThatDisagr
     EXPECT_NE(tests::readPdf(sheet).text.find(disagreement), std::string::npos);
 }
 
+// The definition file lists its Standard mode's shutter before its dimmer
+// but numbers the dimmer first.
+TEST(RigCommand, patchSheetTypesAddsAPagePerTypeUsedAndOneForFixturesWithout)
+{
+    tests::TempDir dir;
+    const std::filesystem::path rigFile = dir.path() / "rig.csv";
+    writeFile(rigFile,
+        "Fixture,Maker,Type,Address,Channels,Mode\n"
+        "11,Acme,Beam 7,1,,Standard\n"
+        "12,Acme,Beam 7,21,10,Extended\n"
+        "13,,Unknown,41,,\n"
+        "14,Acme,Beam 7,61,,Standard\n");
+    for (const bool types : {false, true}) {
+        SCOPED_TRACE(types);
+        const std::filesystem::path sheet = dir.path() / "patch.pdf";
+        const Outcome outcome = run({.rigFile = rigFile,
+            .patchSheet = sheet,
+            .patchSheetTypes = types,
+            .packageFixtures = FIXTURES_DATA_DIR "/system",
+            .ownFixtures = dir.path() / "Fixtures"});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        const tests::RenderedPdf pdf = tests::readPdf(sheet);
+        ASSERT_EQ(tests::pdfPageCount(pdf.info), types ? 4 : 1);
+        if (!types)
+            continue;
+        std::vector<std::string> pages;
+        std::stringstream in(pdf.text);
+        for (std::string page; std::getline(in, page, '\f');)
+            pages.push_back(page);
+        ASSERT_GE(pages.size(), 4u);
+        const std::vector<std::string> want[] = {
+            {},
+            {"Acme Beam 7, Standard (7 ch)", "2 fixtures: 11, 14", "1 Dimmer IntensityDimmer", "2 Shutter Shutter 0–9 Closed",
+                "7 Control Maintenance 0–199 No function; 200–255 Reset"},
+            {"Acme Beam 7, Extended Mode (10 ch)", "1 fixture: 12", "4 Pan fine PositionPanFine", "6 Tilt fine Tilt (fine)",
+                "10 Zoom BeamZoomBigSmall"},
+            {"Fixtures without a definition", "13 Unknown no definition of \"Unknown\""},
+        };
+        for (std::size_t n = 1; n < 4; ++n)
+            for (const std::string& line : want[n])
+                EXPECT_NE(pages[n].find(line), std::string::npos) << line << '\n' << pages[n];
+    }
+}
+
 TEST(RigCommand, aMissingDefinitionsFolderLeavesTheRigAsItIsAndSaysSo)
 {
     tests::TempDir dir;

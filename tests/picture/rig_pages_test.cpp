@@ -404,6 +404,65 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     }
 }
 
+// Fixture types made for the tests: a definition file's four channels (a
+// preset; a group with its ranges of values; a group's fine byte; a group
+// with a colour and a default), a GDTF type's 16-bit channel, and a fixture
+// without a definition.
+struct TypedRig {
+    rig::Rig rig;
+    fixtures::TypesUsed types;
+};
+
+fixtures::Channel channel(int offset, std::string name)
+{
+    fixtures::Channel c;
+    c.name = std::move(name);
+    c.offsets = {offset};
+    return c;
+}
+
+TypedRig typedRig()
+{
+    TypedRig typed;
+    rig::Fixture spot = fixture("11", "Spot", "Beam 7", 1, 1, 4);
+    spot.maker = "Acme";
+    rig::Fixture other = spot;
+    other.number = "13";
+    other.address = 20;
+    typed.rig.fixtures = {spot, fixture("12", "Wash", "Spiider", 1, 10, 2), other, fixture("14", "", "Aura", 1, 30, 14)};
+
+    auto beam = std::make_shared<fixtures::Definition>();
+    beam->maker = "Acme";
+    beam->model = "Beam 7";
+    beam->source = "/defs/Acme-Beam-7.qxf";
+    fixtures::Mode& standard = beam->modes.emplace_back(fixtures::Mode{"Standard", 4, {}});
+    standard.channels = {channel(1, "Dimmer"), channel(2, "Shutter"), channel(3, "Tilt fine"), channel(4, "Red")};
+    standard.channels[0].preset = "IntensityDimmer";
+    standard.channels[1].group = "Shutter";
+    standard.channels[1].capabilities = {{0, 9, "ShutterClose", "", "Closed"}, {10, 19, "ShutterOpen", "", "Open"},
+        {20, 255, "StrobeSlowToFast", "", ""}};
+    standard.channels[2].group = "Tilt";
+    standard.channels[2].fine = true;
+    standard.channels[3].group = "Intensity";
+    standard.channels[3].colour = "Red";
+    standard.channels[3].defaultValue = 0;
+
+    auto spiider = std::make_shared<fixtures::Definition>();
+    spiider->maker = "Robe";
+    spiider->model = "Spiider";
+    spiider->source = "show.mvr";
+    fixtures::Mode& first = spiider->modes.emplace_back(fixtures::Mode{"Mode 1", 2, {}});
+    first.channels = {channel(1, "Pan")};
+    first.channels[0].attribute = "Pan";
+    first.channels[0].offsets = {1, 2};
+    first.channels[0].defaultValue = 32768;
+    first.channels[0].highlight = 65535;
+
+    typed.types.types = {{beam, &beam->modes[0], {0, 2}}, {spiider, &spiider->modes[0], {1}}};
+    typed.types.without = {{3, "no definition of \"Aura\""}};
+    return typed;
+}
+
 // Every word on the page, heads, bar numbers, rows, notes and problems, is
 // set at 9 pt at least: poppler's box of a word is the face's ascent and
 // descent (1.117 of its size for Liberation Sans), 10.05 pt at 9 pt.
@@ -413,7 +472,8 @@ TEST(PatchSheet, noTextIsSmallerThanNinePoints)
     const std::filesystem::path pdf = dir.path() / "patch.pdf";
     rig::Rig rig = mixedRig();
     rig.fixtures.push_back(profiled("20", 300, "9-way 10 ON"));  // a profile note under its row
-    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
+    const TypedRig typed = typedRig();  // and the pages of types: their fixtures are among the first four
+    picture::writePatchSheetPdf(pdf, rig, rig::viewRig(rig), picture::PatchPaper::A4, kTitle, &typed.types);
     const std::string boxes = tests::runCommand("pdftotext -bbox '" + pdf.string() + "' -").output;
     const std::regex wordBox("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
     int words = 0;
@@ -500,6 +560,84 @@ TEST(PatchSheet, theLastChannelOfAFixtureNotPlacedIsNoneAndNothingOverflows)
     for (const char* line : lines)
         EXPECT_TRUE(hasLine(page, line)) << line << '\n' << page;
     EXPECT_EQ(page.find("-2147"), std::string::npos) << page;
+}
+
+struct SheetPages {
+    int count;                       // as pdfinfo says
+    std::vector<std::string> pages;  // as pdftotext reads them
+};
+
+// The patch sheet of a rig with its types' pages, on A4.
+SheetPages typedSheet(const TypedRig& typed)
+{
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    picture::writePatchSheetPdf(pdf, typed.rig, rig::viewRig(typed.rig), picture::PatchPaper::A4, kTitle, &typed.types);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf);
+    return {tests::pdfPageCount(rendered.info), pagesOf(rendered.text)};
+}
+
+TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
+{
+    const SheetPages sheet = typedSheet(typedRig());
+    ASSERT_EQ(sheet.count, 4);
+    const std::vector<std::string>& pages = sheet.pages;
+    ASSERT_GE(pages.size(), 4u);
+    struct Page {
+        std::vector<std::string> lines;  // patterns of whole lines, in order
+    };
+    const Page want[] = {
+        {{"show.csv page 1 of 4", "2026-12-17 Universe 1", "001 004 11 Spot Beam 7 4 .*"}},
+        {{"show.csv page 2 of 4", "2026-12-17 Acme Beam 7", "Acme Beam 7, Standard \\(4 ch\\)",
+            "2 fixtures: 11 \"Spot\", 13 \"Spot\"", "Definition: /defs/Acme-Beam-7.qxf", "Ch Channel Does Values",
+            "1 Dimmer IntensityDimmer", "2 Shutter Shutter 0–9 Closed; 10–19 Open; 20–255 StrobeSlowToFast",
+            "3 Tilt fine Tilt \\(fine\\)", "4 Red Intensity, Red default 0"}},
+        {{"show.csv page 3 of 4", "2026-12-17 Robe Spiider", "Robe Spiider, Mode 1 \\(2 ch\\)",
+            "1 fixture: 12 \"Wash\"", "Definition: show.mvr", "1/2 Pan Pan default 32768; highlight 65535"}},
+        {{"show.csv page 4 of 4", "2026-12-17 Fixtures without a definition", "Fixtures without a definition",
+            "1 fixture: 14", "Fixture Type Why", "14 Aura no definition of \"Aura\""}},
+    };
+    for (std::size_t n = 0; n < std::size(want); ++n) {
+        SCOPED_TRACE(n + 1);
+        std::size_t after = 0;
+        for (const std::string& line : want[n].lines) {
+            std::smatch found;
+            const std::string rest = pages[n].substr(after);
+            ASSERT_TRUE(std::regex_search(rest, found, std::regex("(^|\n) ?" + line + " ?(\n|$)")))
+                << line << '\n' << pages[n];
+            after += static_cast<std::size_t>(found.position(0) + found.length(0)) - 1;
+        }
+    }
+}
+
+// A mode of 70 channels: 51 rows of 13 pt fit under the page's head, the
+// type's 24 pt heading, its two lines and the table's heading (732 - 24 -
+// 2 x 10.3 - 10 - 13 = 664 pt), the rest go on over the next page under the
+// heading again.
+TEST(PatchSheet, aTypeLongerThanAPageGoesOnOverTheNext)
+{
+    TypedRig typed = typedRig();
+    auto big = std::make_shared<fixtures::Definition>();
+    big->maker = "Acme";
+    big->model = "Big";
+    fixtures::Mode& mode = big->modes.emplace_back(fixtures::Mode{"All", 70, {}});
+    for (int n = 1; n <= 70; ++n)
+        mode.channels.push_back(channel(n, "Part " + std::to_string(n)));
+    typed.types = {{{big, &mode, {0}}}, {}};
+    const SheetPages sheet = typedSheet(typed);
+    ASSERT_EQ(sheet.count, 3);
+    const std::vector<std::string>& pages = sheet.pages;
+    ASSERT_GE(pages.size(), 3u);
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(n);
+        const std::string row = std::to_string(n) + " Part " + std::to_string(n);
+        EXPECT_EQ(hasLine(pages[1], row), n <= 51);
+        EXPECT_EQ(hasLine(pages[2], row), n > 51);
+    }
+    EXPECT_TRUE(hasLine(pages[2], "Acme Big, All \\(70 ch\\) \\(continued\\)")) << pages[2];
+    EXPECT_TRUE(hasLine(pages[2], "Ch Channel Does Values")) << pages[2];
+    EXPECT_TRUE(hasLine(pages[2], "2026-12-17 Acme Big")) << pages[2];
+    EXPECT_NE(pages[2].find("page 3 of 3"), std::string::npos) << pages[2];
 }
 
 TEST(PatchSheet, letterPaper)

@@ -11,6 +11,7 @@
 #include "window/rig/universe_bars.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
@@ -374,6 +375,35 @@ TEST_F(RigWindowTest, showsEachFixturesDefinitionAndFillsAndChecksFootprintsFrom
     EXPECT_EQ(cell(2, window::RigModel::Channels), "7");
     EXPECT_TRUE(rig.status->text().contains("Fixture 3: footprint unknown: takes the 7 channels of Acme Beam 7 Standard"))
         << rig.status->text().toStdString();
+}
+
+// A definition chosen from a search is held without its channels; its page
+// lists them all the same.
+TEST_F(RigWindowTest, pagePerTypeAddsEachTypesChannelsToThePatchSheet)
+{
+    packageFixtures = FIXTURES_DATA_DIR "/system";
+    tests::writeFile(path("show.csv"), "Fixture,Type,Address,Channels,Mode\n1,Spot,1,16,\n2,Spot,21,16,\n");
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    const std::vector<fixtures::Hit> hits = rig.model().library()->search("beam extended");
+    ASSERT_EQ(hits.size(), 1u);
+    rig.model().chooseDefinition(1, hits[0]);
+    pdfPath = path("patch.pdf");
+    rig.patchSheetButton->click();
+    EXPECT_EQ(tests::pdfPageCount(tests::readPdf(path("patch.pdf")).info), 1);
+
+    rig.typePagesBox->setChecked(true);
+    rig.patchSheetButton->click();
+    const tests::RenderedPdf pdf = tests::readPdf(path("patch.pdf"));
+    ASSERT_EQ(tests::pdfPageCount(pdf.info), 3);
+    const std::size_t type = pdf.text.find("Acme Beam 7, Extended Mode (10 ch)");
+    const std::size_t without = pdf.text.find("Fixtures without a definition");
+    ASSERT_NE(type, std::string::npos) << pdf.text;
+    ASSERT_NE(without, std::string::npos) << pdf.text;
+    const std::string typePage = pdf.text.substr(type, without - type);
+    for (const char* line : {"1 fixture: 2", "1 Dimmer IntensityDimmer", "10 Zoom BeamZoomBigSmall"})
+        EXPECT_NE(typePage.find(line), std::string::npos) << line << '\n' << typePage;
+    EXPECT_NE(pdf.text.find("1 Spot no definition of \"Spot\"", without), std::string::npos) << pdf.text;
 }
 
 TEST_F(RigWindowTest, theTypeCellSearchesTheLibraryAndChoosingSetsMakerTypeModeAndFootprint)

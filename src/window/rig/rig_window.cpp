@@ -2,6 +2,7 @@
 
 #include "exports/save_back.h"
 #include "fixtures/matching.h"
+#include "fixtures/types_used.h"
 #include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
@@ -26,6 +27,7 @@
 #include "window/rig/universe_bars.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -177,6 +179,10 @@ void RigWindow::buildControls()
              removeButton, undoButton, redoButton, printButton, patchSheetButton, profilesButton, typeColourButton,
              rdmButton})
         buttons->addWidget(b);
+    typePagesBox = new QCheckBox(QStringLiteral("Page per type"), this);
+    typePagesBox->setToolTip(QStringLiteral(
+        "Add a page per fixture type to the patch sheet: its mode's channels in order and what each does"));
+    buttons->insertWidget(buttons->indexOf(patchSheetButton) + 1, typePagesBox);
     buttons->addStretch();
 
     bars = new UniverseBars;
@@ -510,9 +516,12 @@ void RigWindow::patchSheet()
     const std::optional<std::filesystem::path> path = environment_.choosePdfPath(this, proposed);
     if (!path)
         return;
+    const std::optional<fixtures::TypesUsed> types = typePagesBox->isChecked() && model_->library()
+        ? std::optional(fixtures::typesUsed(*model_->library(), model_->matches()))
+        : std::nullopt;
     picture::writePatchSheetPdf(*path, model_->rig(), model_->view(),
         stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
-        {.title = documentName()});
+        {.title = documentName()}, types ? &*types : nullptr);
     lastAction_ = QStringLiteral("Patch sheet saved to %1").arg(QString::fromStdString(path->string()));
     refreshViews();
 }

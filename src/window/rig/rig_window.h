@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -137,6 +138,7 @@ public:
     QPushButton* removeButton;
     QPushButton* printButton;
     QPushButton* patchSheetButton;
+    QCheckBox* typePagesBox;  // the patch sheet with a page per fixture type
     QPushButton* profilesButton;
     QPushButton* typeColourButton;
     QPushButton* rdmButton;
