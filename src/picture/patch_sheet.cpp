@@ -63,11 +63,16 @@ constexpr std::array<TableColumn, 9> kColumns{{
 }};
 // The channels of a type, and the fixtures without one.
 constexpr std::array<TableColumn, 4> kChannelColumns{{
-    {"Ch", 0.07},
+    {"Ch", 0.06},
     {"Channel", 0.22},
-    {"Does", 0.25},
-    {"Values", 0.46},
+    {"Does", 0.20},
+    {"Values", 0.52},
 }};
+// The fixtures of a type, kFixturesPerRow a row.
+constexpr std::array<TableColumn, 1> kFixtureListColumns{{{"", 1.0}}};
+constexpr std::size_t kFixturesPerRow = 50;
+// A cell is cut to about this many lines, so that no row is taller than a page.
+constexpr int kMostLinesPerCell = 40;
 constexpr std::array<TableColumn, 3> kWithoutColumns{{
     {"Fixture", 0.30},
     {"Type", 0.25},
@@ -129,19 +134,28 @@ QString channelDoes(const fixtures::Channel& channel)
 }
 
 // Its ranges of values and what each does, then its default and highlight:
-// "0–9 Closed; 10–19 Open; default 10".
-QString channelValues(const fixtures::Channel& channel)
+// "0–9 Closed; 10–19 Open; default 10"; kRangesPerPart ranges a part, so
+// that a wheel of many slots takes several rows, none taller than a page.
+constexpr std::size_t kRangesPerPart = 16;
+std::vector<QString> channelValues(const fixtures::Channel& channel)
 {
-    std::string values;
-    const auto add = [&](const std::string& part) { values += (values.empty() ? "" : "; ") + part; };
-    for (const fixtures::Capability& range : channel.capabilities)
+    std::vector<std::string> parts(1);
+    const auto add = [&](const std::string& value) { parts.back() += (parts.back().empty() ? "" : "; ") + value; };
+    for (std::size_t i = 0; i < channel.capabilities.size(); ++i) {
+        if (i > 0 && i % kRangesPerPart == 0)
+            parts.emplace_back();
+        const fixtures::Capability& range = channel.capabilities[i];
         add(std::to_string(range.min) + "\u2013" + std::to_string(range.max) + ' '
             + (range.text.empty() ? range.preset : range.text));
+    }
     if (channel.defaultValue)
         add("default " + std::to_string(*channel.defaultValue));
     if (channel.highlight)
         add("highlight " + std::to_string(*channel.highlight));
-    return platform::textFromBytes(values);
+    std::vector<QString> texts;
+    for (const std::string& part : parts)
+        texts.push_back(platform::textFromBytes(part));
+    return texts;
 }
 
 // What a page's head names on the right: the universes it shows, or what else it holds.
@@ -497,15 +511,23 @@ private:
         y_ += kRowHeight;
     }
 
-    // A row of cells, the last wrapped to its width and the others cut to
-    // theirs; under the heading row again on a page of its own where it does
-    // not fit on this one.
+    // A row of cells, each wrapped to its column, a thin rule under it
+    // where ruled; under the heading row again on a page of its own where it
+    // does not fit on this one.
     void paintTextRow(std::span<const TableColumn> columns, const std::vector<QString>& cells, const QString& subject,
-        const QString& continued)
+        const QString& continued, bool ruled = true)
     {
         const std::vector<double> edges = columnEdges(columns);
-        const double lastWidth = edges.back() - edges[columns.size() - 1];
-        const double height = std::max(kRowHeight, wrappedHeight(cells.back(), lastWidth) + 2);
+        const auto cellBox = [&](std::size_t c, double height) {
+            return QRectF(edges[c], y_, edges[c + 1] - edges[c] - 3, height);
+        };
+        std::vector<QString> texts;
+        double height = kRowHeight;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const double width = cellBox(c, 0).width();
+            texts.push_back(bodyMetrics_.elidedText(cells[c], Qt::ElideRight, kMostLinesPerCell * width));
+            height = std::max(height, wrappedHeight(texts.back(), width) + 2);
+        }
         if (y_ + height > area_.bottom()) {
             newPage(subject);
             if (drawing_) {
@@ -519,46 +541,54 @@ private:
         if (drawing_) {
             painter_.setPen(Qt::black);
             painter_.setFont(body_);
-            for (std::size_t c = 0; c + 1 < columns.size(); ++c)
-                painter_.drawText(QPointF(edges[c], y_ + bodyAscent_),
-                    bodyMetrics_.elidedText(cells[c], Qt::ElideRight, edges[c + 1] - edges[c] - 3));
-            painter_.drawText(QRectF(edges[columns.size() - 1], y_, lastWidth, height),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cells.back());
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                painter_.drawText(cellBox(c, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts[c]);
+            painter_.setPen(QPen(kGrid, 0.3));
+            if (ruled)
+                painter_.drawLine(QPointF(area_.left(), y_ + height - 1), QPointF(area_.right(), y_ + height - 1));
         }
         y_ += height;
     }
 
-    // The fixtures' references: "3 fixtures: 11 "Spot", 12, 14 "Wash"".
-    QString fixturesText(const std::vector<std::size_t>& fixtures) const
+    // The fixtures' references, kFixturesPerRow a row: "3 fixtures: 11 "Spot", 12, 14 "Wash"".
+    void paintFixtureList(const std::vector<std::size_t>& fixtures, const QString& subject, const QString& continued)
     {
         std::string text = types::counted(fixtures.size(), "fixture", "fixtures") + ":";
-        for (std::size_t i = 0; i < fixtures.size(); ++i)
-            text += (i == 0 ? " " : ", ") + view_.fixtures.at(fixtures[i]).reference;
-        return platform::textFromBytes(text);
+        for (std::size_t i = 0; i < fixtures.size(); ++i) {
+            if (i > 0 && i % kFixturesPerRow == 0) {
+                paintTextRow(kFixtureListColumns, {platform::textFromBytes(text)}, subject, continued, false);
+                text.clear();
+            }
+            text += (i % kFixturesPerRow == 0 ? (i == 0 ? " " : "") : ", ") + view_.fixtures.at(fixtures[i]).reference;
+        }
+        paintTextRow(kFixtureListColumns, {platform::textFromBytes(text)}, subject, continued, false);
     }
 
     void paintType(const fixtures::TypeUsed& type)
     {
         const QString name = platform::textFromBytes(fixtures::definitionName(*type.definition));
         const QString heading = name + QStringLiteral(", ") + platform::textFromBytes(fixtures::modeLabel(*type.mode));
-        beginSection(name, heading,
-            fixturesText(type.fixtures) + QStringLiteral("\nDefinition: ")
-                + platform::textFromBytes(type.definition->source));
+        beginSection(name, heading, QStringLiteral("Definition: ") + platform::textFromBytes(type.definition->source));
+        paintFixtureList(type.fixtures, name, heading);
+        y_ += kBarGap;
         paintHeadingRow(kChannelColumns);
-        for (const fixtures::Channel& channel : type.mode->channels)
-            paintTextRow(kChannelColumns,
-                {channelNumbers(channel), platform::textFromBytes(channel.name), channelDoes(channel),
-                    channelValues(channel)},
-                name, heading);
+        for (const fixtures::Channel& channel : type.mode->channels) {
+            const std::vector<QString> values = channelValues(channel);
+            for (std::size_t part = 0; part < values.size(); ++part)
+                paintTextRow(kChannelColumns,
+                    part == 0 ? std::vector<QString>{channelNumbers(channel), platform::textFromBytes(channel.name),
+                                    channelDoes(channel), values[part]}
+                              : std::vector<QString>{{}, {}, {}, values[part]},
+                    name, heading, part + 1 == values.size());
+        }
     }
 
     void paintWithout()
     {
         const QString heading = QStringLiteral("Fixtures without a definition");
-        std::vector<std::size_t> fixtures;
-        for (const fixtures::FixtureWithoutType& without : types_->without)
-            fixtures.push_back(without.fixture);
-        beginSection(heading, heading, fixturesText(fixtures));
+        beginSection(heading, heading,
+            QString::fromStdString(types::counted(types_->without.size(), "fixture has", "fixtures have"))
+                + QStringLiteral(" no definition"));
         paintHeadingRow(kWithoutColumns);
         for (const fixtures::FixtureWithoutType& without : types_->without) {
             const rig::Fixture& fixture = rig_.fixtures.at(without.fixture);

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 // A rig's labels and its patch sheet as PDF, read back through poppler.
@@ -589,13 +591,13 @@ TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
     const Page want[] = {
         {{"show.csv page 1 of 4", "2026-12-17 Universe 1", "001 004 11 Spot Beam 7 4 .*"}},
         {{"show.csv page 2 of 4", "2026-12-17 Acme Beam 7", "Acme Beam 7, Standard \\(4 ch\\)",
-            "2 fixtures: 11 \"Spot\", 13 \"Spot\"", "Definition: /defs/Acme-Beam-7.qxf", "Ch Channel Does Values",
+            "Definition: /defs/Acme-Beam-7.qxf", "2 fixtures: 11 \"Spot\", 13 \"Spot\"", "Ch Channel Does Values",
             "1 Dimmer IntensityDimmer", "2 Shutter Shutter 0–9 Closed; 10–19 Open; 20–255 StrobeSlowToFast",
             "3 Tilt fine Tilt \\(fine\\)", "4 Red Intensity, Red default 0"}},
         {{"show.csv page 3 of 4", "2026-12-17 Robe Spiider", "Robe Spiider, Mode 1 \\(2 ch\\)",
-            "1 fixture: 12 \"Wash\"", "Definition: show.mvr", "1/2 Pan Pan default 32768; highlight 65535"}},
+            "Definition: show.mvr", "1 fixture: 12 \"Wash\"", "1/2 Pan Pan default 32768; highlight 65535"}},
         {{"show.csv page 4 of 4", "2026-12-17 Fixtures without a definition", "Fixtures without a definition",
-            "1 fixture: 14", "Fixture Type Why", "14 Aura no definition of \"Aura\""}},
+            "1 fixture has no definition", "Fixture Type Why", "14 Aura no definition of \"Aura\""}},
     };
     for (std::size_t n = 0; n < std::size(want); ++n) {
         SCOPED_TRACE(n + 1);
@@ -610,10 +612,11 @@ TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
     }
 }
 
-// A mode of 70 channels: 51 rows of 13 pt fit under the page's head, the
-// type's 24 pt heading, its two lines and the table's heading (732 - 24 -
-// 2 x 10.3 - 10 - 13 = 664 pt), the rest go on over the next page under the
-// heading again.
+// A mode of 70 channels: 50 rows of 13 pt fit under the page's head, the
+// type's 24 pt heading, its definition's line (10.3 pt and 10 below), the
+// row of its fixtures (13 pt and 10 below) and the table's heading (732 -
+// 24 - 20.3 - 23 - 13 = 651.7 pt); the rest go on over the next page under
+// the heading again.
 TEST(PatchSheet, aTypeLongerThanAPageGoesOnOverTheNext)
 {
     TypedRig typed = typedRig();
@@ -631,13 +634,58 @@ TEST(PatchSheet, aTypeLongerThanAPageGoesOnOverTheNext)
     for (int n = 1; n <= 70; ++n) {
         SCOPED_TRACE(n);
         const std::string row = std::to_string(n) + " Part " + std::to_string(n);
-        EXPECT_EQ(hasLine(pages[1], row), n <= 51);
-        EXPECT_EQ(hasLine(pages[2], row), n > 51);
+        EXPECT_EQ(hasLine(pages[1], row), n <= 50);
+        EXPECT_EQ(hasLine(pages[2], row), n > 50);
     }
     EXPECT_TRUE(hasLine(pages[2], "Acme Big, All \\(70 ch\\) \\(continued\\)")) << pages[2];
     EXPECT_TRUE(hasLine(pages[2], "Ch Channel Does Values")) << pages[2];
     EXPECT_TRUE(hasLine(pages[2], "2026-12-17 Acme Big")) << pages[2];
     EXPECT_NE(pages[2].find("page 3 of 3"), std::string::npos) << pages[2];
+}
+
+// A type of 200 fixtures with long names and a channel of 100 ranges, each
+// list longer than a page: its fixtures and ranges are split into rows that
+// each fit on a page, and every one is printed within the bottom margin.
+TEST(PatchSheet, aLongListOfFixturesOrRangesTakesRowsThatStayOnThePage)
+{
+    TypedRig typed;
+    auto wheel = std::make_shared<fixtures::Definition>();
+    wheel->maker = "Acme";
+    wheel->model = "Wheel";
+    fixtures::Mode& mode = wheel->modes.emplace_back(fixtures::Mode{"Slots", 4, {}});
+    for (int n = 1; n <= 4; ++n)
+        mode.channels.push_back(channel(n, "Wheel " + std::to_string(n)));
+    for (int slot = 0; slot < 100; ++slot)
+        mode.channels[1].capabilities.push_back(
+            {2 * slot, 2 * slot + 1, "", "", "Slot S" + std::to_string(slot) + " of a long wheel of colours and gobos"});
+    fixtures::TypeUsed used{wheel, &mode, {}};
+    for (int i = 0; i < 200; ++i) {
+        typed.rig.fixtures.push_back(
+            fixture("N" + std::to_string(i), "Moving head on the upstage left truss", "Wheel", 1, 1 + 2 * i, 2));
+        used.fixtures.push_back(static_cast<std::size_t>(i));
+    }
+    typed.types.types = {used};
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    picture::writePatchSheetPdf(pdf, typed.rig, rig::viewRig(typed.rig), picture::PatchPaper::A4, kTitle, &typed.types);
+    const std::string boxes = tests::runCommand("pdftotext -bbox '" + pdf.string() + "' -").output;
+    const std::regex wordBox("yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::map<std::string, int> fixturesSeen;
+    std::set<std::string> slotsSeen;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox); it != std::sregex_iterator(); ++it) {
+        const std::string word = (*it)[2];
+        EXPECT_LE(std::stod((*it)[1]), 842 - 36 + 0.5) << word;
+        std::smatch numbered;
+        if (std::regex_match(word, std::regex("N[0-9]+")))
+            ++fixturesSeen[word];
+        if (std::regex_match(word, numbered, std::regex("S[0-9]+")))
+            slotsSeen.insert(word);
+    }
+    EXPECT_EQ(fixturesSeen.size(), 200u);
+    for (const auto& [number, times] : fixturesSeen)
+        EXPECT_EQ(times, 2) << number;  // in the table of universe 1 and in the type's list
+    EXPECT_EQ(slotsSeen.size(), 100u);
+    EXPECT_GT(tests::pdfPageCount(tests::readPdf(pdf).info), 2);
 }
 
 TEST(PatchSheet, letterPaper)
