@@ -612,6 +612,19 @@ TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
     }
 }
 
+// Acme's model with one mode of channels named "prefix 1", "prefix 2", ...
+std::shared_ptr<fixtures::Definition> oneModeDefinition(
+    std::string model, std::string modeName, int channels, const std::string& prefix)
+{
+    auto definition = std::make_shared<fixtures::Definition>();
+    definition->maker = "Acme";
+    definition->model = std::move(model);
+    fixtures::Mode& mode = definition->modes.emplace_back(fixtures::Mode{std::move(modeName), channels, {}});
+    for (int n = 1; n <= channels; ++n)
+        mode.channels.push_back(channel(n, prefix + ' ' + std::to_string(n)));
+    return definition;
+}
+
 // A mode of 70 channels: 50 rows of 13 pt fit under the page's head, the
 // type's 24 pt heading, its definition's line (10.3 pt and 10 below), the
 // row of its fixtures (13 pt and 10 below) and the table's heading (732 -
@@ -620,13 +633,8 @@ TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
 TEST(PatchSheet, aTypeLongerThanAPageGoesOnOverTheNext)
 {
     TypedRig typed = typedRig();
-    auto big = std::make_shared<fixtures::Definition>();
-    big->maker = "Acme";
-    big->model = "Big";
-    fixtures::Mode& mode = big->modes.emplace_back(fixtures::Mode{"All", 70, {}});
-    for (int n = 1; n <= 70; ++n)
-        mode.channels.push_back(channel(n, "Part " + std::to_string(n)));
-    typed.types = {{{big, &mode, {0}}}, {}};
+    const auto big = oneModeDefinition("Big", "All", 70, "Part");
+    typed.types = {{{big, &big->modes[0], {0}}}, {}};
     const SheetPages sheet = typedSheet(typed);
     ASSERT_EQ(sheet.count, 3);
     const std::vector<std::string>& pages = sheet.pages;
@@ -649,12 +657,8 @@ TEST(PatchSheet, aTypeLongerThanAPageGoesOnOverTheNext)
 TEST(PatchSheet, aLongListOfFixturesOrRangesTakesRowsThatStayOnThePage)
 {
     TypedRig typed;
-    auto wheel = std::make_shared<fixtures::Definition>();
-    wheel->maker = "Acme";
-    wheel->model = "Wheel";
-    fixtures::Mode& mode = wheel->modes.emplace_back(fixtures::Mode{"Slots", 4, {}});
-    for (int n = 1; n <= 4; ++n)
-        mode.channels.push_back(channel(n, "Wheel " + std::to_string(n)));
+    const auto wheel = oneModeDefinition("Wheel", "Slots", 4, "Wheel");
+    fixtures::Mode& mode = wheel->modes[0];
     for (int slot = 0; slot < 100; ++slot)
         mode.channels[1].capabilities.push_back(
             {2 * slot, 2 * slot + 1, "", "", "Slot S" + std::to_string(slot) + " of a long wheel of colours and gobos"});
