@@ -68,16 +68,16 @@ constexpr std::array<TableColumn, 4> kChannelColumns{{
     {"Does", 0.20},
     {"Values", 0.52},
 }};
-// The fixtures of a type, kFixturesPerRow a row.
-constexpr std::array<TableColumn, 1> kFixtureListColumns{{{"", 1.0}}};
-constexpr std::size_t kFixturesPerRow = 50;
-// A cell is cut to about this many lines, so that no row is taller than a page.
-constexpr int kMostLinesPerCell = 40;
 constexpr std::array<TableColumn, 3> kWithoutColumns{{
     {"Fixture", 0.30},
     {"Type", 0.25},
     {"Why", 0.45},
 }};
+// The fixtures of a type, kFixturesPerRow a row.
+constexpr std::array<TableColumn, 1> kFixtureListColumns{{{"", 1.0}}};
+constexpr std::size_t kFixturesPerRow = 50;
+// A cell is cut to about this many lines, so that no row is taller than a page.
+constexpr int kMostLinesPerCell = 40;
 
 // A font of the given size in points on a painter scaled to points: the
 // device's own resolution would scale it a second time.
