@@ -211,6 +211,35 @@ void BM_PatchSheetPdf(benchmark::State& state)
 }
 BENCHMARK(BM_PatchSheetPdf)->Unit(benchmark::kMillisecond);
 
+// The big rig's patch sheet with the pages of 25 types, each of 30 channels
+// of 20 ranges, the rig's fixtures shared among them.
+void BM_PatchSheetPdfWithTypePages(benchmark::State& state)
+{
+    constexpr std::size_t kTypes = 25;
+    fixtures::TypesUsed types;
+    for (std::size_t t = 0; t < kTypes; ++t) {
+        auto definition = std::make_shared<fixtures::Definition>();
+        definition->maker = "Maker";
+        definition->model = "Model " + std::to_string(t);
+        fixtures::Mode& mode = definition->modes.emplace_back(fixtures::Mode{"Standard", 30, {}});
+        for (int c = 1; c <= 30; ++c) {
+            fixtures::Channel& channel = mode.channels.emplace_back();
+            channel.name = "Channel " + std::to_string(c);
+            channel.group = "Effect";
+            channel.offsets = {c};
+            for (int r = 0; r < 20; ++r)
+                channel.capabilities.push_back({r * 12, r * 12 + 11, "", "", "Effect " + std::to_string(r) + " slow to fast"});
+        }
+        types.types.push_back({definition, &definition->modes[0], {}});
+    }
+    for (std::size_t i = 0; i < bigRig().fixtures.size(); ++i)
+        types.types[i % kTypes].fixtures.push_back(i);
+    const rig::RigView view = rig::viewRig(bigRig());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::patchSheetPdf(bigRig(), view, picture::PatchPaper::A4, kTitle, &types));
+}
+BENCHMARK(BM_PatchSheetPdfWithTypePages)->Unit(benchmark::kMillisecond);
+
 // n fixtures numbered 1 .. n, all at universe 1, address 1, one channel: one
 // problem names every one of them, and every row of the patch sheet carries it.
 rig::Rig oneChannelRig(std::int64_t n)
