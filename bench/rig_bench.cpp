@@ -228,7 +228,8 @@ void BM_PatchSheetPdfWithTypePages(benchmark::State& state)
             channel.group = "Effect";
             channel.offsets = {c};
             for (int r = 0; r < 20; ++r)
-                channel.capabilities.push_back({r * 12, r * 12 + 11, "", "", "Effect " + std::to_string(r) + " slow to fast"});
+                channel.capabilities.push_back(
+                    {r * 12, r * 12 + 11, "", "", "Effect " + std::to_string(r) + " slow to fast"});
         }
         types.types.push_back({definition, &definition->modes[0], {}});
     }

@@ -484,7 +484,8 @@ private:
 
     double wrappedHeight(const QString& text, double width) const
     {
-        return bodyMetrics_.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+        return bodyMetrics_
+            .boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
             .height();
     }
 
@@ -518,9 +519,8 @@ private:
         const QString& continued, bool ruled = true)
     {
         const std::vector<double> edges = columnEdges(columns);
-        const auto cellBox = [&](std::size_t c, double height) {
-            return QRectF(edges[c], y_, edges[c + 1] - edges[c] - 3, height);
-        };
+        const auto cellBox
+            = [&](std::size_t c, double height) { return QRectF(edges[c], y_, edges[c + 1] - edges[c] - 3, height); };
         std::vector<QString> texts;
         double height = kRowHeight;
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -577,7 +577,7 @@ private:
             for (std::size_t part = 0; part < values.size(); ++part)
                 paintTextRow(kChannelColumns,
                     part == 0 ? std::vector<QString>{channelNumbers(channel), platform::textFromBytes(channel.name),
-                                    channelDoes(channel), values[part]}
+                        channelDoes(channel), values[part]}
                               : std::vector<QString>{{}, {}, {}, values[part]},
                     name, heading, part + 1 == values.size());
         }

@@ -330,7 +330,8 @@ const RefusedCase kRefused[] = {
         "--sort takes rig, address or fixture, not \"name\""},
     {"rigLabelLayoutUnknown", {"--rig", "r.csv", "--export", "l.pdf", "--label-layout", "big"},
         "--label-layout takes fill or tile, not \"big\""},
-    {"labelLayoutWithoutRig", {"--export", "l.pdf", "--label-layout", "tile"}, "--label-layout is used only with --rig"},
+    {"labelLayoutWithoutRig", {"--export", "l.pdf", "--label-layout", "tile"},
+        "--label-layout is used only with --rig"},
     {"rigPatchSheetNotPdf", {"--rig", "r.csv", "--patch-sheet", "p.csv"},
         "--patch-sheet takes a file name ending in .pdf, not \"p.csv\""},
     {"patchSheetTypesWithoutPatchSheet", {"--rig", "r.csv", "--check", "--patch-sheet-types"},
@@ -362,15 +363,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, namesEveryOptionWithItsRange)
 {
     const std::string help = cli::helpText();
-    for (const char* shown :
-        {"--help", "--version", "--settings FILE", "--export FILE", "--start S", "from 1 to 512 (default 1)",
-            "--channels L", "from 1 to 32 (default 1)", "--count N", "from 1 to 30 (default 10)", "--first P",
-            "from 0 to 250 (default 10)", "--rows R", "from 1 to 10 (default 10)", "--type TYPE",
-            "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
-            "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
-            "--list-stock", "--list-fixtures [TEXT]", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
-            "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--label-layout LAYOUT", "--patch-sheet FILE.pdf",
-            "--patch-sheet-types", "--save-rig FILE.csv", "--rdm-report FILE.csv"})
+    for (const char* shown : {"--help", "--version", "--settings FILE", "--export FILE", "--start S",
+             "from 1 to 512 (default 1)", "--channels L", "from 1 to 32 (default 1)", "--count N",
+             "from 1 to 30 (default 10)", "--first P", "from 0 to 250 (default 10)", "--rows R",
+             "from 1 to 10 (default 10)", "--type TYPE", "spot, pump, valve or none", "--name TEXT",
+             "up to 8 characters (default AD)", "--no-footer", "--stock \"BRAND PART\"", "--sheets N|all",
+             "--start-label K", "--offset X,Y", "each from -10 to 10", "--list-stock", "--list-fixtures [TEXT]",
+             "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
+             "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--label-layout LAYOUT",
+             "--patch-sheet FILE.pdf", "--patch-sheet-types", "--save-rig FILE.csv", "--rdm-report FILE.csv"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 

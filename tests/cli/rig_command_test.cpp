@@ -129,10 +129,10 @@ TEST(RigCommand, patchSheetTypesAddsAPagePerTypeUsedAndOneForFixturesWithout)
         ASSERT_GE(pages.size(), 4u);
         const std::vector<std::string> want[] = {
             {},
-            {"Acme Beam 7, Standard (7 ch)", "2 fixtures: 11, 14", "1 Dimmer IntensityDimmer", "2 Shutter Shutter 0–9 Closed",
-                "7 Control Maintenance 0–199 No function; 200–255 Reset"},
-            {"Acme Beam 7, Extended Mode (10 ch)", "1 fixture: 12", "4 Pan fine PositionPanFine", "6 Tilt fine Tilt (fine)",
-                "10 Zoom BeamZoomBigSmall"},
+            {"Acme Beam 7, Standard (7 ch)", "2 fixtures: 11, 14", "1 Dimmer IntensityDimmer",
+                "2 Shutter Shutter 0–9 Closed", "7 Control Maintenance 0–199 No function; 200–255 Reset"},
+            {"Acme Beam 7, Extended Mode (10 ch)", "1 fixture: 12", "4 Pan fine PositionPanFine",
+                "6 Tilt fine Tilt (fine)", "10 Zoom BeamZoomBigSmall"},
             {"Fixtures without a definition", "13 Unknown no definition of \"Unknown\""},
         };
         for (std::size_t n = 1; n < 4; ++n)

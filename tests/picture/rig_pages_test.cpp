@@ -431,7 +431,8 @@ TypedRig typedRig()
     rig::Fixture other = spot;
     other.number = "13";
     other.address = 20;
-    typed.rig.fixtures = {spot, fixture("12", "Wash", "Spiider", 1, 10, 2), other, fixture("14", "", "Aura", 1, 30, 14)};
+    typed.rig.fixtures
+        = {spot, fixture("12", "Wash", "Spiider", 1, 10, 2), other, fixture("14", "", "Aura", 1, 30, 14)};
 
     auto beam = std::make_shared<fixtures::Definition>();
     beam->maker = "Acme";
@@ -594,8 +595,8 @@ TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
             "Definition: /defs/Acme-Beam-7.qxf", "2 fixtures: 11 \"Spot\", 13 \"Spot\"", "Ch Channel Does Values",
             "1 Dimmer IntensityDimmer", "2 Shutter Shutter 0–9 Closed; 10–19 Open; 20–255 StrobeSlowToFast",
             "3 Tilt fine Tilt \\(fine\\)", "4 Red Intensity, Red default 0"}},
-        {{"show.csv page 3 of 4", "2026-12-17 Robe Spiider", "Robe Spiider, Mode 1 \\(2 ch\\)",
-            "Definition: show.mvr", "1 fixture: 12 \"Wash\"", "1/2 Pan Pan default 32768; highlight 65535"}},
+        {{"show.csv page 3 of 4", "2026-12-17 Robe Spiider", "Robe Spiider, Mode 1 \\(2 ch\\)", "Definition: show.mvr",
+            "1 fixture: 12 \"Wash\"", "1/2 Pan Pan default 32768; highlight 65535"}},
         {{"show.csv page 4 of 4", "2026-12-17 Fixtures without a definition", "Fixtures without a definition",
             "1 fixture has no definition", "Fixture Type Why", "14 Aura no definition of \"Aura\""}},
     };
@@ -605,8 +606,8 @@ TEST(PatchSheet, aPagePerTypeWithItsChannelsThenTheFixturesWithoutOne)
         for (const std::string& line : want[n].lines) {
             std::smatch found;
             const std::string rest = pages[n].substr(after);
-            ASSERT_TRUE(std::regex_search(rest, found, std::regex("(^|\n) ?" + line + " ?(\n|$)")))
-                << line << '\n' << pages[n];
+            ASSERT_TRUE(std::regex_search(rest, found, std::regex("(^|\n) ?" + line + " ?(\n|$)"))) << line << '\n'
+                                                                                                    << pages[n];
             after += static_cast<std::size_t>(found.position(0) + found.length(0)) - 1;
         }
     }
@@ -660,8 +661,8 @@ TEST(PatchSheet, aLongListOfFixturesOrRangesTakesRowsThatStayOnThePage)
     const auto wheel = oneModeDefinition("Wheel", "Slots", 4, "Wheel");
     fixtures::Mode& mode = wheel->modes[0];
     for (int slot = 0; slot < 100; ++slot)
-        mode.channels[1].capabilities.push_back(
-            {2 * slot, 2 * slot + 1, "", "", "Slot S" + std::to_string(slot) + " of a long wheel of colours and gobos"});
+        mode.channels[1].capabilities.push_back({2 * slot, 2 * slot + 1, "", "",
+            "Slot S" + std::to_string(slot) + " of a long wheel of colours and gobos"});
     fixtures::TypeUsed used{wheel, &mode, {}};
     for (int i = 0; i < 200; ++i) {
         typed.rig.fixtures.push_back(

@@ -520,8 +520,8 @@ void RigWindow::patchSheet()
         ? std::optional(fixtures::typesUsed(*model_->library(), model_->matches()))
         : std::nullopt;
     picture::writePatchSheetPdf(*path, model_->rig(), model_->view(),
-        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
-        {.title = documentName()}, types ? &*types : nullptr);
+        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4, {.title = documentName()},
+        types ? &*types : nullptr);
     lastAction_ = QStringLiteral("Patch sheet saved to %1").arg(QString::fromStdString(path->string()));
     refreshViews();
 }
