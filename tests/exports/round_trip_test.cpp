@@ -79,7 +79,7 @@ std::vector<Source> sources()
 // type as its model.
 std::optional<exports::Definition> knowsAll(const rig::Fixture& fixture)
 {
-    return exports::Definition{"Maker", fixture.type, fixture.mode};
+    return exports::Definition{.maker = "Maker", .model = fixture.type, .mode = fixture.mode};
 }
 
 TEST(RoundTrip, everyImportFormatThroughANewWorkspaceAndSceneReadsBackTheSame)

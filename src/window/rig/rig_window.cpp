@@ -1,5 +1,6 @@
 #include "window/rig/rig_window.h"
 
+#include "exports/library_lookup.h"
 #include "exports/save_back.h"
 #include "fixtures/matching.h"
 #include "imports/patch_file.h"
@@ -378,7 +379,7 @@ bool RigWindow::saveAs()
 
 bool RigWindow::saveBack()
 {
-    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig());
+    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig(), definitions());
     const QString file = QString::fromStdString(plan.path.filename().string());
     QString question;
     if (plan.changedOnDisk)
@@ -401,6 +402,11 @@ bool RigWindow::saveBack()
     return true;
 }
 
+exports::DefinitionLookup RigWindow::definitions() const
+{
+    return model_->library() ? exports::libraryLookup(*model_->library()) : exports::DefinitionLookup();
+}
+
 void RigWindow::exportAs(const char* extension)
 {
     const std::filesystem::path base = file_.value_or(
@@ -410,7 +416,7 @@ void RigWindow::exportAs(const char* extension)
         return;
     const exports::PatchFormat format = std::string_view(extension) == ".mvr" ? exports::PatchFormat::MvrScene
                                                                               : exports::PatchFormat::QlcWorkspace;
-    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format);
+    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format, definitions());
     showStatus(QString::fromStdString(exports::saveReportText(*path, report)));
 }
 

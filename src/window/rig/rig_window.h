@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exports/definition_lookup.h"
 #include "fixtures/library.h"
 #include "sheet/sheet_params.h"
 #include "stock/catalogue.h"
@@ -163,6 +164,8 @@ private:
     std::string documentName() const;
     void showRefusal(const QModelIndex& cell, const QString& reason);
     std::filesystem::path proposedBase() const;  // the rig's file, or where a new rig file is proposed
+    // The definitions of the model's library, for the fixtures a written file gets new.
+    exports::DefinitionLookup definitions() const;
 
     RigWindowEnvironment environment_;
     std::unique_ptr<fixtures::Library> library_;  // before the model, which reads it
