@@ -397,6 +397,34 @@ TEST_F(RigWindowTest, theSaveBackAndTheExportsNameTheLibrarysDefinitions)
         << status;
 }
 
+// An export that names sixty types it has no GDTF file of: the status line
+// keeps every line within reach and leaves the table its room.
+TEST_F(RigWindowTest, aLongReportScrollsInTheStatusLineAndLeavesTheTableItsRoom)
+{
+    std::string rigFile = "Fixture,Type,Universe,Address,Channels\n";
+    for (int i = 1; i <= 60; ++i)
+        rigFile += std::to_string(i) + ",Type " + std::to_string(i) + ",1," + std::to_string(i) + ",1\n";
+    tests::writeFile(path("show.csv"), rigFile);
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    rig.resize(1300, 700);
+    rig.show();
+    QTRY_VERIFY(rig.table->isVisible());
+    const int tableHeight = rig.table->height();
+
+    exportPath = path("show.mvr");
+    rig.exportMvrButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    EXPECT_NE(rig.status->text().indexOf("type \"Type 9\" (1 fixture): no GDTF file"), -1);
+    // The layout settles on the next turn of the event loop.
+    QTRY_VERIFY(rig.status->height() > 60 * rig.status->fontMetrics().lineSpacing());
+    QApplication::processEvents();
+    const int lines10 = 10 * rig.status->fontMetrics().lineSpacing();
+    EXPECT_LE(rig.status->visibleRegion().boundingRect().height(), lines10);
+    EXPECT_GE(rig.table->height(), tableHeight - lines10);
+    EXPECT_LE(rig.height(), 700);
+}
+
 class RigButtonTest : public FormFixture { };
 
 TEST_F(RigButtonTest, theRigButtonHasItsHintAndHandAndOpensTheRigWindow)

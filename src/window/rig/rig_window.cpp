@@ -36,7 +36,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -50,6 +52,7 @@ namespace keys = settings_keys;
 namespace {
 
 constexpr int kBarsMaxHeight = 140;
+constexpr int kStatusMaxLines = 8;  // a longer status scrolls
 
 std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
@@ -230,12 +233,18 @@ void RigWindow::buildControls()
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusArea_ = new QScrollArea(this);
+    statusArea_->setWidget(status);
+    statusArea_->setWidgetResizable(true);
+    statusArea_->setFrameShape(QFrame::NoFrame);
+    statusArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(barsArea_);
     layout->addWidget(table, 1);
-    layout->addWidget(status);
+    layout->addWidget(statusArea_);
     resize(1300, 700);
 }
 
@@ -258,7 +267,7 @@ void RigWindow::refreshViews()
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     for (const std::string& problem : colourProblems_)
         text += QStringLiteral("\nType colours file: ") + QString::fromStdString(problem);
-    status->setText(text);
+    setStatusText(text);
     setWindowTitle(QStringLiteral("Rig - %1%2")
             .arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
 }
@@ -274,7 +283,26 @@ std::string RigWindow::documentName() const
 void RigWindow::showStatus(const QString& text)
 {
     refreshViews();
-    status->setText(text + '\n' + status->text());
+    setStatusText(text + '\n' + status->text());
+}
+
+void RigWindow::setStatusText(const QString& text)
+{
+    status->setText(text);
+    fitStatus();
+}
+
+void RigWindow::fitStatus()
+{
+    const int width = statusArea_->width() - statusArea_->verticalScrollBar()->sizeHint().width();
+    const int wanted = status->heightForWidth(std::max(width, 1));
+    statusArea_->setFixedHeight(std::min(wanted, kStatusMaxLines * status->fontMetrics().lineSpacing()));
+}
+
+void RigWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitStatus();  // the status wraps anew
 }
 
 bool RigWindow::settleUnsaved()

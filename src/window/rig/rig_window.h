@@ -153,6 +153,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
@@ -160,6 +161,9 @@ private:
     bool settleUnsaved();  // false when the user cancels
     void rememberFile(const std::filesystem::path& path);
     void showStatus(const QString& text);
+    void setStatusText(const QString& text);
+    // The status as high as its lines, up to kStatusMaxLines; it scrolls beyond.
+    void fitStatus();
     // The rig file's name, or "New rig" for a rig not saved to a file.
     std::string documentName() const;
     void showRefusal(const QModelIndex& cell, const QString& reason);
@@ -172,6 +176,7 @@ private:
     RigModel* model_;
     RigSortModel* sorted_;
     QScrollArea* barsArea_ = nullptr;
+    QScrollArea* statusArea_ = nullptr;  // holds status
     std::optional<std::filesystem::path> file_;
     std::optional<std::filesystem::path> importedFrom_;  // the other program's file a patch not yet saved came from
     QString lastAction_;                                 // what the last save or export wrote, for the status line
