@@ -36,10 +36,14 @@ const fixtures::Definition* readFromFile(
     return nullptr;
 }
 
-std::optional<Definition> definitionOf(fixtures::Library& library, const fixtures::Match& match)
+Definition definitionOf(fixtures::Library& library, const fixtures::Match& match)
 {
-    if (!match.definition || !match.mode)
-        return std::nullopt;
+    if (!match.definition || !match.mode) {
+        Definition none;
+        none.qlc = false;
+        none.why = fixtures::matchText(match);
+        return none;
+    }
     const fixtures::Definition* qxf = readFromFile(library, match, ".qxf");
     const fixtures::Definition* gdtf = readFromFile(library, match, ".gdtf");
     Definition found{.maker = match.definition->maker, .model = match.definition->model, .mode = match.mode->name};
@@ -51,6 +55,8 @@ std::optional<Definition> definitionOf(fixtures::Library& library, const fixture
                 found.mode = mode.name;
     }
     found.qlc = qxf != nullptr;
+    if (!qxf)
+        found.why = "no QLC+ definition of " + fixtures::definitionName(*match.definition);
     if (gdtf)
         found.gdtfFile = gdtf->source;
     return found;
@@ -61,8 +67,8 @@ std::optional<Definition> definitionOf(fixtures::Library& library, const fixture
 DefinitionLookup libraryLookup(fixtures::Library& library)
 {
     using Key = std::tuple<std::string, std::string, std::string>;
-    auto known = std::make_shared<std::map<Key, std::optional<Definition>>>();
-    return [&library, known](const rig::Fixture& fixture) {
+    auto known = std::make_shared<std::map<Key, Definition>>();
+    return [&library, known](const rig::Fixture& fixture) -> std::optional<Definition> {
         const auto [entry, added] = known->try_emplace(
             Key{fixtures::matchKey(fixture.maker), fixtures::matchKey(fixture.type), fixtures::matchKey(fixture.mode)});
         if (added)

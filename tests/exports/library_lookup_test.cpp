@@ -89,19 +89,24 @@ std::vector<std::vector<QString>> workspaceFixtures(const std::string& bytes)
 
 TEST_F(LibraryLookup, aWorkspaceNamesOnlyTheQlcDefinitionsTheLibraryHolds)
 {
+    rig_.fixtures.push_back(tests::patchFixture("5", "Beam", "Beam 7", "", "", 2, 30, 7));
+    rig_.fixtures.back().maker = "Acme";
     const exports::SavedPatch saved = exports::newWorkspace(rig_, exports::libraryLookup(library_));
     // The spot's GDTF file is found first, but its .qxf of the same mode is
-    // what QLC+ knows; the wash has a GDTF file alone.
+    // what QLC+ knows; the wash has a GDTF file alone; the beam has two modes
+    // and names neither.
     EXPECT_EQ(workspaceFixtures(saved.bytes), (std::vector<std::vector<QString>>{{"Acme", "Par 3", "RGB"},
                                                   {"Maker", "Spot", "Mode 1"}, {"Generic", "Generic", "Standard"},
-                                                  {"Generic", "Generic", ""}}));
+                                                  {"Generic", "Generic", ""}, {"Generic", "Generic", ""}}));
     EXPECT_EQ(saved.report.notes,
         (std::vector<std::string>{
-            "fixture 3 \"Wash A\": no QLC+ definition of \"Wash\" known; written as a generic dimmer",
-            "fixture 4 \"Fog\": no QLC+ definition of \"Hazer 2000\" known; written as a generic dimmer"}));
+            "fixture 3 \"Wash A\": written as a generic dimmer (no QLC+ definition of Maker Wash)",
+            "fixture 4 \"Fog\": written as a generic dimmer (no definition of \"Hazer 2000\")",
+            "fixture 5 \"Beam\": written as a generic dimmer (Acme Beam 7: no mode given: it has Standard, "
+            "Extended Mode)"}));
     // QLC+'s own reading of the file keeps each fixture's place and footprint.
     const rig::PatchImport back = rig::readQlcWorkspace(saved.bytes);
-    ASSERT_EQ(back.rig.fixtures.size(), 4u);
+    ASSERT_EQ(back.rig.fixtures.size(), 5u);
     EXPECT_EQ(back.rig.fixtures[1].universe, 1);
     EXPECT_EQ(back.rig.fixtures[1].address, 10);
     EXPECT_EQ(back.rig.fixtures[1].footprint, 3);

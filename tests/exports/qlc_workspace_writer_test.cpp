@@ -117,7 +117,7 @@ TEST(QlcWorkspaceWriter, savingIntoTheSampleChangesOnlyThePatch)
             notes.end())
             << efx;
     }
-    EXPECT_EQ(notes.back(), "fixture 13 \"Hazer\": no QLC+ definition of \"Hazer 2000\" known; written as a generic dimmer");
+    EXPECT_EQ(notes.back(), "fixture 13 \"Hazer\": written as a generic dimmer (no QLC+ definition of \"Hazer 2000\" known)");
 
     // An independent reading: the DOM of the file as QLC+ would read it.
     QDomDocument dom;
