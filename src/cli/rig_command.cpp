@@ -4,6 +4,7 @@
 #include "cli/output_files.h"
 #include "cli/run.h"
 #include "cli/text_table.h"
+#include "exports/library_lookup.h"
 #include "exports/save_back.h"
 #include "fixtures/matching.h"
 #include "fixtures/types_used.h"
@@ -33,10 +34,11 @@ namespace {
 
 // The rig written where --save-rig says: into the QLC+ workspace or MVR scene
 // it was read from when that is the file, else as the extension says.
-void saveRig(const std::filesystem::path& path, rig::Rig& rig, std::ostream& err)
+void saveRig(const std::filesystem::path& path, rig::Rig& rig, const exports::DefinitionLookup& definitions,
+    std::ostream& err)
 {
     if (exports::canSaveBack(rig) && sameFile(path, rig.source->path)) {
-        const exports::SaveBackPlan plan = exports::planSaveBack(rig);
+        const exports::SaveBackPlan plan = exports::planSaveBack(rig, definitions);
         if (plan.changedOnDisk)
             throw exports::SaveBackError("Cannot save into \"" + path.string()
                 + "\". It has changed since the rig was read from it; nothing was written");
@@ -49,7 +51,7 @@ void saveRig(const std::filesystem::path& path, rig::Rig& rig, std::ostream& err
         rig::writeRigFile(path, rig, platform::ReadOnlyFolder::Refuse);
         return;
     }
-    const exports::SavedPatch saved = exports::newPatchFile(rig, format);
+    const exports::SavedPatch saved = exports::newPatchFile(rig, format, definitions);
     writeOutputFile(path, saved.bytes);
     err << exports::saveReportText(path, saved.report) << '\n';
 }
@@ -142,7 +144,7 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
                 platform::ReadOnlyFolder::Refuse);
         }
         if (command.savedRig)
-            saveRig(*command.savedRig, read.rig, err);
+            saveRig(*command.savedRig, read.rig, exports::libraryLookup(library), err);
     } catch (const std::exception& error) {
         printLines(err, platform::errorBoxText(error.what()));
         return kExitFailure;

@@ -39,6 +39,7 @@ struct NewFixture {
     std::string uuid;
     std::string spec;  // GDTFSpec
     Rows rows;
+    std::string mode = {};  // GDTFMode where it is not the rows' mode
 };
 
 // A Fixture element from its start tag to its end tag, its children indented
@@ -52,7 +53,7 @@ std::string fixtureElement(const rig::Rig& rig, const NewFixture& fixture, const
     std::string out = "<Fixture uuid=\"" + fixture.uuid + "\" name=\""
         + xmlEscaped(rig::mvrFixtureName(first.name, fixture.rows.begin()->first), true) + "\">";
     out += in + "<GDTFSpec>" + xmlEscaped(fixture.spec) + "</GDTFSpec>";
-    out += in + "<GDTFMode>" + xmlEscaped(first.mode) + "</GDTFMode>";
+    out += in + "<GDTFMode>" + xmlEscaped(fixture.mode.empty() ? first.mode : fixture.mode) + "</GDTFMode>";
     out += in + "<FixtureID>" + xmlEscaped(first.number) + "</FixtureID>";
     out += in + "<FixtureIDNumeric>" + std::to_string(numeric && *numeric > 0 ? *numeric : 0) + "</FixtureIDNumeric>";
     out += in + "<UnitNumber>0</UnitNumber>";
@@ -350,6 +351,7 @@ SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf)
         const rig::Fixture& fixture = rig.fixtures[i];
         const auto spec = gdtf.specOf.find(fixture.source.id);
         const bool hasGdtf = spec != gdtf.specOf.end() && gdtf.bytes.contains(spec->second);
+        const std::optional<GdtfOf> other = i < gdtf.otherwise.size() ? gdtf.otherwise[i] : std::nullopt;
         if (hasGdtf) {
             const auto known = bySource.find(fixture.source.id);
             if (known != bySource.end() && fixtures[known->second].rows.emplace(fixture.source.dmxBreak, i).second) {
@@ -359,12 +361,16 @@ SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf)
             bySource[fixture.source.id] = fixtures.size();
             fixtures.push_back({newUuid(), spec->second, {{fixture.source.dmxBreak, i}}});
             included.insert(spec->second);
+        } else if (other && gdtf.bytes.contains(other->entry)) {
+            fixtures.push_back({newUuid(), other->entry, {{0, i}}, other->mode});
+            included.insert(other->entry);
         } else {
             fixtures.push_back({newUuid(), fixture.type, {{0, i}}});
             ++withoutGdtf[fixture.type];
         }
         saved.refs[i] = {fixtures.back().uuid, fixtures.back().rows.begin()->first};
     }
+    saved.report.notes = gdtf.notes;
     for (const auto& [type, count] : withoutGdtf)
         saved.report.notes.push_back("type \"" + type + "\" (" + std::to_string(count) + (count == 1 ? " fixture" : " fixtures")
             + "): no GDTF file, " + gdtf.missing + "; GDTFSpec names the type");

@@ -4,6 +4,7 @@
 #include "rig/fixture.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,22 @@ inline constexpr const char* kSceneDescription = "GeneralSceneDescription.xml";
 // the bytes are no scene description.
 SavedPatch saveIntoScene(std::string_view bytes, const rig::Rig& rig, const std::vector<rig::SourceRef>& read);
 
-// The GDTF files a new scene can include: those of the scene the rig was read from.
+// A GDTF file for a rig fixture that came from no scene fixture with one.
+struct GdtfOf {
+    std::string entry;  // the entry's name
+    std::string mode;   // GDTFMode: the file's name of the fixture's mode
+};
+
+// The GDTF files a new scene can include: those of the scene the rig was read
+// from, and those of the fixture library.
 struct GdtfFiles {
     std::map<std::string, std::string, std::less<>> specOf;  // by scene fixture uuid: its GDTF entry's name
-    std::map<std::string, std::string, std::less<>> bytes;   // by entry name
+    // Per rig fixture that specOf gives none: the file of another scene
+    // fixture of its type, or the library's; nullopt where there is none.
+    std::vector<std::optional<GdtfOf>> otherwise;
+    std::map<std::string, std::string, std::less<>> bytes;  // by entry name
     std::string missing;  // why a fixture without one has none, e.g. "the rig was not read from an MVR scene"
+    std::vector<std::string> notes;  // library files that could not be read
 };
 
 // A new MVR archive (scene 1.6, one layer) of the rig's fixtures with new

@@ -61,7 +61,12 @@ std::string fixtureElement(
     const rig::Fixture& fixture, const std::string& id, const Layout& layout, const DefinitionLookup& definitions,
     SaveReport& report)
 {
-    const std::optional<Definition> definition = definitions ? definitions(fixture) : std::nullopt;
+    std::optional<Definition> definition = definitions ? definitions(fixture) : std::nullopt;
+    std::string why;
+    if (definition && !definition->qlc) {
+        why = definition->why;
+        definition.reset();  // QLC+ would not find it by its maker and model
+    }
     std::string out = "<Fixture>";
     appendTextElement(out, layout, "Manufacturer", definition ? definition->maker : kGeneric);
     appendTextElement(out, layout, "Model", definition ? definition->model : kGeneric);
@@ -75,8 +80,8 @@ std::string fixtureElement(
     else
         report.notes.push_back(fixtureWho(id, fixture.name) + ": no channels known; QLC+ takes it as 1 channel");
     if (!definition && !fixture.type.empty() && fixture.type != kGeneric)
-        report.notes.push_back(fixtureWho(id, fixture.name) + ": no definition of \"" + fixture.type
-            + "\" known; written as a generic dimmer");
+        report.notes.push_back(fixtureWho(id, fixture.name) + ": written as a generic dimmer ("
+            + (why.empty() ? "no QLC+ definition of \"" + fixture.type + "\" known" : why) + ")");
     if (fixture.address + std::max(fixture.footprint.value_or(1), 1) - 1 > rig::kLastAddress)
         report.notes.push_back(fixtureWho(id, fixture.name) + ": its channels run past 512; QLC+ moves it to address 1");
     return out + layout.lineEnd + layout.indent + "</Fixture>";

@@ -11,8 +11,8 @@
 // QLC+ workspaces written from a rig. Universes and addresses count from 0 in
 // the file and from 1 in the rig; a fixture's ID is its fixture number where
 // that is a whole number not taken, the next free ID otherwise. A fixture the
-// definition lookup knows is written with its maker, model and mode, any
-// other as a generic dimmer ("Generic") of its channels.
+// definition lookup knows as a QLC+ one is written with its maker, model and
+// mode, any other as a generic dimmer ("Generic") of its channels.
 
 namespace exports {
 

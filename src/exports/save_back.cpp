@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <set>
 
 namespace exports {
 
@@ -48,13 +50,8 @@ SavedPatch saveIntoArchive(const std::string& archive, const rig::Rig& rig, cons
 }
 
 // The GDTF files of the scene the rig was read from, for the fixtures that came from it.
-GdtfFiles gdtfFilesOf(const rig::Rig& rig)
+void readSceneFiles(const rig::Rig& rig, GdtfFiles& files)
 {
-    GdtfFiles files;
-    if (!rig.source || rig.source->format != rig::kMvrSceneFormat) {
-        files.missing = "the rig was not read from an MVR scene";
-        return files;
-    }
     files.missing = "not in " + rig.source->path.filename().string();
     try {
         auto opened = platform::openRegularFile(rig.source->path);
@@ -80,6 +77,54 @@ GdtfFiles gdtfFilesOf(const rig::Rig& rig)
     } catch (const formats::Refused& refused) {
         files.missing = rig.source->path.filename().string() + " cannot be read: " + refused.why;
     }
+}
+
+// The GDTF files a new scene of the rig includes: the scene's, where the rig
+// was read from one, for its fixtures and for any other fixture of their
+// types; the library's for the rest. A library file named as one of the
+// scene's is taken to be that one.
+GdtfFiles gdtfFilesOf(const rig::Rig& rig, const DefinitionLookup& definitions)
+{
+    GdtfFiles files;
+    if (rig.source && rig.source->format == rig::kMvrSceneFormat)
+        readSceneFiles(rig, files);
+    else
+        files.missing = "the rig was not read from an MVR scene";
+    const auto sceneFile = [&](const rig::Fixture& fixture) -> const std::string* {
+        const auto spec = files.specOf.find(fixture.source.id);
+        return spec != files.specOf.end() && files.bytes.contains(spec->second) ? &spec->second : nullptr;
+    };
+    std::map<std::string, std::string> byType;
+    for (const rig::Fixture& fixture : rig.fixtures)
+        if (const std::string* entry = sceneFile(fixture))
+            byType.try_emplace(fixture.type, *entry);
+    std::set<std::filesystem::path> unreadable;
+    files.otherwise.resize(rig.fixtures.size());
+    for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
+        const rig::Fixture& fixture = rig.fixtures[i];
+        if (sceneFile(fixture))
+            continue;
+        if (const auto type = byType.find(fixture.type); type != byType.end()) {
+            files.otherwise[i] = GdtfOf{type->second, fixture.mode};
+            continue;
+        }
+        const std::optional<Definition> definition = definitions ? definitions(fixture) : std::nullopt;
+        if (!definition || definition->gdtfFile.empty() || unreadable.contains(definition->gdtfFile))
+            continue;
+        const std::string entry = definition->gdtfFile.filename().string();
+        if (!files.bytes.contains(entry)) {
+            auto read = platform::readRegularFile(definition->gdtfFile, rig::kMaxPatchFileBytes);
+            if (const auto* failure = std::get_if<platform::FileReadFailure>(&read)) {
+                unreadable.insert(definition->gdtfFile);
+                files.notes.push_back(definition->gdtfFile.string() + ": cannot be included: " + failure->why);
+                continue;
+            }
+            files.bytes.emplace(entry, std::move(std::get<std::string>(read)));
+        }
+        files.otherwise[i] = GdtfOf{entry, definition->mode};
+    }
+    if (definitions)
+        files.missing += " and the fixture library holds none";
     return files;
 }
 
@@ -145,7 +190,7 @@ SavedPatch newPatchFile(const rig::Rig& rig, PatchFormat format, const Definitio
 {
     if (format == PatchFormat::RigFile)
         throw SaveBackError("A rig file is no QLC+ workspace or MVR scene.");
-    return format == PatchFormat::QlcWorkspace ? newWorkspace(rig, definitions) : newScene(rig, gdtfFilesOf(rig));
+    return format == PatchFormat::QlcWorkspace ? newWorkspace(rig, definitions) : newScene(rig, gdtfFilesOf(rig, definitions));
 }
 
 SaveReport exportRig(

@@ -53,14 +53,15 @@ PatchFormat patchFormatOf(const std::filesystem::path& path);
 
 // The rig as a new QLC+ workspace or MVR scene: the file's bytes and what
 // it holds with less than the rig knows. An MVR scene takes the GDTF files of
-// the scene the rig was read from. Throws SaveBackError where the format is
-// RigFile.
+// the scene the rig was read from (for any fixture of their types too), and
+// for any other fixture the GDTF file that `definitions` names. Throws
+// SaveBackError where the format is RigFile.
 SavedPatch newPatchFile(const rig::Rig& rig, PatchFormat format, const DefinitionLookup& definitions = {});
 
 // Writes the rig as a new QLC+ workspace or MVR scene at path, replaced as a
-// whole, and says what it wrote with less than the rig knows. An MVR scene
-// takes the GDTF files of the scene the rig was read from. Throws
-// SaveBackError where the file cannot be written or the format is RigFile.
+// whole, and says what it wrote with less than the rig knows, as
+// newPatchFile. Throws SaveBackError where the file cannot be written or the
+// format is RigFile.
 SaveReport exportRig(const std::filesystem::path& path, const rig::Rig& rig, PatchFormat format,
     const DefinitionLookup& definitions = {});
 

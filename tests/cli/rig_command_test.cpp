@@ -424,3 +424,39 @@ TEST(RigCommand, saveRigWritesAWorkspaceOrSceneByItsExtensionAndIntoTheFileItRea
 }
 
 }  // namespace
+
+namespace {
+
+// --save-rig names a fixture's definition from the package's folder in a new
+// workspace, and puts the GDTF file from the user's own folder into a new scene.
+TEST(RigCommand, saveRigTakesTheDefinitionsOfTheLibrary)
+{
+    tests::TempDir dir;
+    const std::filesystem::path rig = dir.path() / "rig.csv";
+    writeFile(rig,
+        "Fixture,Maker,Type,Universe,Address,Channels,Mode\n1,Acme,Beam 7,1,1,10,Extended\n2,,Wash,1,20,3,\n");
+    std::filesystem::create_directory(dir.path() / "Fixtures");
+    writeFile(dir.path() / "Fixtures" / "Maker@Wash.gdtf",
+        tests::zipArchive({{"description.xml",
+            "<GDTF DataVersion=\"1.2\"><FixtureType Name=\"Wash\" Manufacturer=\"Maker\"><DMXModes>"
+            "<DMXMode Name=\"Mode 1\"><DMXChannels><DMXChannel Offset=\"1\"/><DMXChannel Offset=\"2,3\"/>"
+            "</DMXChannels></DMXMode></DMXModes></FixtureType></GDTF>"}}));
+    for (const char* name : {"new.qxw", "new.mvr"}) {
+        SCOPED_TRACE(name);
+        const Outcome written = run({.rigFile = rig,
+            .savedRig = dir.path() / name,
+            .packageFixtures = FIXTURES_DATA_DIR "/system",
+            .ownFixtures = dir.path() / "Fixtures"});
+        EXPECT_EQ(written.exitCode, 0) << written.err;
+    }
+    EXPECT_NE(readFile(dir.path() / "new.qxw")
+                  .find("<Manufacturer>Acme</Manufacturer>\n   <Model>Beam 7</Model>\n   <Mode>Extended Mode</Mode>"),
+        std::string::npos)
+        << readFile(dir.path() / "new.qxw");
+    const rig::PatchImport scene = rig::readPatchFile(dir.path() / "new.mvr");
+    ASSERT_EQ(scene.rig.fixtures.size(), 2u);
+    EXPECT_EQ(scene.rig.fixtures[1].mode, "Mode 1");
+    EXPECT_EQ(scene.rig.fixtures[1].footprint, 3);  // only the GDTF file knows it
+}
+
+}  // namespace

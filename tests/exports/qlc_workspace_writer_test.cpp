@@ -117,7 +117,7 @@ TEST(QlcWorkspaceWriter, savingIntoTheSampleChangesOnlyThePatch)
             notes.end())
             << efx;
     }
-    EXPECT_EQ(notes.back(), "fixture 13 \"Hazer\": no definition of \"Hazer 2000\" known; written as a generic dimmer");
+    EXPECT_EQ(notes.back(), "fixture 13 \"Hazer\": written as a generic dimmer (no QLC+ definition of \"Hazer 2000\" known)");
 
     // An independent reading: the DOM of the file as QLC+ would read it.
     QDomDocument dom;
@@ -205,7 +205,7 @@ TEST(QlcWorkspaceWriter, writesTheLibrarysDefinitionWhereItKnowsOne)
     rig.fixtures = {spot};
     const auto library = [](const Fixture& fixture) -> std::optional<exports::Definition> {
         if (fixture.type == "MAC 250")
-            return exports::Definition{"Martin", "MAC 250 Krypton", "Mode 4"};
+            return exports::Definition{.maker = "Martin", .model = "MAC 250 Krypton", .mode = "Mode 4"};
         return std::nullopt;
     };
     const exports::SavedPatch saved = exports::newWorkspace(rig, library);

@@ -50,6 +50,11 @@ std::vector<Source> sources()
             "Fixture,Name,Type,Universe,Address,Channels,Mode\r\n101,\"Spot \"\"A\"\" & B\",Spot 700,1,1,18,Standard\r\n"
             "102,Wash <2>,Wash,2,512,1,Dim\r\n",
             false, {"101", "102"}},
+        {"console CSV", "patch.csv",
+            "type,fid,cid,isMultipatch,stage,universe,address,universeAddress,fixtureName,fixtureType,fixtureMode\n"
+            "Fixture,1,-,false,Stage,1,1,1.1,Spot,Spot 700,Basic\n"
+            "Fixture,2,-,false,Stage,3,500,3.500,Wash \"x\",Wash,Standard\n",
+            false, {"1", "2"}},
         {"Vectorworks", "plot.xml",
             "<?xml version=\"1.0\"?><SLData><InstrumentData>"
             "<UID_1><UID>1</UID><Channel>7</Channel><Purpose>Key</Purpose><Inst_Type>Source Four</Inst_Type>"
@@ -79,7 +84,7 @@ std::vector<Source> sources()
 // type as its model.
 std::optional<exports::Definition> knowsAll(const rig::Fixture& fixture)
 {
-    return exports::Definition{"Maker", fixture.type, fixture.mode};
+    return exports::Definition{.maker = "Maker", .model = fixture.type, .mode = fixture.mode};
 }
 
 TEST(RoundTrip, everyImportFormatThroughANewWorkspaceAndSceneReadsBackTheSame)

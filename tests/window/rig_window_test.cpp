@@ -1,6 +1,8 @@
 #include "window/rig/rig_window.h"
 
 #include "form_fixture.h"
+#include "formats/zip_archive.h"
+#include "formats/zip_writer.h"
 #include "imports/patch_file.h"
 #include "rig/rig_file.h"
 #include "rig_window_fixture.h"
@@ -341,6 +343,87 @@ TEST_F(RigWindowTest, savesBackIntoTheWorkspaceAfterAskingAndExportsNewFiles)
     EXPECT_EQ(rig::readPatchFile(path("copy.mvr")).rig.fixtures.size(), 4u);
     EXPECT_EQ(rig::readPatchFile(path("copy.qxw")).rig.fixtures[0].address, 101);
     EXPECT_NE(rig.status->text().indexOf("Saved into \"copy.qxw\": 4 fixtures added."), -1) << rig.status->text().toStdString();
+}
+
+// The pumps "Add this run" adds are known to the user's own definitions as a
+// QLC+ definition and as a GDTF file: saved back into the workspace they are
+// named by the QLC+ one, and the exported scene carries the GDTF file.
+TEST_F(RigWindowTest, theSaveBackAndTheExportsNameTheLibrarysDefinitions)
+{
+    const std::string gdtf = formats::zipArchiveBytes({{"description.xml",
+        "<GDTF DataVersion=\"1.2\"><FixtureType Name=\"Pump\" Manufacturer=\"Pumps Inc\"><DMXModes>"
+        "<DMXMode Name=\"Mode 1\"><DMXChannels><DMXChannel Offset=\"1\"/><DMXChannel Offset=\"2\"/></DMXChannels>"
+        "</DMXMode></DMXModes></FixtureType></GDTF>"}});
+    std::filesystem::create_directory(path("Fixtures"));
+    tests::writeFile(path("Fixtures") / "Pump.gdtf", gdtf);
+    tests::writeFile(path("Fixtures") / "pump.qxf",
+        "<FixtureDefinition><Manufacturer>Pumps Inc</Manufacturer><Model>Pump</Model><Type>Hazer</Type>"
+        "<Channel Name=\"Fan\"/><Channel Name=\"Output\"/>"
+        "<Mode Name=\"Mode 1\"><Channel Number=\"0\">Fan</Channel><Channel Number=\"1\">Output</Channel></Mode>"
+        "</FixtureDefinition>");
+    tests::writeFile(path("show.qxw"),
+        "<!DOCTYPE Workspace>\n<Workspace>\n <Engine>\n  <Fixture>\n   <ID>4</ID>\n   <Name>Spot</Name>\n"
+        "   <Universe>1</Universe>\n   <Address>9</Address>\n   <Channels>16</Channels>\n  </Fixture>\n"
+        " </Engine>\n</Workspace>\n");
+    openPath = path("show.qxw");
+    window::RigWindow& rig = makeWindow();
+    rig.openButton->click();
+    rig.addRunButton->click();  // three pumps on universe 3
+    ASSERT_EQ(rig.model().rowCount(), 4);
+    saveBack = true;
+    rig.saveButton->click();
+    exportPath = path("copy.mvr");
+    rig.exportMvrButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+
+    const std::string saved = tests::readFile(path("show.qxw"));
+    std::size_t named = 0;
+    for (std::size_t at = 0; (at = saved.find("<Manufacturer>Pumps Inc</Manufacturer>\n   <Model>Pump</Model>\n"
+                                              "   <Mode>Mode 1</Mode>", at)) != std::string::npos; ++at)
+        ++named;
+    EXPECT_EQ(named, 3u) << saved;
+
+    formats::UnpackBudget budget;
+    const std::string scene = tests::readFile(path("copy.mvr"));
+    formats::ZipArchive archive = formats::ZipArchive::openBytes(scene, "the scene", budget);
+    ASSERT_TRUE(archive.contains("Pump.gdtf"));
+    EXPECT_EQ(archive.read("Pump.gdtf"), gdtf);
+    const rig::Rig back = rig::readPatchFile(path("copy.mvr")).rig;
+    ASSERT_EQ(back.fixtures.size(), 4u);
+    EXPECT_EQ(back.fixtures[1].mode, "Mode 1");
+    EXPECT_EQ(back.fixtures[1].footprint, 2);  // from the GDTF file
+    const std::string status = rig.status->text().toStdString();
+    EXPECT_NE(status.find(": no GDTF file, the rig was not read from an MVR scene and the fixture library holds none"),
+        std::string::npos)
+        << status;
+}
+
+// An export that names sixty types it has no GDTF file of: the status line
+// keeps every line within reach and leaves the table its room.
+TEST_F(RigWindowTest, aLongReportScrollsInTheStatusLineAndLeavesTheTableItsRoom)
+{
+    std::string rigFile = "Fixture,Type,Universe,Address,Channels\n";
+    for (int i = 1; i <= 60; ++i)
+        rigFile += std::to_string(i) + ",Type " + std::to_string(i) + ",1," + std::to_string(i) + ",1\n";
+    tests::writeFile(path("show.csv"), rigFile);
+    window::RigWindow& rig = makeWindow();
+    rig.openFile(path("show.csv"));
+    rig.resize(1300, 700);
+    rig.show();
+    QTRY_VERIFY(rig.table->isVisible());
+    const int tableHeight = rig.table->height();
+
+    exportPath = path("show.mvr");
+    rig.exportMvrButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    EXPECT_NE(rig.status->text().indexOf("type \"Type 9\" (1 fixture): no GDTF file"), -1);
+    // The layout settles on the next turn of the event loop.
+    QTRY_VERIFY(rig.status->height() > 60 * rig.status->fontMetrics().lineSpacing());
+    QApplication::processEvents();
+    const int lines10 = 10 * rig.status->fontMetrics().lineSpacing();
+    EXPECT_LE(rig.status->visibleRegion().boundingRect().height(), lines10);
+    EXPECT_GE(rig.table->height(), tableHeight - lines10);
+    EXPECT_LE(rig.height(), 700);
 }
 
 class RigButtonTest : public FormFixture { };

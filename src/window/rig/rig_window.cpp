@@ -1,5 +1,6 @@
 #include "window/rig/rig_window.h"
 
+#include "exports/library_lookup.h"
 #include "exports/save_back.h"
 #include "fixtures/matching.h"
 #include "fixtures/types_used.h"
@@ -37,7 +38,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,6 +54,7 @@ namespace keys = settings_keys;
 namespace {
 
 constexpr int kBarsMaxHeight = 140;
+constexpr int kStatusMaxLines = 8;  // a longer status scrolls
 
 std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
@@ -235,12 +239,18 @@ void RigWindow::buildControls()
     status = new QLabel(this);
     status->setWordWrap(true);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusArea_ = new QScrollArea(this);
+    statusArea_->setWidget(status);
+    statusArea_->setWidgetResizable(true);
+    statusArea_->setFrameShape(QFrame::NoFrame);
+    statusArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(barsArea_);
     layout->addWidget(table, 1);
-    layout->addWidget(status);
+    layout->addWidget(statusArea_);
     resize(1300, 700);
 }
 
@@ -263,7 +273,7 @@ void RigWindow::refreshViews()
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     for (const std::string& problem : colourProblems_)
         text += QStringLiteral("\nType colours file: ") + QString::fromStdString(problem);
-    status->setText(text);
+    setStatusText(text);
     setWindowTitle(QStringLiteral("Rig - %1%2")
             .arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
 }
@@ -279,7 +289,26 @@ std::string RigWindow::documentName() const
 void RigWindow::showStatus(const QString& text)
 {
     refreshViews();
-    status->setText(text + '\n' + status->text());
+    setStatusText(text + '\n' + status->text());
+}
+
+void RigWindow::setStatusText(const QString& text)
+{
+    status->setText(text);
+    fitStatus();
+}
+
+void RigWindow::fitStatus()
+{
+    const int width = statusArea_->width() - statusArea_->verticalScrollBar()->sizeHint().width();
+    const int wanted = status->heightForWidth(std::max(width, 1));
+    statusArea_->setFixedHeight(std::min(wanted, kStatusMaxLines * status->fontMetrics().lineSpacing()));
+}
+
+void RigWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitStatus();  // the status wraps anew
 }
 
 bool RigWindow::settleUnsaved()
@@ -384,7 +413,7 @@ bool RigWindow::saveAs()
 
 bool RigWindow::saveBack()
 {
-    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig());
+    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig(), definitions());
     const QString file = QString::fromStdString(plan.path.filename().string());
     QString question;
     if (plan.changedOnDisk)
@@ -407,6 +436,11 @@ bool RigWindow::saveBack()
     return true;
 }
 
+exports::DefinitionLookup RigWindow::definitions() const
+{
+    return model_->library() ? exports::libraryLookup(*model_->library()) : exports::DefinitionLookup();
+}
+
 void RigWindow::exportAs(const char* extension)
 {
     const std::filesystem::path base = file_.value_or(
@@ -416,7 +450,7 @@ void RigWindow::exportAs(const char* extension)
         return;
     const exports::PatchFormat format = std::string_view(extension) == ".mvr" ? exports::PatchFormat::MvrScene
                                                                               : exports::PatchFormat::QlcWorkspace;
-    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format);
+    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format, definitions());
     showStatus(QString::fromStdString(exports::saveReportText(*path, report)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exports/definition_lookup.h"
 #include "fixtures/library.h"
 #include "sheet/sheet_params.h"
 #include "stock/catalogue.h"
@@ -154,6 +155,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
@@ -161,16 +163,22 @@ private:
     bool settleUnsaved();  // false when the user cancels
     void rememberFile(const std::filesystem::path& path);
     void showStatus(const QString& text);
+    void setStatusText(const QString& text);
+    // The status as high as its lines, up to kStatusMaxLines; it scrolls beyond.
+    void fitStatus();
     // The rig file's name, or "New rig" for a rig not saved to a file.
     std::string documentName() const;
     void showRefusal(const QModelIndex& cell, const QString& reason);
     std::filesystem::path proposedBase() const;  // the rig's file, or where a new rig file is proposed
+    // The definitions of the model's library, for the fixtures a written file gets new.
+    exports::DefinitionLookup definitions() const;
 
     RigWindowEnvironment environment_;
     std::unique_ptr<fixtures::Library> library_;  // before the model, which reads it
     RigModel* model_;
     RigSortModel* sorted_;
     QScrollArea* barsArea_ = nullptr;
+    QScrollArea* statusArea_ = nullptr;  // holds status
     std::optional<std::filesystem::path> file_;
     std::optional<std::filesystem::path> importedFrom_;  // the other program's file a patch not yet saved came from
     QString lastAction_;                                 // what the last save or export wrote, for the status line
