@@ -161,7 +161,7 @@ TEST_F(LibraryLookup, aLibraryFileThatCannotBeReadIsNamedAndTheFixtureKeepsItsTy
 // though the library has one of that name too.
 TEST_F(LibraryLookup, aFixtureSavedBackIntoASceneBringsTheLibrarysGdtfFile)
 {
-    const std::string scenesSpot = gdtfFile("Maker", "Spot", "Mode 1") + "";
+    const std::string scenesSpot = gdtfFile("MAKER", "Spot", "Mode 1");  // not the library's bytes
     const fs::path path = user_.path() / ".." / "scene.mvr";
     const std::string sceneArchive = tests::zipArchive({{"GeneralSceneDescription.xml",
                                          "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers>"
