@@ -71,7 +71,8 @@ std::string who(const std::string& name, const std::string& uuid)
 
 class SceneSaver {
 public:
-    SceneSaver(std::string_view bytes, const rig::Rig& rig) : xml_(bytes), rig_(rig)
+    SceneSaver(std::string_view bytes, const rig::Rig& rig, const std::vector<std::optional<GdtfOf>>& otherwise)
+        : xml_(bytes), rig_(rig), otherwise_(otherwise)
     {
         if (xml_[0].name != "GeneralSceneDescription")
             throw formats::Refused{"the root is <" + std::string(xml_[0].name) + ">, not <GeneralSceneDescription>"};
@@ -295,6 +296,10 @@ private:
         for (const std::size_t i : added) {
             const rig::Fixture& fixture = rig_.fixtures[i];
             NewFixture written{newUuid(), specOfType(fixture.type), {{0, i}}};
+            if (written.spec.empty() && i < otherwise_.size() && otherwise_[i]) {
+                written.spec = otherwise_[i]->entry;
+                written.mode = otherwise_[i]->mode;
+            }
             if (written.spec.empty()) {
                 written.spec = fixture.type;
                 saved_.report.notes.push_back(who(fixture.name, written.uuid) + ": no GDTF file of \"" + fixture.type
@@ -324,6 +329,7 @@ private:
 
     XmlOutline xml_;
     const rig::Rig& rig_;
+    const std::vector<std::optional<GdtfOf>>& otherwise_;
     std::map<std::string, std::size_t, std::less<>> byUuid_;
     std::map<std::string, std::map<int, std::size_t>> patched_;  // each updated fixture's Address elements by break
     bool dottedDefault_ = false;  // how the scene's first address is written
@@ -333,9 +339,10 @@ private:
 
 }  // namespace
 
-SavedPatch saveIntoScene(std::string_view bytes, const rig::Rig& rig, const std::vector<rig::SourceRef>& read)
+SavedPatch saveIntoScene(std::string_view bytes, const rig::Rig& rig, const std::vector<rig::SourceRef>& read,
+    const std::vector<std::optional<GdtfOf>>& otherwise)
 {
-    return SceneSaver(bytes, rig).save(read);
+    return SceneSaver(bytes, rig, otherwise).save(read);
 }
 
 SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf)

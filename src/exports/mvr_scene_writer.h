@@ -18,6 +18,12 @@ namespace exports {
 
 inline constexpr const char* kSceneDescription = "GeneralSceneDescription.xml";
 
+// A GDTF file for a rig fixture that came from no scene fixture with one.
+struct GdtfOf {
+    std::string entry;  // the entry's name
+    std::string mode;   // GDTFMode: the file's name of the fixture's mode
+};
+
 // The scene description (GeneralSceneDescription.xml) with the rig's patch
 // saved into it. Each Fixture, at any depth, whose uuid rig fixtures came
 // from gets their name, FixtureID and one Address per DMX break, absolute or
@@ -26,15 +32,11 @@ inline constexpr const char* kSceneDescription = "GeneralSceneDescription.xml";
 // unpatched (its address 0): the scene keeps the object. A rig fixture from
 // nowhere in the scene becomes a new Fixture with a new uuid on the first
 // layer, its GDTFSpec taken from a scene fixture of the same type where there
-// is one. Every other byte stays as it was. Throws formats::Refused where
-// the bytes are no scene description.
-SavedPatch saveIntoScene(std::string_view bytes, const rig::Rig& rig, const std::vector<rig::SourceRef>& read);
-
-// A GDTF file for a rig fixture that came from no scene fixture with one.
-struct GdtfOf {
-    std::string entry;  // the entry's name
-    std::string mode;   // GDTFMode: the file's name of the fixture's mode
-};
+// is one, else from `otherwise` (by rig fixture), else its type. Every other
+// byte stays as it was. Throws formats::Refused where the bytes are no scene
+// description.
+SavedPatch saveIntoScene(std::string_view bytes, const rig::Rig& rig, const std::vector<rig::SourceRef>& read,
+    const std::vector<std::optional<GdtfOf>>& otherwise = {});
 
 // The GDTF files a new scene can include: those of the scene the rig was read
 // from, and those of the fixture library.

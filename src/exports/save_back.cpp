@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -36,16 +38,79 @@ void writeWhole(const std::filesystem::path& path, std::string_view bytes)
     }
 }
 
-// The scene's new archive: its description saved into, every other entry as it was.
-SavedPatch saveIntoArchive(const std::string& archive, const rig::Rig& rig, const std::vector<rig::SourceRef>& read)
+// The fixture library's GDTF files of fixtures, each read once.
+class LibraryGdtf {
+public:
+    explicit LibraryGdtf(const DefinitionLookup& definitions) : definitions_(definitions) { }
+
+    // The library's file of the fixture as an entry named as the file, its
+    // bytes added to `bytes` unless `present` says an archive holds that
+    // entry (taken to be that one); nullopt where the library has none or it
+    // cannot be read (named in notes(), once).
+    std::optional<GdtfOf> of(const rig::Fixture& fixture, const std::function<bool(const std::string&)>& present,
+        std::map<std::string, std::string, std::less<>>& bytes)
+    {
+        const std::optional<Definition> definition = definitions_ ? definitions_(fixture) : std::nullopt;
+        if (!definition || definition->gdtfFile.empty() || unreadable_.contains(definition->gdtfFile))
+            return std::nullopt;
+        const std::string entry = definition->gdtfFile.filename().string();
+        if (!present(entry)) {
+            auto read = platform::readRegularFile(definition->gdtfFile, rig::kMaxPatchFileBytes);
+            if (const auto* failure = std::get_if<platform::FileReadFailure>(&read)) {
+                unreadable_.insert(definition->gdtfFile);
+                notes_.push_back(definition->gdtfFile.string() + ": cannot be included: " + failure->why);
+                return std::nullopt;
+            }
+            bytes.emplace(entry, std::move(std::get<std::string>(read)));
+        }
+        return GdtfOf{entry, definition->mode};
+    }
+
+    const std::vector<std::string>& notes() const { return notes_; }
+
+private:
+    const DefinitionLookup& definitions_;
+    std::set<std::filesystem::path> unreadable_;
+    std::vector<std::string> notes_;
+};
+
+// The scene's new archive: its description saved into, every other entry as
+// it was. A fixture added in the rig whose type the scene has no GDTF file of
+// takes the library's, added to the archive.
+SavedPatch saveIntoArchive(const std::string& archive, const rig::Rig& rig, const std::vector<rig::SourceRef>& read,
+    const DefinitionLookup& definitions)
 {
     formats::UnpackBudget budget;
     formats::ZipArchive zip = formats::ZipArchive::openBytes(archive, "the MVR file", budget);
     if (!zip.contains(kSceneDescription))
         throw formats::Refused{std::string("the archive holds no ") + kSceneDescription};
     const std::string scene = zip.read(kSceneDescription, rig::kMaxPatchFileBytes);
-    SavedPatch saved = saveIntoScene(scene, rig, read);
+    LibraryGdtf library(definitions);
+    std::map<std::string, std::string, std::less<>> adding;
+    std::vector<std::optional<GdtfOf>> otherwise(rig.fixtures.size());
+    for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
+        if (rig.fixtures[i].source.id.empty())
+            otherwise[i] = library.of(
+                rig.fixtures[i], [&](const std::string& entry) { return zip.contains(entry) || adding.contains(entry); },
+                adding);
+    }
+    SavedPatch saved = saveIntoScene(scene, rig, read, otherwise);
+    saved.report.notes.insert(saved.report.notes.begin(), library.notes().begin(), library.notes().end());
+    // Only the files the new fixtures name: a scene fixture of the type may have given them its own.
+    std::set<std::string> named;
+    if (!adding.empty()) {
+        const XmlOutline xml(saved.bytes);
+        for (std::size_t i = 0; i < xml.elements().size(); ++i)
+            if (xml[i].name == "GDTFSpec")
+                named.insert(rig::gdtfEntryName(trimmedText(xml.text(i))));
+    }
     saved.bytes = formats::withZipEntry(archive, kSceneDescription, saved.bytes);
+    for (const auto& [entry, bytes] : adding) {
+        if (!named.contains(entry))
+            continue;
+        saved.bytes = formats::withZipEntry(saved.bytes, entry, bytes);
+        saved.report.notes.push_back(entry + " added to the archive from the fixture library");
+    }
     return saved;
 }
 
@@ -98,7 +163,7 @@ GdtfFiles gdtfFilesOf(const rig::Rig& rig, const DefinitionLookup& definitions)
     for (const rig::Fixture& fixture : rig.fixtures)
         if (const std::string* entry = sceneFile(fixture))
             byType.try_emplace(fixture.type, *entry);
-    std::set<std::filesystem::path> unreadable;
+    LibraryGdtf library(definitions);
     files.otherwise.resize(rig.fixtures.size());
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
         const rig::Fixture& fixture = rig.fixtures[i];
@@ -108,21 +173,10 @@ GdtfFiles gdtfFilesOf(const rig::Rig& rig, const DefinitionLookup& definitions)
             files.otherwise[i] = GdtfOf{type->second, fixture.mode};
             continue;
         }
-        const std::optional<Definition> definition = definitions ? definitions(fixture) : std::nullopt;
-        if (!definition || definition->gdtfFile.empty() || unreadable.contains(definition->gdtfFile))
-            continue;
-        const std::string entry = definition->gdtfFile.filename().string();
-        if (!files.bytes.contains(entry)) {
-            auto read = platform::readRegularFile(definition->gdtfFile, rig::kMaxPatchFileBytes);
-            if (const auto* failure = std::get_if<platform::FileReadFailure>(&read)) {
-                unreadable.insert(definition->gdtfFile);
-                files.notes.push_back(definition->gdtfFile.string() + ": cannot be included: " + failure->why);
-                continue;
-            }
-            files.bytes.emplace(entry, std::move(std::get<std::string>(read)));
-        }
-        files.otherwise[i] = GdtfOf{entry, definition->mode};
+        files.otherwise[i] = library.of(
+            fixture, [&](const std::string& entry) { return files.bytes.contains(entry); }, files.bytes);
     }
+    files.notes = library.notes();
     if (definitions)
         files.missing += " and the fixture library holds none";
     return files;
@@ -151,7 +205,7 @@ SaveBackPlan planSaveBack(const rig::Rig& rig, const DefinitionLookup& definitio
     try {
         SavedPatch saved = source.format == rig::kQlcWorkspaceFormat
             ? saveIntoWorkspace(bytes, rig, source.read, definitions)
-            : saveIntoArchive(bytes, rig, source.read);
+            : saveIntoArchive(bytes, rig, source.read, definitions);
         plan.bytes = std::move(saved.bytes);
         plan.report = std::move(saved.report);
         plan.refs = std::move(saved.refs);

@@ -4,7 +4,10 @@
 
 #include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace formats {
@@ -24,7 +27,16 @@ public:
     {
         zip_error_t error;
         zip_error_init(&error);
-        buffer_.reset(zip_source_buffer_create(start.data(), start.size(), 0, &error));
+        // libzip may free the data it was given when it writes the archive
+        // anew (it did when an entry was added): it gets a copy of its own.
+        void* copy = start.empty() ? nullptr : std::malloc(start.size());
+        if (copy)
+            std::memcpy(copy, start.data(), start.size());
+        else if (!start.empty())
+            throw std::bad_alloc();
+        buffer_.reset(zip_source_buffer_create(copy, start.size(), 1, &error));
+        if (!buffer_)
+            std::free(copy);
         if (buffer_)
             zip_source_keep(buffer_.get());
         archive_ = buffer_ ? zip_open_from_source(buffer_.get(), flags, &error) : nullptr;

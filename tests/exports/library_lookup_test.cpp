@@ -156,6 +156,47 @@ TEST_F(LibraryLookup, aLibraryFileThatCannotBeReadIsNamedAndTheFixtureKeepsItsTy
     EXPECT_TRUE(saved.report.notes[2].starts_with("type \"Spot\" (1 fixture): no GDTF file")) << saved.report.notes[2];
 }
 
+// Saved back into a scene: the wash added in the rig brings the library's
+// GDTF file into the archive; the spot added takes the scene's own file,
+// though the library has one of that name too.
+TEST_F(LibraryLookup, aFixtureSavedBackIntoASceneBringsTheLibrarysGdtfFile)
+{
+    const std::string scenesSpot = gdtfFile("MAKER", "Spot", "Mode 1");  // not the library's bytes
+    const fs::path path = user_.path() / ".." / "scene.mvr";
+    const std::string sceneArchive = tests::zipArchive({{"GeneralSceneDescription.xml",
+                                         "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers>"
+                                         "<Layer uuid=\"L\"><ChildList><Fixture uuid=\"F1\" name=\"Spot 1\">"
+                                         "<GDTFSpec>Maker@Spot</GDTFSpec><GDTFMode>Mode 1</GDTFMode><FixtureID>1</FixtureID>"
+                                         "<Addresses><Address break=\"0\">1</Address></Addresses></Fixture>"
+                                         "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>"},
+        {"Maker@Spot.gdtf", scenesSpot, true}});
+    tests::writeFile(path, sceneArchive);
+    rig::PatchImport read = rig::readPatchFile(path);
+    ASSERT_FALSE(read.refusal) << *read.refusal;
+    rig::Fixture spot = read.rig.fixtures.at(0);
+    spot.source = {};
+    spot.number = "2";
+    spot.address = 10;
+    read.rig.fixtures.push_back(spot);
+    read.rig.fixtures.push_back(rig_.fixtures[2]);  // the wash, from nowhere in the scene
+
+    const exports::SaveBackPlan plan = exports::planSaveBack(read.rig, exports::libraryLookup(library_));
+    exports::commitSaveBack(plan, read.rig);
+    EXPECT_EQ(plan.report.notes, std::vector<std::string>{"Maker@Wash.gdtf added to the archive from the fixture library"});
+
+    const std::string saved = tests::readFile(path);
+    formats::UnpackBudget budget;
+    formats::ZipArchive archive = formats::ZipArchive::openBytes(saved, "the scene", budget);
+    EXPECT_EQ(archive.read("Maker@Spot.gdtf"), scenesSpot);
+    EXPECT_EQ(archive.read("Maker@Wash.gdtf"), tests::readFile(user_.path() / "Maker@Wash.gdtf"));
+    const rig::PatchImport back = rig::readMvrBytes(saved);
+    ASSERT_EQ(back.rig.fixtures.size(), 3u);
+    EXPECT_EQ(back.rig.fixtures[1].footprint, 3);
+    EXPECT_EQ(back.rig.fixtures[2].name, "Wash A");
+    EXPECT_EQ(back.rig.fixtures[2].mode, "Standard Mode");
+    EXPECT_EQ(back.rig.fixtures[2].footprint, 3);
+}
+
 // A fixture added to a rig read from a scene takes the GDTF file of the
 // scene's fixtures of its type before the library's.
 TEST(SceneGdtfFiles, aFixtureAddedToASceneRigTakesTheFileOfItsType)
