@@ -78,7 +78,9 @@ std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlight
         fixtures::HighlightValues values
             = fixtures::highlightValues(mode, view.lastChannel - view.firstChannel + 1);
         if (values.values.empty()) {
-            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise);
+            const std::string unmatched
+                = !mode && i < matches.size() && !matches[i].why.empty() ? "; " + fixtures::matchText(matches[i]) : "";
+            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise + unmatched);
             continue;
         }
         chosen.push_back({i, std::move(values.values)});
@@ -97,6 +99,8 @@ int runHighlightCommand(const HighlightCommand& command, std::ostream& out, std:
     }
     fixtures::Library library(command.packageFixtures, command.ownFixtures);
     const std::vector<fixtures::Match> matches = fixtures::matchImport(library, read, command.rigFile.string());
+    for (const std::string& note : library.notes())
+        printLines(err, "Tessarund: " + note);
     const rig::Rig& rig = read.rig;
     const std::vector<rig::FixtureView> views = rig::viewFixtures(rig);
     const auto choice = chooseHighlighted(rig, views, matches, library, command.fixtures);

@@ -112,14 +112,17 @@ TEST(HighlightCommand, refusesEveryFixtureItCannotShowAndSendsNothing)
 {
     tests::TempDir dir;
     const std::filesystem::path rigFile = dir.path() / "rig.csv";
-    ASSERT_TRUE(tests::writeFile(rigFile, kRig + "4,A,,Dimmer,3,30,1,\n4,B,,Dimmer,3,31,1,\n5,Off,,Dimmer,3,0,1,\n"));
-    const Outcome outcome = runHighlight(rigFile, {"2", "9", "4", "5", "3"}, 1);
+    ASSERT_TRUE(tests::writeFile(rigFile, kRig + "4,A,,Dimmer,3,30,1,\n4,B,,Dimmer,3,31,1,\n5,Off,,Dimmer,3,0,1,\n7,Wide,Acme,Beam 7,3,40,7,Wide\n"));
+    const Outcome outcome = runHighlight(rigFile, {"2", "9", "4", "5", "3", "7"}, 1);
     EXPECT_EQ(outcome.status, cli::kExitBadArguments);
     EXPECT_EQ(outcome.err,
         "Tessarund: fixture \"9\": no fixture of the rig has this number\n"
         "Tessarund: fixture \"4\": 2 fixtures have this number: 4 \"A\" (row 4), 4 \"B\" (row 5)\n"
         "Tessarund: 5 \"Off\": not placed: address 0\n"
-        "Tessarund: 3 \"Wash\": nothing to raise: no definition says which of its 6 channels to raise\n"
+        "Tessarund: 3 \"Wash\": nothing to raise: no definition says which of its 6 channels to raise; no "
+        "definition of \"Wash\"\n"
+        "Tessarund: 7 \"Wide\": nothing to raise: no definition says which of its 7 channels to raise; Acme Beam 7: "
+        "mode \"Wide\" is not among Standard, Extended Mode\n"
         "Tessarund: Nothing was sent.\n");
     EXPECT_EQ(outcome.out, "");
 }
