@@ -3,7 +3,10 @@
 // of 20 GDTF types. The files are made once, in memory, in the shape their
 // programs write them; each iteration reads one through the entry that picks
 // the reader by content. Then a rig file of 100,000 fixtures and one of 4
-// million rows read from disk, with the peak memory each read takes.
+// million rows read from disk, with the peak memory each read takes. Saving
+// the rig back into a workspace or scene file should take at most twice as
+// long as reading that file.
+#include "exports/save_back.h"
 #include "imports/patch_file.h"
 
 #include "big_rig.h"
@@ -175,6 +178,94 @@ void BM_Mvr10000Of20GdtfTypes(benchmark::State& state)
     readRig(state, bytes);
 }
 BENCHMARK(BM_Mvr10000Of20GdtfTypes)->Unit(benchmark::kMillisecond);
+
+// Saving a rig back into the file it was read from, every fixture moved,
+// beside reading that file: the save reads the file again, writes the new
+// patch into it and replaces it through a flushed temporary file. Each
+// iteration moves every fixture by one channel and back on the next, so each
+// one changes all 10,000.
+class SavedFile {
+public:
+    explicit SavedFile(const std::string& bytes)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessarund-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            folder_ = pattern;
+        path_ = folder_ / "show";
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        if (file) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+    }
+    ~SavedFile()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+};
+
+void readFile(benchmark::State& state, const std::string& bytes)
+{
+    const SavedFile file(bytes);
+    for (auto _ : state) {
+        const rig::PatchImport import = rig::readPatchFile(file.path());
+        if (import.refusal || import.rig.fixtures.size() != kFixtures) {
+            state.SkipWithError("the rig was not read whole");
+            return;
+        }
+        benchmark::DoNotOptimize(import);
+    }
+}
+
+void saveBack(benchmark::State& state, const std::string& bytes)
+{
+    const SavedFile file(bytes);
+    rig::Rig rig = rig::readPatchFile(file.path()).rig;
+    int step = 1;
+    for (auto _ : state) {
+        for (rig::Fixture& fixture : rig.fixtures)
+            fixture.address += step;
+        step = -step;
+        const exports::SaveBackPlan plan = exports::planSaveBack(rig);
+        if (plan.changedOnDisk || plan.report.moved != kFixtures) {
+            state.SkipWithError("not every fixture was moved");
+            return;
+        }
+        exports::commitSaveBack(plan, rig);
+    }
+}
+
+void BM_ReadQlcWorkspaceFile10000(benchmark::State& state)
+{
+    readFile(state, qlcWorkspace());
+}
+BENCHMARK(BM_ReadQlcWorkspaceFile10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBackQlcWorkspaceFile10000(benchmark::State& state)
+{
+    saveBack(state, qlcWorkspace());
+}
+BENCHMARK(BM_SaveBackQlcWorkspaceFile10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadMvrFile10000(benchmark::State& state)
+{
+    static const std::string bytes = mvrArchive();
+    readFile(state, bytes);
+}
+BENCHMARK(BM_ReadMvrFile10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBackMvrFile10000(benchmark::State& state)
+{
+    static const std::string bytes = mvrArchive();
+    saveBack(state, bytes);
+}
+BENCHMARK(BM_SaveBackMvrFile10000)->Unit(benchmark::kMillisecond);
 
 // The kB of one line of /proc/self/status ("VmRSS:", "VmHWM:").
 long statusKb(std::string_view field)

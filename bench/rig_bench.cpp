@@ -1,10 +1,15 @@
 // A rig of 10,000 fixtures on 40 universes (250 a universe, 2 channels each,
 // four types): reading its rig file, all checks (with the built-in DIP switch
 // profiles, and with every fixture taking a user's profile by name or by
-// type), its labels on 334 US Letter pages (Avery 5160, 30 a page) and its
-// patch sheet, each as PDF in memory. And rigs whose fixtures all take one
-// channel: the checks and the patch sheet grow linearly with them.
+// type), its labels on 334 US Letter pages (Avery 5160, 30 a page) beside a
+// plain QPdfWriter drawing the same shapes and texts (the labels should take
+// within 1.15 times the floor), and its patch sheet, each as PDF in memory;
+// the patch sheet's time by the rig's size (linear), and the patch sheet of
+// 63,999 universes written to a file with the peak memory. And rigs whose
+// fixtures all take one channel: the checks and the patch sheet grow
+// linearly with them.
 #include "big_rig.h"
+#include "picture/filled_label.h"
 #include "picture/label_pages.h"
 #include "picture/patch_sheet.h"
 #include "picture/rig_label_job.h"
@@ -13,7 +18,15 @@
 #include "rig/rig_file.h"
 #include "stock/catalogue.h"
 
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -68,23 +81,133 @@ void BM_CheckRigWithProfiles(benchmark::State& state)
 }
 BENCHMARK(BM_CheckRigWithProfiles)->Unit(benchmark::kMillisecond);
 
-void BM_RigLabelsPdf(benchmark::State& state)
+const picture::TileJob& bigRigLabels()
 {
     static const stock::Catalogue catalogue = stock::loadCatalogue();
     const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
-    const picture::TileJob job = picture::rigLabelJob(bigRig(), rig::viewFixtures(bigRig()), rig::LabelOrder::Address,
-        avery ? *avery : stock::defaultStock(catalogue, true), {});
+    static const picture::TileJob job = picture::rigLabelJob(bigRig(), rig::viewFixtures(bigRig()),
+        rig::LabelOrder::Address, avery ? *avery : stock::defaultStock(catalogue, true), {});
+    return job;
+}
+
+// The labels that fill the label, as the program writes them.
+void BM_RigLabelsPdf(benchmark::State& state)
+{
+    const picture::TileJob& job = bigRigLabels();
     for (auto _ : state)
         benchmark::DoNotOptimize(picture::tilesPdf(job));
     state.counters["pages"] = static_cast<double>(picture::layoutTiles(job).size());
 }
 BENCHMARK(BM_RigLabelsPdf)->Unit(benchmark::kMillisecond);
 
+// The floor beside it: the same shapes and texts, listed beforehand, drawn
+// on a plain QPdfWriter with nothing of the program in the loop.
+struct FloorText {
+    QString text;
+    QPointF at;
+    double scaleX, scaleY;
+    bool bold;
+};
+struct FloorLabel {
+    QRectF band;
+    QColor colour;
+    QRectF frame;
+    std::vector<QRectF> switchSlots, knobs, hatched;
+    std::vector<FloorText> texts;
+};
+
+std::vector<std::vector<FloorLabel>> floorPages(const picture::TileJob& job)
+{
+    std::vector<std::vector<FloorLabel>> pages;
+    for (const picture::TilePage& page : picture::layoutTiles(job)) {
+        auto& labels = pages.emplace_back();
+        for (const picture::PlacedTile& placed : page.tiles) {
+            const picture::TileLabel& label = job.labels[placed.label];
+            const picture::FilledLabel filled = picture::fillLabel(picture::labelRoom(job.stock, placed.cell),
+                {.address = label.addressText, .number = label.number, .name = label.name}, *label.switches);
+            FloorLabel floor{filled.band, QColor(label.colour.red, label.colour.green, label.colour.blue),
+                filled.numberFrame, filled.switchSlots, filled.knobs, filled.hatched, {}};
+            for (const picture::PlacedText& text : filled.texts)
+                floor.texts.push_back(
+                    {text.text, text.baseline, text.squeeze * text.size / 100, text.size / 100, text.bold});
+            labels.push_back(std::move(floor));
+        }
+    }
+    return pages;
+}
+
+QFont floorFont(bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPixelSize(100);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void BM_RigLabelsPdfFloor(benchmark::State& state)
+{
+    const std::vector<std::vector<FloorLabel>> pages = floorPages(bigRigLabels());
+    const QFont regular = floorFont(false);
+    const QFont bold = floorFont(true);
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(1200);
+            writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            painter.scale(writer.logicalDpiX() / 72.0, writer.logicalDpiY() / 72.0);
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                if (p > 0)
+                    writer.newPage();
+                for (const FloorLabel& label : pages[p]) {
+                    painter.fillRect(label.band, label.colour);
+                    painter.setPen(QPen(Qt::black, 0.5));
+                    painter.setBrush(Qt::white);
+                    painter.drawRects(label.switchSlots.data(), static_cast<int>(label.switchSlots.size()));
+                    painter.setPen(QPen(Qt::black, 0.35));
+                    for (const QRectF& slot : label.hatched) {
+                        painter.save();
+                        painter.setClipRect(slot, Qt::IntersectClip);
+                        for (double x = slot.left() - slot.height(); x < slot.right(); x += 0.3 * slot.width())
+                            painter.drawLine(QPointF(x, slot.bottom()), QPointF(x + slot.height(), slot.top()));
+                        painter.restore();
+                    }
+                    for (const QRectF& knob : label.knobs)
+                        painter.fillRect(knob, Qt::black);
+                    painter.setPen(QPen(Qt::black, 0.75));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(label.frame);
+                    painter.setPen(Qt::black);
+                    for (const FloorText& text : label.texts) {
+                        painter.setFont(text.bold ? bold : regular);
+                        painter.save();
+                        painter.translate(text.at);
+                        painter.scale(text.scaleX, text.scaleY);
+                        painter.drawText(QPointF(0, 0), text.text);
+                        painter.restore();
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages"] = static_cast<double>(pages.size());
+}
+BENCHMARK(BM_RigLabelsPdfFloor)->Unit(benchmark::kMillisecond);
+
+const picture::PatchSheetTitle kTitle{.title = "show.csv"};
+
 void BM_PatchSheetPdf(benchmark::State& state)
 {
     const rig::RigView view = rig::viewRig(bigRig());
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::patchSheetPdf(bigRig(), view, picture::PatchPaper::Letter));
+        benchmark::DoNotOptimize(picture::patchSheetPdf(bigRig(), view, picture::PatchPaper::Letter, kTitle));
 }
 BENCHMARK(BM_PatchSheetPdf)->Unit(benchmark::kMillisecond);
 
@@ -115,7 +238,7 @@ void BM_OneChannelRigPatchSheet(benchmark::State& state)
     const rig::Rig rig = oneChannelRig(state.range(0));
     const rig::RigView view = rig::viewRig(rig);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::patchSheetPdf(rig, view, picture::PatchPaper::A4));
+        benchmark::DoNotOptimize(picture::patchSheetPdf(rig, view, picture::PatchPaper::A4, kTitle));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OneChannelRigPatchSheet)
@@ -123,5 +246,44 @@ BENCHMARK(BM_OneChannelRigPatchSheet)
     ->Arg(20000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// The patch sheet of 10 to 80 universes of 250 fixtures: its time grows
+// with the rig, linearly.
+void BM_PatchSheetPdfBySize(benchmark::State& state)
+{
+    const rig::Rig rig = bench::makeBigRig(static_cast<int>(state.range(0)), kPerUniverse);
+    const rig::RigView view = rig::viewRig(rig);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::patchSheetPdf(rig, view, picture::PatchPaper::Letter, kTitle));
+    state.SetComplexityN(static_cast<std::int64_t>(rig.fixtures.size()));
+}
+BENCHMARK(BM_PatchSheetPdfBySize)
+    ->RangeMultiplier(2)
+    ->Range(10, 80)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+double peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// One fixture on each of N universes, the patch sheet written to a file page
+// by page: the process's peak memory stays where it was for 8,000 universes
+// when it writes 63,999.
+void BM_PatchSheetFileOfManyUniverses(benchmark::State& state)
+{
+    const rig::Rig rig = bench::makeBigRig(static_cast<int>(state.range(0)), 1);
+    const rig::RigView view = rig::viewRig(rig);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tessarund-bench-patch.pdf";
+    for (auto _ : state)
+        picture::writePatchSheetPdf(file, rig, view, picture::PatchPaper::A4, kTitle);
+    state.counters["file MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["peak MB"] = peakMegabytes();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_PatchSheetFileOfManyUniverses)->Arg(8000)->Arg(63999)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

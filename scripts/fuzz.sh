@@ -8,7 +8,8 @@
 # file reader for 20 s unless TESSARUND_PROFILE_FUZZ_SECONDS says otherwise
 # (its grammar is small; its seeds hold sections that clash by name and type,
 # keys given twice and profiles of many modes); the three patch readers (QLC+,
-# Vectorworks, MVR) and the fixture definition reader for 20 s each unless
+# Vectorworks, MVR; a workspace and a scene read are also saved back unchanged)
+# and the fixture definition reader for 20 s each unless
 # TESSARUND_PATCH_FUZZ_SECONDS says otherwise. Fails on any
 # crash, hang, leak or sanitizer report; the failing input is kept in the
 # build directory.

@@ -349,6 +349,14 @@ const Option kOptions[] = {
             r.rig.order = *order;
             return std::nullopt;
         }},
+    {"--label-layout", Value::Required, Group::Rig,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            const std::optional<rig::LabelLayout> layout = rig::labelLayoutNamed(v);
+            if (!layout)
+                return "--label-layout takes fill or tile, not " + types::quoted(v);
+            r.rig.layout = *layout;
+            return std::nullopt;
+        }},
 };
 
 const Option* findOption(std::string_view name)
@@ -383,7 +391,8 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
             && !named("--rdm-assign") && !named("--highlight"))
             return "--rig needs --check, --export, --patch-sheet, --save-rig, --rdm-assign or --highlight";
         if (named("--highlight"))
-            for (const char* other : {"--check", "--export", "--patch-sheet", "--save-rig", "--rdm-assign", "--sort"})
+            for (const char* other :
+                {"--check", "--export", "--patch-sheet", "--save-rig", "--rdm-assign", "--sort", "--label-layout"})
                 if (named(other))
                     return std::string("--highlight and ") + other + " cannot be used together";
     }
@@ -498,8 +507,9 @@ std::string helpText()
           "       Tessarund --export FILE [sheet options] [label stock options]\n"
           "       Tessarund --list-stock\n"
           "       Tessarund --list-fixtures [TEXT] [--settings FILE]\n"
-          "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]]\n"
-          "                 [--patch-sheet FILE.pdf] [--save-rig FILE.csv] [--settings FILE]\n"
+          "       Tessarund --rig FILE [--check] [--export FILE.pdf [label stock options] [--sort ORDER]\n"
+          "                 [--label-layout LAYOUT]]\n"
+          "                 [--patch-sheet FILE.pdf] [--save-rig FILE] [--settings FILE]\n"
           "                 [--rdm-assign [--rdm-order FILE] [--rdm-report FILE.csv] [--ola-port PORT]]\n"
           "       Tessarund --rig FILE --highlight FIXTURE[,FIXTURE...] [--ola-port PORT]\n"
           "                 [--settings FILE]\n"
@@ -563,9 +573,15 @@ std::string helpText()
           "                        --start-label, --offset as above)\n"
           "  --sort ORDER          the labels' order: rig, address (universe and address) or\n"
           "                        fixture (fixture number) (default rig)\n"
+          "  --label-layout LAYOUT  fill: made for the label, the address and switches\n"
+          "                        large, the fixture number whole, the name on as many\n"
+          "                        lines as fit; tile: the sheet's tile scaled to the\n"
+          "                        label (default fill)\n"
           "  --patch-sheet FILE.pdf  write the patch sheet, on the locale's A4 or Letter\n"
           "  --save-rig FILE.csv   write the rig file again, with the RDM UIDs --rdm-assign\n"
-          "                        found\n"
+          "                        found; FILE.qxw or FILE.mvr writes a QLC+ workspace or\n"
+          "                        an MVR scene, into the one --rig read when it is that\n"
+          "                        file (every other byte kept; not when it changed since)\n"
           "  --rdm-assign          address the rig's fixtures by RDM on all its universes:\n"
           "                        pair each with its device by its RDM UID, or else by\n"
           "                        the order of its type's devices (UID order, or that\n"

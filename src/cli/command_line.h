@@ -69,6 +69,7 @@ struct RigOptions {
     std::optional<std::filesystem::path> patchSheet;      // --patch-sheet, a .pdf
     std::optional<std::filesystem::path> savedRig;        // --save-rig
     rig::LabelOrder order = rig::LabelOrder::Rig;         // --sort rig|address|fixture
+    rig::LabelLayout layout = rig::LabelLayout::Fill;     // --label-layout fill|tile
     bool rdmAssign = false;                               // --rdm-assign, with the order file and port of RdmOptions
     std::optional<std::filesystem::path> rdmReport = {};  // --rdm-report, a .csv
     std::vector<std::string> highlight = {};              // --highlight: fixture numbers, each non-empty

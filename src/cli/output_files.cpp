@@ -1,6 +1,7 @@
 #include "cli/output_files.h"
 
 #include "imports/patch_file.h"
+#include "picture/pdf_file.h"
 #include "platform/atomic_file.h"
 #include "types/quoted.h"
 #include "types/text.h"
@@ -8,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -18,13 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Names of other programs' patch files, which only their own writers may write.
-constexpr std::array<std::string_view, 4> kForeignExtensions = {".qxw", ".mvr", ".xml", ".gdtf"};
-
-std::string quotedPath(const fs::path& path)
-{
-    return types::quoted(path.string());
-}
+// Names of other programs' files that the program has no writer for.
+constexpr std::array<std::string_view, 2> kForeignExtensions = {".xml", ".gdtf"};
 
 // The absolute path a file that does not exist yet will be made at: its
 // links followed, a dangling link at its end included.
@@ -81,14 +76,15 @@ std::optional<Refusal> fileClash(const Request& request)
     return std::nullopt;
 }
 
-std::optional<Refusal> rigFileOutputRefusal(const fs::path& output, const fs::path& input, std::string_view inputFormat)
+std::optional<Refusal> rigFileOutputRefusal(
+    const fs::path& output, const fs::path& input, std::string_view inputFormat, bool savesBack)
 {
     const std::string extension = output.extension().string();
     for (const std::string_view foreign : kForeignExtensions)
         if (types::equalsIgnoringCase(extension, foreign))
-            return Refusal{"--save-rig writes a rig file (CSV), not " + types::quoted(output.string())
-                + ": a QLC+ workspace, MVR scene, GDTF or XML file is never replaced"};
-    if (inputFormat != rig::kCsvFormat && sameFile(output, input))
+            return Refusal{"--save-rig writes a rig file (CSV), QLC+ workspace or MVR scene, not "
+                + types::quoted(output.string()) + ": a GDTF or XML file is never replaced"};
+    if (inputFormat != rig::kCsvFormat && !savesBack && sameFile(output, input))
         return Refusal{"--save-rig writes a rig file (CSV), not over the " + std::string(inputFormat) + " "
             + types::quoted(output.string()) + " it was read from"};
     return std::nullopt;
@@ -96,21 +92,8 @@ std::optional<Refusal> rigFileOutputRefusal(const fs::path& output, const fs::pa
 
 void writeOutputFile(const fs::path& path, std::string_view bytes)
 {
-    try {
-        platform::writeFileAtomically(path, bytes, platform::ReadOnlyFolder::Refuse);
-    } catch (const platform::FileWriteError& error) {
-        const fs::path fullPath = fs::absolute(path).lexically_normal();
-        switch (error.stage()) {
-        case platform::FileWriteError::Stage::Create:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". " + error.code().message());
-        case platform::FileWriteError::Stage::Folder:
-            throw std::runtime_error("Cannot create file " + quotedPath(fullPath) + ". The folder "
-                + quotedPath(fullPath.parent_path()) + " is not writable");
-        case platform::FileWriteError::Stage::Write:
-            break;
-        }
-        throw std::runtime_error("Cannot write file " + quotedPath(fullPath) + ". " + error.code().message());
-    }
+    picture::writeDocumentFile(
+        path, [bytes](platform::FileSink& sink) { sink.write(bytes); }, platform::ReadOnlyFolder::Refuse);
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include "cli/output_files.h"
 #include "cli/run.h"
 #include "cli/text_table.h"
+#include "exports/save_back.h"
 #include "fixtures/matching.h"
 #include "imports/patch_file.h"
 #include "picture/label_pages.h"
@@ -29,9 +30,27 @@ namespace cli {
 
 namespace {
 
-std::string_view bytesOf(const QByteArray& bytes)
+// The rig written where --save-rig says: into the QLC+ workspace or MVR scene
+// it was read from when that is the file, else as the extension says.
+void saveRig(const std::filesystem::path& path, rig::Rig& rig, std::ostream& err)
 {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    if (exports::canSaveBack(rig) && sameFile(path, rig.source->path)) {
+        const exports::SaveBackPlan plan = exports::planSaveBack(rig);
+        if (plan.changedOnDisk)
+            throw exports::SaveBackError("Cannot save into \"" + path.string()
+                + "\". It has changed since the rig was read from it; nothing was written");
+        exports::commitSaveBack(plan, rig);
+        err << exports::saveReportText(path, plan.report) << '\n';
+        return;
+    }
+    const exports::PatchFormat format = exports::patchFormatOf(path);
+    if (format == exports::PatchFormat::RigFile) {
+        rig::writeRigFile(path, rig, platform::ReadOnlyFolder::Refuse);
+        return;
+    }
+    const exports::SavedPatch saved = exports::newPatchFile(rig, format);
+    writeOutputFile(path, saved.bytes);
+    err << exports::saveReportText(path, saved.report) << '\n';
 }
 
 }  // namespace
@@ -53,7 +72,8 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
     if (command.savedRig)
-        if (const auto refusal = rigFileOutputRefusal(*command.savedRig, command.rigFile, read.format))
+        if (const auto refusal
+            = rigFileOutputRefusal(*command.savedRig, command.rigFile, read.format, exports::canSaveBack(read.rig)))
             return refuse(*refusal, err);
     fixtures::Library library(command.packageFixtures, command.ownFixtures);
     const std::vector<fixtures::Match> matches = fixtures::matchImport(library, read, command.rigFile.string());
@@ -98,8 +118,8 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
     }
     try {
         if (command.labelsPdf) {
-            const picture::TileJob job
-                = picture::rigLabelJob(read.rig, view.fixtures, command.order, command.stock, command.print);
+            const picture::TileJob job = picture::rigLabelJob(
+                read.rig, view.fixtures, command.order, command.stock, command.print, command.layout);
             const std::string withoutLabel = rig::withoutLabelText(rig::fixturesWithoutLabel(view.fixtures));
             if (!withoutLabel.empty())
                 printLines(err, types::counted(job.labels.size(), "label", "labels") + "; " + withoutLabel);
@@ -107,12 +127,17 @@ int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& er
                 err << "Tessarund: No fixture of the rig has a label: there is nothing to print.\n";
                 return kExitFailure;
             }
-            writeOutputFile(*command.labelsPdf, bytesOf(picture::tilesPdf(job)));
+            picture::writeTilesPdf(*command.labelsPdf, job, platform::ReadOnlyFolder::Refuse);
+            for (const std::size_t i : picture::shortenedNames(job))
+                printLines(err,
+                    command.rigFile.string() + ": " + picture::labelNamed(job.labels[i])
+                        + ": name shortened to fit its label");
         }
         if (command.patchSheet)
-            writeOutputFile(*command.patchSheet, bytesOf(picture::patchSheetPdf(read.rig, view, command.paper)));
+            picture::writePatchSheetPdf(*command.patchSheet, read.rig, view, command.paper,
+                {.title = command.rigFile.filename().string()}, platform::ReadOnlyFolder::Refuse);
         if (command.savedRig)
-            rig::writeRigFile(*command.savedRig, read.rig, platform::ReadOnlyFolder::Refuse);
+            saveRig(*command.savedRig, read.rig, err);
     } catch (const std::exception& error) {
         printLines(err, platform::errorBoxText(error.what()));
         return kExitFailure;

@@ -20,9 +20,12 @@ struct RigCommand {
     bool check = false;                                    // print every problem, one a line
     std::optional<std::filesystem::path> labelsPdf = {};   // the labels on stock
     std::optional<std::filesystem::path> patchSheet = {};  // the patch sheet PDF
-    std::optional<std::filesystem::path> savedRig = {};    // the rig file written again
+    // The rig file written again, or a .qxw or .mvr: into the workspace or
+    // scene the rig was read from where that is the file, else a new one.
+    std::optional<std::filesystem::path> savedRig = {};
     rig::LabelOrder order = rig::LabelOrder::Rig;
-    stock::LabelStock stock = {};      // for labelsPdf
+    rig::LabelLayout layout = rig::LabelLayout::Fill;  // for labelsPdf
+    stock::LabelStock stock = {};                              // for labelsPdf
     picture::PrintOptions print = {};  // start label, offsets; sheets play no part
     picture::PatchPaper paper = picture::PatchPaper::A4;
     // The profiles file whose profiles join the built-in ones; none: the built-in ones alone.
@@ -55,12 +58,17 @@ struct RigCommand {
 // one a line. With rdm, then addresses the rig by RDM (runRigRdm), which
 // stores the UIDs it found in the rig written afterwards. Then writes the
 // labels, the patch sheet and the rig file, in that order, each as the
-// command line writes its outputs (writeOutputFile); the first write
-// that fails ends it with the error box's text on err and kExitFailure. With
-// labels, err names each fixture left out of them and why, after the count
-// ("20 labels; 1 fixture has no label: 104, address 0"). A rig without
-// fixtures writes nothing: err says so and it ends with kExitFailure, as do
-// labels asked of a rig none of whose fixtures gets one.
+// command line writes its outputs (writeOutputFile; the PDFs page by page);
+// the first write that fails ends it with the error box's text on err,
+// naming the file and the cause, and kExitFailure. With labels, err names
+// each fixture left out of them and why, after the count ("20 labels; 1
+// fixture has no label: 104, address 0"), and each label whose name is
+// shortened to fit ("rig.csv: fixture 12 "Moving Head Stage Left": name
+// shortened to fit its label"). A rig without fixtures writes nothing: err
+// says so and it ends with kExitFailure, as do labels asked of a rig none of
+// whose fixtures gets one.
+// A workspace or scene saved into says on err what changed; one changed on
+// disk since it was read is not written (kExitFailure).
 // Returns kExitFailure when check found a problem or the RDM run failed, or
 // kExitSuccess. Needs a QGuiApplication for the PDFs.
 int runRigCommand(const RigCommand& command, std::ostream& out, std::ostream& err);

@@ -107,6 +107,7 @@ int runRig(const Request& request, std::ostream& out, std::ostream& err)
         .patchSheet = request.rig.patchSheet,
         .savedRig = request.rig.savedRig,
         .order = request.rig.order,
+        .layout = request.rig.layout,
         .stock = {},
         .print = {.sheets = 1,
             .startLabel = request.stock.startLabel,

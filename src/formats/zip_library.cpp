@@ -80,6 +80,18 @@ int zip_fclose(zip_file_t* file)
     return real(file);
 }
 
+zip_int64_t zip_file_add(zip_t* archive, const char* name, zip_source_t* source, zip_flags_t flags)
+{
+    TESSARUND_LIBZIP(zip_file_add);
+    return real(archive, name, source, flags);
+}
+
+int zip_file_replace(zip_t* archive, zip_uint64_t index, zip_source_t* source, zip_flags_t flags)
+{
+    TESSARUND_LIBZIP(zip_file_replace);
+    return real(archive, index, source, flags);
+}
+
 const char* zip_file_strerror(zip_file_t* file)
 {
     TESSARUND_LIBZIP(zip_file_strerror);
@@ -122,16 +134,70 @@ zip_t* zip_open_from_source(zip_source_t* source, int flags, zip_error_t* error)
     return real(source, flags, error);
 }
 
+int zip_set_file_compression(zip_t* archive, zip_uint64_t index, zip_int32_t method, zip_uint32_t level)
+{
+    TESSARUND_LIBZIP(zip_set_file_compression);
+    return real(archive, index, method, level);
+}
+
+zip_source_t* zip_source_buffer(zip_t* archive, const void* data, zip_uint64_t length, int freeWhenDone)
+{
+    TESSARUND_LIBZIP(zip_source_buffer);
+    return real(archive, data, length, freeWhenDone);
+}
+
 zip_source_t* zip_source_buffer_create(const void* data, zip_uint64_t length, int freeWhenDone, zip_error_t* error)
 {
     TESSARUND_LIBZIP(zip_source_buffer_create);
     return real(data, length, freeWhenDone, error);
 }
 
+int zip_source_close(zip_source_t* source)
+{
+    TESSARUND_LIBZIP(zip_source_close);
+    return real(source);
+}
+
+zip_error_t* zip_source_error(zip_source_t* source)
+{
+    TESSARUND_LIBZIP(zip_source_error);
+    return real(source);
+}
+
 void zip_source_free(zip_source_t* source)
 {
     TESSARUND_LIBZIP(zip_source_free);
     real(source);
+}
+
+void zip_source_keep(zip_source_t* source)
+{
+    TESSARUND_LIBZIP(zip_source_keep);
+    real(source);
+}
+
+int zip_source_open(zip_source_t* source)
+{
+    TESSARUND_LIBZIP(zip_source_open);
+    return real(source);
+}
+
+zip_int64_t zip_source_read(zip_source_t* source, void* data, zip_uint64_t length)
+{
+    TESSARUND_LIBZIP(zip_source_read);
+    return real(source, data, length);
+}
+
+int zip_source_seek(zip_source_t* source, zip_int64_t offset, int whence)
+{
+    TESSARUND_LIBZIP(zip_source_seek);
+    return real(source, offset, whence);
+}
+
+zip_int64_t zip_source_tell(zip_source_t* source)
+{
+    TESSARUND_LIBZIP(zip_source_tell);
+    return real(source);
 }
 
 int zip_stat_index(zip_t* archive, zip_uint64_t index, zip_flags_t flags, zip_stat_t* stat)

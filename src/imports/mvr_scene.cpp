@@ -33,7 +33,7 @@ struct Address {
 
 struct FixtureElement {
     qint64 line = 0;
-    QString name, gdtfName, mode, fixtureId, fixtureIdNumeric, unitNumber, position;
+    QString uuid, name, gdtfName, mode, fixtureId, fixtureIdNumeric, unitNumber, position;
     std::vector<Address> addresses;
 };
 
@@ -70,7 +70,7 @@ void readFixture(XmlScan& xml, Scene& scene)
     if (scene.fixtures.size() >= kMaxImportedFixtures)
         xml.refuse("more than " + std::to_string(kMaxImportedFixtures) + " fixtures");
     const std::size_t index = scene.fixtures.size();
-    scene.fixtures.push_back({xml.line(), xml.attribute("name"_L1), {}, {}, {}, {}, {}, {}, {}});
+    scene.fixtures.push_back({xml.line(), xml.attribute("uuid"_L1), xml.attribute("name"_L1), {}, {}, {}, {}, {}, {}, {}});
     while (xml.nextChild()) {
         const QStringView tag = xml.name();
         FixtureElement& fixture = scene.fixtures[index];
@@ -217,35 +217,6 @@ private:
     std::map<std::string, GdtfFile> files_;
 };
 
-std::string gdtfEntryName(const QString& gdtfName)
-{
-    return utf8(gdtfName.endsWith(".gdtf"_L1) ? gdtfName : gdtfName + ".gdtf"_L1);
-}
-
-// An absolute address or "universe.address", or none.
-std::optional<UniverseAddress> patchAddress(const QString& text)
-{
-    const auto written = parseAddress(utf8(text));
-    if (!written)
-        return std::nullopt;
-    if (written->universe)
-        return UniverseAddress{*written->universe, written->address};
-    if (written->address < 1)
-        return std::nullopt;
-    return fromAbsolute(written->address);
-}
-
-std::string numberOf(const FixtureElement& element)
-{
-    if (!element.fixtureId.isEmpty())
-        return utf8(element.fixtureId);
-    if (!element.fixtureIdNumeric.isEmpty() && element.fixtureIdNumeric != "0"_L1)
-        return utf8(element.fixtureIdNumeric);
-    if (element.unitNumber != "0"_L1)
-        return utf8(element.unitNumber);
-    return {};
-}
-
 void addFixture(const FixtureElement& element, const std::map<QString, QString>& positionNames, GdtfFiles& gdtfFiles,
     PatchImport& import)
 {
@@ -254,7 +225,7 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
               return std::string(kSceneEntry) + ", line " + std::to_string(element.line) + ": fixture \""
                   + utf8(element.name) + "\"";
           };
-    GdtfFile* gdtf = element.gdtfName.isEmpty() ? nullptr : &gdtfFiles[gdtfEntryName(element.gdtfName)];
+    GdtfFile* gdtf = element.gdtfName.isEmpty() ? nullptr : &gdtfFiles[gdtfEntryName(utf8(element.gdtfName))];
     const std::map<int, long long>* footprints = nullptr;
     if (gdtf && gdtf->type) {
         const auto mode = gdtf->type->footprints.find(utf8(element.mode));
@@ -266,7 +237,7 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         if (address.text.isEmpty() || address.text == "0"_L1)
             continue;
         const auto mvrBreak = address.dmxBreak.isEmpty() ? std::optional<int>(0) : wholeNumber(address.dmxBreak);
-        const auto at = patchAddress(address.text);
+        const auto at = mvrAddress(utf8(address.text));
         if (!mvrBreak || *mvrBreak < 0 || !at) {
             import.skipped.push_back(who() + ": address \"" + utf8(address.text) + "\" of break \""
                 + utf8(address.dmxBreak) + "\" is not a DMX address");
@@ -276,10 +247,9 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
         if (import.rig.fixtures.size() >= kMaxImportedFixtures)
             throw ImportRefused{"more than " + std::to_string(kMaxImportedFixtures) + " fixtures"};
         Fixture fixture;
-        fixture.number = numberOf(element);
-        fixture.name = utf8(element.name);
-        if (*mvrBreak > 0)
-            fixture.name += " (DMX break " + std::to_string(*mvrBreak + 1) + ")";
+        fixture.number = mvrFixtureNumber(utf8(element.fixtureId), utf8(element.fixtureIdNumeric), utf8(element.unitNumber));
+        fixture.name = mvrRowName(utf8(element.name), *mvrBreak);
+        fixture.source = {utf8(element.uuid), *mvrBreak};
         fixture.type = gdtf && gdtf->type ? gdtf->type->name : utf8(element.gdtfName);
         if (gdtf && gdtf->type)
             fixture.maker = gdtf->type->manufacturer;
@@ -300,7 +270,7 @@ void addFixture(const FixtureElement& element, const std::map<QString, QString>&
             import.notes.push_back(who() + ": no GDTF file named: footprint unknown");
         } else if (gdtf->type) {
             import.notes.push_back(who() + ": mode \"" + fixture.mode + "\" is not in "
-                + gdtfEntryName(element.gdtfName) + ": footprint unknown");
+                + gdtfEntryName(utf8(element.gdtfName)) + ": footprint unknown");
         } else {
             ++gdtf->fixturesWithoutFootprint;
         }
@@ -337,6 +307,45 @@ void readMvr(ZipArchive& archive, UnpackBudget& budget, PatchImport& import)
 }
 
 }  // namespace
+
+std::optional<UniverseAddress> mvrAddress(std::string_view text)
+{
+    const auto written = parseAddress(text);
+    if (!written)
+        return std::nullopt;
+    if (written->universe)
+        return UniverseAddress{*written->universe, written->address};
+    if (written->address < 1)
+        return std::nullopt;
+    return fromAbsolute(written->address);
+}
+
+std::string mvrFixtureNumber(std::string_view fixtureId, std::string_view fixtureIdNumeric, std::string_view unitNumber)
+{
+    if (!fixtureId.empty())
+        return std::string(fixtureId);
+    if (!fixtureIdNumeric.empty() && fixtureIdNumeric != "0")
+        return std::string(fixtureIdNumeric);
+    if (unitNumber != "0")
+        return std::string(unitNumber);
+    return {};
+}
+
+std::string mvrRowName(const std::string& name, int mvrBreak)
+{
+    return mvrBreak > 0 ? name + " (DMX break " + std::to_string(mvrBreak + 1) + ")" : name;
+}
+
+std::string mvrFixtureName(const std::string& rowName, int mvrBreak)
+{
+    const std::string suffix = mvrRowName("", mvrBreak);
+    return rowName.ends_with(suffix) ? rowName.substr(0, rowName.size() - suffix.size()) : rowName;
+}
+
+std::string gdtfEntryName(const std::string& gdtfSpec)
+{
+    return gdtfSpec.ends_with(".gdtf") ? gdtfSpec : gdtfSpec + ".gdtf";
+}
 
 PatchImport readMvrFile(platform::FileDescriptor file, const UnpackLimits& limits)
 {

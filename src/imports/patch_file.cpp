@@ -12,6 +12,10 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -101,13 +105,56 @@ PatchImport readCsv(std::string_view bytes)
             import.rig = std::move(read.rig);
             for (const RowProblem& problem : read.problems)
                 import.skipped.push_back(rowProblemText(problem));
+            if (!read.unreadColumns.empty())
+                import.notes.push_back(unreadColumnsText(read.unreadColumns));
         } catch (const RigFileError& error) {
             throw ImportRefused{error.what()};
         }
     });
 }
 
+// The rig keeps where it came from where it can be saved back there.
+PatchImport withSource(PatchImport import, const std::filesystem::path& path, const std::string& digest)
+{
+    if (import.refusal || (import.format != kQlcWorkspaceFormat && import.format != kMvrSceneFormat))
+        return import;
+    PatchSource source{std::filesystem::absolute(path), import.format, digest, {}};
+    source.read.reserve(import.rig.fixtures.size());
+    for (const Fixture& fixture : import.rig.fixtures)
+        source.read.push_back(fixture.source);
+    // Saving back finds each fixture by its ID or uuid (and break): without
+    // one, or with one used twice, a fixture could not be found again.
+    std::vector<SourceRef> sorted = source.read;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()
+        || std::any_of(sorted.begin(), sorted.end(), [](const SourceRef& ref) { return ref.id.empty(); })) {
+        import.notes.push_back(std::string("The rig cannot be saved back into this ") + import.format
+            + ": a fixture has no " + (import.format == kMvrSceneFormat ? "uuid" : "ID") + " or shares it with another");
+        return import;
+    }
+    import.rig.source = std::move(source);
+    return import;
+}
+
+// The digest of a file read in place, or empty where it cannot be read.
+std::string digestOfFile(const std::filesystem::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex().toStdString();
+}
+
 }  // namespace
+
+std::string fileDigest(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+        QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 PatchImport readPatchBytes(std::string_view bytes)
 {
@@ -152,11 +199,12 @@ PatchImport readPatchFile(const std::filesystem::path& path)
         return refused(std::strerror(errno));
     start.resize(static_cast<std::size_t>(got));
     if (looksLikeZip(start))
-        return readMvrFile(std::move(file));
+        return withSource(readMvrFile(std::move(file)), path, digestOfFile(path));
     auto bytes = platform::readOpenFile(file, kMaxPatchFileBytes);
     if (const auto* failure = std::get_if<platform::FileReadFailure>(&bytes))
         return refused(readFailureText(*failure));
-    return readPatchBytes(std::get<std::string>(bytes));
+    const std::string& read = std::get<std::string>(bytes);
+    return withSource(readPatchBytes(read), path, fileDigest(read));
 }
 
 std::string refusalText(const std::string& path, const std::string& why)

@@ -81,6 +81,7 @@ void addFixture(const FixtureElement& element, PatchImport& import)
     }
     Fixture fixture;
     fixture.number = utf8(element.id.value_or(QString()).trimmed());
+    fixture.source.id = fixture.number;
     fixture.name = utf8(element.name.value_or(QString()));
     fixture.maker = utf8(element.maker.value_or(QString()));
     fixture.type = utf8(element.model.value_or(QString()));

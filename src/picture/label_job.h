@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rig/rig_labels.h"
 #include "sheet/label_plan.h"
 #include "sheet/sheet_params.h"
 #include "stock/label_stock.h"
@@ -41,6 +42,11 @@ struct TileLabel {
     types::Rgb colour;
     // The switches drawn in place of the 10-way switches set to address.
     std::optional<types::SwitchRow> switches = {};
+    // What a label that fills its label shows besides (UTF-8): the address as
+    // printed ("2.045", "045"), the fixture number and the name.
+    std::string addressText = {};
+    std::string number = {};
+    std::string name = {};
     friend bool operator==(const TileLabel&, const TileLabel&) = default;
 };
 
@@ -49,6 +55,7 @@ struct TileJob {
     stock::LabelStock stock;
     std::vector<TileLabel> labels;
     PrintOptions options;
+    rig::LabelLayout layout = rig::LabelLayout::Tile;
 };
 
 struct PlacedTile {

@@ -1,6 +1,7 @@
 #include "picture/label_pages.h"
 
-#include "picture/picture_file.h"
+#include "picture/filled_label.h"
+#include "picture/pdf_file.h"
 #include "picture/vector_label.h"
 #include "stock/length.h"
 
@@ -10,7 +11,6 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
-#include <string_view>
 
 namespace picture {
 
@@ -32,13 +32,42 @@ void paintOutlines(QPainter& painter, const stock::LabelStock& stock, const Prin
     painter.restore();
 }
 
+LabelFace labelFace(const TileLabel& label)
+{
+    return {.address = label.addressText, .number = label.number, .name = label.name};
+}
+
 }  // namespace
+
+QRectF labelRoom(const stock::LabelStock& stock, const QRectF& cell)
+{
+    const double margin = stock.markupMargin;
+    return cell.adjusted(margin, margin, -margin, -margin);
+}
+
+std::vector<std::size_t> shortenedNames(const TileJob& job)
+{
+    std::vector<std::size_t> shortened;
+    if (job.layout != rig::LabelLayout::Fill)
+        return shortened;
+    const QSizeF room = labelRoom(job.stock, cellRect(job.stock, job.options, 0)).size();
+    for (std::size_t i = 0; i < job.labels.size(); ++i)
+        if (nameShortened(room, job.labels[i].name))
+            shortened.push_back(i);
+    return shortened;
+}
 
 void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page)
 {
     paintOutlines(painter, job.stock, job.options);
     for (const PlacedTile& placed : page.tiles) {
         const TileLabel& label = job.labels.at(placed.label);
+        if (job.layout == rig::LabelLayout::Fill) {
+            paintFilledLabel(painter,
+                fillLabel(labelRoom(job.stock, placed.cell), labelFace(label), label.switches.value_or(types::SwitchRow{})),
+                label.colour);
+            continue;
+        }
         const TileFace face{.address = label.address, .caption = label.caption, .colour = label.colour};
         if (label.switches)
             paintTileFace(painter, placed.cell, job.stock.markupMargin, face, *label.switches);
@@ -72,6 +101,21 @@ QByteArray labelsPdf(const LabelJob& job)
     return tilesPdf(tileJob(job));
 }
 
+namespace {
+
+// The whole job on writer: the stock's paper, its title, every page.
+void paintTilesDocument(QPdfWriter& writer, const TileJob& job)
+{
+    writer.setResolution(kPdfResolution);
+    writer.setPageSize(stockPageSize(job.stock));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QString::fromUtf8("Labels on " + job.stock.name()));
+    writer.setCreator(QStringLiteral("Tessarund"));
+    paintTilePages(writer, job);
+}
+
+}  // namespace
+
 QByteArray tilesPdf(const TileJob& job)
 {
     QByteArray bytes;
@@ -79,12 +123,7 @@ QByteArray tilesPdf(const TileJob& job)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setPageSize(stockPageSize(job.stock));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QString::fromUtf8("Labels on " + job.stock.name()));
-        writer.setCreator(QStringLiteral("Tessarund"));
-        paintTilePages(writer, job);
+        paintTilesDocument(writer, job);
     }
     return bytes;
 }
@@ -94,10 +133,9 @@ void writeLabelsPdf(const std::filesystem::path& path, const LabelJob& job)
     writeTilesPdf(path, tileJob(job));
 }
 
-void writeTilesPdf(const std::filesystem::path& path, const TileJob& job)
+void writeTilesPdf(const std::filesystem::path& path, const TileJob& job, platform::ReadOnlyFolder whenReadOnly)
 {
-    const QByteArray bytes = tilesPdf(job);
-    writePictureFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    writePdfFile(path, [&](QPdfWriter& writer) { paintTilesDocument(writer, job); }, whenReadOnly);
 }
 
 }  // namespace picture

@@ -1,7 +1,7 @@
 #include "picture/patch_sheet.h"
 
 #include "picture/label_pages.h"
-#include "picture/picture_file.h"
+#include "picture/pdf_file.h"
 #include "platform/byte_text.h"
 #include "rig/address_text.h"
 #include "rig/patch_plan.h"
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -25,12 +26,20 @@ namespace picture {
 namespace {
 
 constexpr double kMargin = 36;  // points on every side
+constexpr double kPageHeadHeight = 38;
+constexpr double kUniverseGap = 16;
+constexpr double kUniverseHeadHeight = 24;
 constexpr int kCellsPerBarRow = 64;
-constexpr double kCellHeight = 9;
+constexpr int kBarRows = rig::kLastAddress / kCellsPerBarRow;
+constexpr double kCellHeight = 11;
 constexpr double kBarLabelWidth = 18;  // the channel number before each bar row
-constexpr double kRowHeight = 11;
-constexpr double kProblemHeight = 10;
-constexpr double kSwatch = 7;  // the fixture's colour before its row
+constexpr double kBarGap = 10;
+constexpr double kRowHeight = 13;
+constexpr double kProblemHeight = 12;
+constexpr double kSwatch = 8;  // the fixture's colour before its row
+constexpr double kBodySize = 9;  // points: table, notes, problems and the bar's numbers
+constexpr double kTitleSize = 12;
+constexpr double kHeadingSize = 14;
 const QColor kProblemColour(200, 0, 0);
 const QColor kGrid(170, 170, 170);
 
@@ -40,15 +49,15 @@ struct TableColumn {
     double share;
 };
 constexpr std::array<TableColumn, 9> kColumns{{
-    {"Address", 0.09},
-    {"Last", 0.06},
+    {"Address", 0.10},
+    {"Last", 0.07},
     {"Fixture", 0.08},
-    {"Name", 0.17},
-    {"Type", 0.16},
+    {"Name", 0.14},
+    {"Type", 0.13},
     {"Mode", 0.11},
     {"Ch", 0.05},
-    {"Position", 0.11},
-    {"Switches ON", 0.17},
+    {"Position", 0.09},
+    {"Switches ON", 0.23},
 }};
 
 // A font of the given size in points on a painter scaled to points: the
@@ -69,17 +78,35 @@ QString addressCell(int address)
     return three.empty() ? QString::number(address) : platform::textFromBytes(three);
 }
 
+// "Universe 4", "Universes 1, 2 and 5".
+QString universesText(const std::vector<int>& universes)
+{
+    if (universes.size() == 1)
+        return QStringLiteral("Universe %1").arg(universes.front());
+    QString list;
+    for (std::size_t i = 0; i < universes.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == universes.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+        list += QString::number(universes[i]);
+    }
+    return QStringLiteral("Universes ") + list;
+}
+
+// Lays the sheet out twice: once to count the pages and learn which
+// universes each shows, then to paint, each page as it is finished.
 class PatchSheetPainter {
 public:
-    PatchSheetPainter(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view)
+    PatchSheetPainter(
+        QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view, const PatchSheetTitle& title)
         : device_(device),
           rig_(rig),
           view_(view),
+          title_(title),
           painter_(&device),
-          body_(sheetFont(device, 7.5)),
-          bold_(sheetFont(device, 7.5, true)),
-          heading_(sheetFont(device, 14, true)),
-          problem_(sheetFont(device, 7)),
+          body_(sheetFont(device, kBodySize)),
+          bold_(sheetFont(device, kBodySize, true)),
+          titleFont_(sheetFont(device, kTitleSize, true)),
+          heading_(sheetFont(device, kHeadingSize, true)),
           bodyMetrics_(body_, &device)
     {
         painter_.scale(device.logicalDpiX() / stock::kPointsPerInch, device.logicalDpiY() / stock::kPointsPerInch);
@@ -95,94 +122,190 @@ public:
 
     void paint()
     {
-        const std::vector<rig::UniversePatch> plan = rig::patchPlan(rig_, view_);
-        if (plan.empty()) {
-            painter_.setFont(heading_);
-            painter_.drawText(QPointF(area_.left(), area_.top() + 14), QStringLiteral("The rig has no fixtures"));
-            return;
-        }
-        for (std::size_t u = 0; u < plan.size(); ++u) {
-            if (u > 0)
-                device_.newPage();
-            paintUniverse(plan[u]);
-        }
+        universes_ = rig::patchRows(rig_, view_);
+        drawing_ = false;
+        layOut();
+        drawing_ = true;
+        layOut();
     }
 
 private:
-    void paintUniverse(const rig::UniversePatch& patch)
+    void layOut()
+    {
+        page_ = 0;
+        beginPage();
+        if (universes_.empty() && drawing_) {
+            painter_.setFont(heading_);
+            painter_.drawText(QPointF(area_.left(), y_ + 14), QStringLiteral("The rig has no fixtures"));
+        }
+        for (std::size_t u = 0; u < universes_.size(); ++u) {
+            const bool pageStart = y_ == contentTop_;
+            if (!pageStart && y_ + kUniverseGap + universeHeight(universes_[u]) > area_.bottom())
+                newPage();
+            else if (!pageStart)
+                y_ += kUniverseGap;
+            showsUniverse(u);
+            paintUniverse(u);
+        }
+    }
+
+    // In the counting pass, notes that the page shows universe u.
+    void showsUniverse(std::size_t u)
+    {
+        if (drawing_)
+            return;
+        std::vector<int>& shown = pageUniverses_.back();
+        if (shown.empty() || shown.back() != universes_[u].universe)
+            shown.push_back(universes_[u].universe);
+    }
+
+    void newPage()
+    {
+        if (drawing_)
+            device_.newPage();
+        ++page_;
+        beginPage();
+    }
+
+    void beginPage()
     {
         y_ = area_.top();
-        int taken = 0;
-        for (const rig::ChannelUse& use : patch.channels)
-            taken += use.fixtures > 0 ? 1 : 0;
+        if (!drawing_)
+            pageUniverses_.emplace_back();
+        else
+            paintPageHead();
+        y_ += kPageHeadHeight;
+        contentTop_ = y_;
+    }
+
+    void paintPageHead()
+    {
         painter_.setPen(Qt::black);
-        painter_.setFont(heading_);
-        painter_.drawText(QPointF(area_.left(), y_ + 14), QStringLiteral("Universe %1").arg(patch.universe));
+        painter_.setFont(titleFont_);
+        painter_.drawText(QPointF(area_.left(), y_ + kTitleSize), platform::textFromBytes(title_.title));
         painter_.setFont(body_);
-        painter_.drawText(QPointF(area_.left() + 110, y_ + 14),
-            QStringLiteral("%1, %2 of %3 channels taken")
-                .arg(QString::fromStdString(types::counted(patch.rows.size(), "fixture", "fixtures")))
-                .arg(taken)
-                .arg(rig::kLastAddress));
-        y_ += 24;
-        paintBar(patch);
-        y_ += 10;
-        paintTableHeading(patch.universe, false);
-        for (const rig::PatchRow& row : patch.rows) {
-            const double needed
-                = kRowHeight + kProblemHeight * static_cast<double>(row.problems.size() + (hasNote(row) ? 1 : 0));
-            if (y_ + needed > area_.bottom()) {
-                device_.newPage();
-                y_ = area_.top();
-                paintTableHeading(patch.universe, true);
+        const QRectF firstLine(area_.left(), y_, area_.width(), kTitleSize + 3);
+        painter_.drawText(firstLine, Qt::AlignRight | Qt::AlignBottom,
+            QStringLiteral("page %1 of %2").arg(page_ + 1).arg(pageUniverses_.size()));
+        const QRectF secondLine(area_.left(), y_ + kTitleSize + 3, area_.width(), kRowHeight);
+        painter_.drawText(secondLine, Qt::AlignLeft | Qt::AlignBottom, title_.date.toString(Qt::ISODate));
+        const std::vector<int>& shown = pageUniverses_.at(page_);
+        if (!shown.empty())
+            painter_.drawText(secondLine, Qt::AlignRight | Qt::AlignBottom, universesText(shown));
+        painter_.setPen(QPen(Qt::black, 0.5));
+        const double rule = y_ + kPageHeadHeight - 8;
+        painter_.drawLine(QPointF(area_.left(), rule), QPointF(area_.right(), rule));
+    }
+
+    double rowHeight(const rig::PatchRow& row) const
+    {
+        return kRowHeight + kProblemHeight * static_cast<double>(row.problems.size() + (hasNote(row) ? 1 : 0));
+    }
+
+    double universeHeight(const rig::UniverseRows& universe) const
+    {
+        double height = kUniverseHeadHeight + kBarRows * kCellHeight + kBarGap + kRowHeight;
+        for (const rig::PatchRow& row : universe.rows)
+            height += rowHeight(row);
+        return height;
+    }
+
+    void paintUniverse(std::size_t u)
+    {
+        const rig::UniverseRows& universe = universes_[u];
+        if (drawing_) {
+            const rig::ChannelUses channels = rig::channelUses(universe, view_);
+            const auto taken = std::count_if(
+                channels.begin(), channels.end(), [](const rig::ChannelUse& use) { return use.fixtures > 0; });
+            painter_.setPen(Qt::black);
+            painter_.setFont(heading_);
+            painter_.drawText(QPointF(area_.left(), y_ + 14), QStringLiteral("Universe %1").arg(universe.universe));
+            painter_.setFont(body_);
+            painter_.drawText(QPointF(area_.left() + 110, y_ + 14),
+                QStringLiteral("%1, %2 of %3 channels taken")
+                    .arg(QString::fromStdString(types::counted(universe.rows.size(), "fixture", "fixtures")))
+                    .arg(taken)
+                    .arg(rig::kLastAddress));
+            paintBar(channels, y_ + kUniverseHeadHeight);
+        }
+        y_ += kUniverseHeadHeight + kBarRows * kCellHeight + kBarGap;
+        paintTableHeading(universe.universe, false);
+        for (const rig::PatchRow& row : universe.rows) {
+            if (y_ + rowHeight(row) > area_.bottom()) {
+                newPage();
+                showsUniverse(u);
+                paintTableHeading(universe.universe, true);
             }
             paintRow(row);
         }
     }
 
-    void paintBar(const rig::UniversePatch& patch)
+    // The channels as cells, 64 a row: white, each run of one colour filled
+    // at once, then the grid over them and a red cross on every cell taken twice.
+    void paintBar(const rig::ChannelUses& channels, double top)
     {
+        const double left = area_.left() + kBarLabelWidth;
         const double width = (area_.width() - kBarLabelWidth) / kCellsPerBarRow;
-        painter_.setFont(problem_);
-        for (int row = 0; row < rig::kLastAddress / kCellsPerBarRow; ++row) {
-            const double top = y_ + row * kCellHeight;
-            painter_.setPen(Qt::black);
-            painter_.drawText(QRectF(area_.left(), top, kBarLabelWidth - 2, kCellHeight),
+        painter_.setFont(body_);
+        painter_.setPen(Qt::black);
+        painter_.fillRect(QRectF(left, top, width * kCellsPerBarRow, kBarRows * kCellHeight), Qt::white);
+        for (int row = 0; row < kBarRows; ++row) {
+            const double rowTop = top + row * kCellHeight;
+            painter_.drawText(QRectF(area_.left() - 4, rowTop, kBarLabelWidth + 2, kCellHeight),
                 Qt::AlignRight | Qt::AlignVCenter, QString::number(row * kCellsPerBarRow + 1));
-            for (int column = 0; column < kCellsPerBarRow; ++column) {
-                const rig::ChannelUse& use = patch.channels[static_cast<std::size_t>(row * kCellsPerBarRow + column)];
-                const QRectF cell(area_.left() + kBarLabelWidth + column * width, top, width, kCellHeight);
-                painter_.setPen(QPen(kGrid, 0.3));
-                const types::Rgb c = use.colour;
-                painter_.setBrush(use.fixtures > 0 ? QBrush(QColor(c.red, c.green, c.blue)) : QBrush(Qt::white));
-                painter_.drawRect(cell);
-                if (use.fixtures > 1) {
-                    painter_.setPen(QPen(kProblemColour, 1.2));
-                    painter_.drawLine(cell.topLeft(), cell.bottomRight());
-                    painter_.drawLine(cell.bottomLeft(), cell.topRight());
-                }
+            for (int column = 0; column < kCellsPerBarRow;) {
+                const rig::ChannelUse& use = channels[static_cast<std::size_t>(row * kCellsPerBarRow + column)];
+                int end = column + 1;
+                while (end < kCellsPerBarRow
+                    && channels[static_cast<std::size_t>(row * kCellsPerBarRow + end)].colour == use.colour
+                    && (channels[static_cast<std::size_t>(row * kCellsPerBarRow + end)].fixtures > 0)
+                        == (use.fixtures > 0))
+                    ++end;
+                if (use.fixtures > 0)
+                    painter_.fillRect(QRectF(left + column * width, rowTop, (end - column) * width, kCellHeight),
+                        QColor(use.colour.red, use.colour.green, use.colour.blue));
+                column = end;
             }
         }
-        painter_.setBrush(Qt::NoBrush);
-        y_ += rig::kLastAddress / kCellsPerBarRow * kCellHeight;
+        painter_.setPen(QPen(kGrid, 0.3));
+        for (int row = 0; row <= kBarRows; ++row)
+            painter_.drawLine(QPointF(left, top + row * kCellHeight),
+                QPointF(left + kCellsPerBarRow * width, top + row * kCellHeight));
+        for (int column = 0; column <= kCellsPerBarRow; ++column)
+            painter_.drawLine(QPointF(left + column * width, top),
+                QPointF(left + column * width, top + kBarRows * kCellHeight));
+        painter_.setPen(QPen(kProblemColour, 1.2));
+        for (int channel = 0; channel < rig::kLastAddress; ++channel) {
+            if (channels[static_cast<std::size_t>(channel)].fixtures < 2)
+                continue;
+            const QRectF cell(left + (channel % kCellsPerBarRow) * width, top + (channel / kCellsPerBarRow) * kCellHeight,
+                width, kCellHeight);
+            painter_.drawLine(cell.topLeft(), cell.bottomRight());
+            painter_.drawLine(cell.bottomLeft(), cell.topRight());
+        }
     }
 
     void paintTableHeading(int universe, bool continued)
     {
-        painter_.setPen(Qt::black);
         if (continued) {
-            painter_.setFont(bold_);
-            painter_.drawText(
-                QPointF(area_.left(), y_ + bodyAscent_), QStringLiteral("Universe %1 (continued)").arg(universe));
+            if (drawing_) {
+                painter_.setPen(Qt::black);
+                painter_.setFont(bold_);
+                painter_.drawText(
+                    QPointF(area_.left(), y_ + bodyAscent_), QStringLiteral("Universe %1 (continued)").arg(universe));
+            }
             y_ += kRowHeight + 2;
         }
-        painter_.setFont(bold_);
-        for (std::size_t c = 0; c < kColumns.size(); ++c)
-            painter_.drawText(QPointF(columnLeft_[c] + (c == 0 ? kSwatch + 2 : 0), y_ + bodyAscent_),
-                QString::fromLatin1(kColumns[c].heading));
+        if (drawing_) {
+            painter_.setPen(Qt::black);
+            painter_.setFont(bold_);
+            for (std::size_t c = 0; c < kColumns.size(); ++c)
+                painter_.drawText(QPointF(columnLeft_[c] + (c == 0 ? kSwatch + 2 : 0), y_ + bodyAscent_),
+                    QString::fromLatin1(kColumns[c].heading));
+            painter_.setPen(QPen(Qt::black, 0.5));
+            painter_.drawLine(QPointF(area_.left(), y_ + kRowHeight - 2), QPointF(area_.right(), y_ + kRowHeight - 2));
+        }
         y_ += kRowHeight;
-        painter_.setPen(QPen(Qt::black, 0.5));
-        painter_.drawLine(QPointF(area_.left(), y_ - 2), QPointF(area_.right(), y_ - 2));
     }
 
     void cell(std::size_t column, const QString& value)
@@ -223,6 +346,10 @@ private:
 
     void paintRow(const rig::PatchRow& row)
     {
+        if (!drawing_) {
+            y_ += rowHeight(row);
+            return;
+        }
         const rig::Fixture& f = rig_.fixtures[row.fixture];
         const rig::FixtureView& view = view_.fixtures[row.fixture];
         const types::Rgb c = view.colour;
@@ -240,7 +367,6 @@ private:
         if (view.switches)
             paintSwitchesOn(*view.switches);
         y_ += kRowHeight;
-        painter_.setFont(problem_);
         if (hasNote(row)) {
             painter_.setPen(Qt::black);
             painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), profileNote(f, *view.profile));
@@ -256,47 +382,65 @@ private:
     QPagedPaintDevice& device_;
     const rig::Rig& rig_;
     const rig::RigView& view_;
+    const PatchSheetTitle& title_;
     QPainter painter_;
     QFont body_;
     QFont bold_;
+    QFont titleFont_;
     QFont heading_;
-    QFont problem_;
     QFontMetricsF bodyMetrics_;
     QRectF area_;
     std::array<double, kColumns.size()> columnLeft_{};
     double bodyAscent_ = 0;
     double y_ = 0;
+    double contentTop_ = 0;
+    bool drawing_ = false;
+    std::size_t page_ = 0;
+    std::vector<std::vector<int>> pageUniverses_;  // the universes each page shows, from the counting pass
+    std::vector<rig::UniverseRows> universes_;
 };
 
 }  // namespace
 
-void paintPatchSheet(QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view)
+void paintPatchSheet(
+    QPagedPaintDevice& device, const rig::Rig& rig, const rig::RigView& view, const PatchSheetTitle& title)
 {
-    PatchSheetPainter(device, rig, view).paint();
+    PatchSheetPainter(device, rig, view, title).paint();
 }
 
-QByteArray patchSheetPdf(const rig::Rig& rig, const rig::RigView& view, PatchPaper paper)
+namespace {
+
+void paintPatchSheetDocument(QPdfWriter& writer, const rig::Rig& rig, const rig::RigView& view, PatchPaper paper,
+    const PatchSheetTitle& title)
+{
+    writer.setResolution(kPdfResolution);
+    writer.setPageSize(QPageSize(paper == PatchPaper::Letter ? QPageSize::Letter : QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QStringLiteral("Patch sheet of ") + platform::textFromBytes(title.title));
+    writer.setCreator(QStringLiteral("Tessarund"));
+    paintPatchSheet(writer, rig, view, title);
+}
+
+}  // namespace
+
+QByteArray patchSheetPdf(
+    const rig::Rig& rig, const rig::RigView& view, PatchPaper paper, const PatchSheetTitle& title)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setPageSize(QPageSize(paper == PatchPaper::Letter ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QStringLiteral("Patch sheet"));
-        writer.setCreator(QStringLiteral("Tessarund"));
-        paintPatchSheet(writer, rig, view);
+        paintPatchSheetDocument(writer, rig, view, paper, title);
     }
     return bytes;
 }
 
-void writePatchSheetPdf(
-    const std::filesystem::path& path, const rig::Rig& rig, const rig::RigView& view, PatchPaper paper)
+void writePatchSheetPdf(const std::filesystem::path& path, const rig::Rig& rig, const rig::RigView& view,
+    PatchPaper paper, const PatchSheetTitle& title, platform::ReadOnlyFolder whenReadOnly)
 {
-    const QByteArray bytes = patchSheetPdf(rig, view, paper);
-    writePictureFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    writePdfFile(
+        path, [&](QPdfWriter& writer) { paintPatchSheetDocument(writer, rig, view, paper, title); }, whenReadOnly);
 }
 
 }  // namespace picture

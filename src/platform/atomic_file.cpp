@@ -212,7 +212,7 @@ void removeStaleTemporaries(const fs::path& file)
 // file system allows (so that a killed save leaves nothing), given a name
 // only to be renamed over the target at once. It is removed again unless it
 // was renamed into place.
-class TemporaryFile {
+class TemporaryFile : public FileSink {
 public:
     explicit TemporaryFile(const fs::path& target)
     {
@@ -257,7 +257,7 @@ public:
             failWithErrno(Stage::Write, "Cannot keep the mode of", target);
     }
 
-    void write(std::string_view bytes) { writeAll(fd_.get(), bytes, path_); }
+    void write(std::string_view bytes) override { writeAll(fd_.get(), bytes, path_); }
 
     // Flushes the file and puts it in target's place. The file stays open, and
     // so locked, until it has its final name.
@@ -301,6 +301,12 @@ private:
     fs::path path_;  // empty while the file has no name
     int error_ = 0;
     bool renamed_ = false;
+};
+
+// Content gathered whole, for a file written in place.
+struct GatheredBytes : FileSink {
+    void write(std::string_view more) override { bytes += more; }
+    std::string bytes;
 };
 
 // Makes sure the whole of bytes can be written before the first of them is:
@@ -359,6 +365,11 @@ std::error_code foreignLinkInSharedFolder()
 
 void writeFileAtomically(const fs::path& target, std::string_view bytes, ReadOnlyFolder whenReadOnly)
 {
+    writeFileAtomically(target, [bytes](FileSink& sink) { sink.write(bytes); }, whenReadOnly);
+}
+
+void writeFileAtomically(const fs::path& target, const std::function<void(FileSink&)>& produce, ReadOnlyFolder whenReadOnly)
+{
     const fs::path file = resolveLinks(target);
 
     struct stat existing { };
@@ -381,12 +392,14 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes, ReadOnl
             fail(Stage::Folder, error, "Cannot create a file in", folderOf(file));
         if (!exists || whenReadOnly == ReadOnlyFolder::Refuse)
             fail(Stage::Create, error, "Cannot create a file beside", file);
-        writeInPlace(file, bytes);
+        GatheredBytes gathered;
+        produce(gathered);
+        writeInPlace(file, gathered.bytes);
         return;
     }
     if (exists)
         temporary.keepOwnerAndMode(existing, file);
-    temporary.write(bytes);
+    produce(temporary);
     temporary.renameOver(file);
     syncDirectory(folderOf(file));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -66,6 +67,21 @@ enum class ReadOnlyFolder {
 // is written, and only a failure after it leaves the target damaged. On any
 // other failure target is as it was and no temporary file is left.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+    ReadOnlyFolder whenReadOnly = ReadOnlyFolder::WriteInPlace);
+
+// Where a file's content goes while it is made, piece by piece.
+class FileSink {
+public:
+    virtual ~FileSink() = default;
+    // Throws FileWriteError (Stage::Write) when the bytes cannot be written.
+    virtual void write(std::string_view bytes) = 0;
+};
+
+// The same for content made while it is written: produce writes the whole
+// content to the sink it is given, so that a large file is never held in
+// memory. Where the target is written in place, the content is gathered
+// first. An exception from produce leaves the target as it was.
+void writeFileAtomically(const std::filesystem::path& target, const std::function<void(FileSink&)>& produce,
     ReadOnlyFolder whenReadOnly = ReadOnlyFolder::WriteInPlace);
 
 }  // namespace platform

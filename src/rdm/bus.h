@@ -113,7 +113,9 @@ public:
 
     // Sets DEVICE_LABEL to label and reads it back. A label longer than
     // kMaxDeviceLabelBytes and a malformed or broadcast UID are refused
-    // without being sent. Throws rdm::Error as setStartAddress does.
+    // without being sent; a device that lets its label be read but not set
+    // gives Unsupported, "this device does not let its label be set". Throws
+    // rdm::Error as setStartAddress does.
     virtual Reply setDeviceLabel(unsigned universe, const std::string& uid, const std::string& label) = 0;
 };
 

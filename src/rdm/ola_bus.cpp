@@ -539,7 +539,7 @@ Reply OlaBus::setDeviceLabel(unsigned universe, const std::string& uid, const st
         return {Outcome::Refused, why};
     if (label.size() > kMaxDeviceLabelBytes)
         return {Outcome::Refused, "label longer than " + std::to_string(kMaxDeviceLabelBytes) + " bytes"};
-    return setThenRead<const std::string&>(
+    Reply reply = setThenRead<const std::string&>(
         "DEVICE_LABEL", uid,
         [&](auto* callback, std::string* error) {
             return api_->SetDeviceLabel(universe, *target, ola::rdm::ROOT_RDM_DEVICE, label, callback, error);
@@ -548,6 +548,11 @@ Reply OlaBus::setDeviceLabel(unsigned universe, const std::string& uid, const st
             return api_->GetDeviceLabel(universe, *target, ola::rdm::ROOT_RDM_DEVICE, callback, error);
         },
         [&](const std::string& current) { return current == label ? std::string() : types::quoted(current); });
+    // A device may list DEVICE_LABEL for reading only: it has no label to set.
+    if (reply.outcome == Outcome::Refused
+        && reply.detail == ola::rdm::NackReasonToString(ola::rdm::NR_UNSUPPORTED_COMMAND_CLASS))
+        return {Outcome::Unsupported, "this device does not let its label be set"};
+    return reply;
 }
 
 void OlaBus::sendDmx(unsigned universe, std::span<const std::uint8_t> frame)

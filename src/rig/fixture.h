@@ -3,7 +3,9 @@
 #include "sheet/sheet_params.h"
 #include "types/rgb.h"
 
+#include <compare>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,13 @@ inline constexpr int kLastUniverse = 63999;
 inline constexpr int kFirstAddress = 1;
 inline constexpr int kLastAddress = sheet::kLastChannel;
 inline constexpr int kMaxFootprint = sheet::kLastChannel;
+
+// A fixture's place in the QLC+ workspace or MVR scene it was read from.
+struct SourceRef {
+    std::string id;    // the workspace fixture's ID or the scene fixture's uuid; empty: from no such file
+    int dmxBreak = 0;  // the scene's DMX break (from 0) the row patches
+    friend auto operator<=>(const SourceRef&, const SourceRef&) = default;
+};
 
 struct Fixture {
     std::string number;  // fixture number (unit number or fixture ID) as written; empty when none
@@ -40,6 +49,9 @@ struct Fixture {
     // while the fixture is as read. Empty for a fixture from anywhere else.
     std::vector<std::string> fileFields;
     std::string fileRow;
+    // Where the fixture was read from a QLC+ workspace or an MVR scene, so
+    // that the rig can be saved back into it.
+    SourceRef source;
 
     friend bool operator==(const Fixture&, const Fixture&) = default;
 };
@@ -63,10 +75,20 @@ struct RigFileForm {
     friend bool operator==(const RigFileForm&, const RigFileForm&) = default;
 };
 
+// The QLC+ workspace or MVR scene a rig was read from.
+struct PatchSource {
+    std::filesystem::path path;
+    std::string format;            // the reader's name of the format ("QLC+ workspace", "MVR scene")
+    std::string digest;            // of the file's bytes as read, to tell a file changed since
+    std::vector<SourceRef> read;   // the fixtures read from it: one that is gone from the rig was removed
+    friend bool operator==(const PatchSource&, const PatchSource&) = default;
+};
+
 // Fixtures in the order of the rig.
 struct Rig {
     std::vector<Fixture> fixtures;
     RigFileForm file;
+    std::optional<PatchSource> source;  // none for a rig from anywhere else
 
     friend bool operator==(const Rig&, const Rig&) = default;
 };

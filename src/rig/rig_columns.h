@@ -31,13 +31,17 @@ inline constexpr std::size_t kColumnCount = 12;
 
 struct ColumnNames {
     Column column;
-    std::array<std::string_view, 8> names;  // empty entries end the list
+    std::array<std::string_view, 10> names;  // empty entries end the list
     std::size_t written = 0;                // the name written, by its place in names
 };
 
 // In the order the columns are written.
 inline constexpr std::array<ColumnNames, kColumnCount> kColumnNames{{
-    {Column::Number, {"Fixture", "FID", "Unit", "Fixture ID", "Fixture number", "Unit number", "Number", "FixtureID"}},
+    // A console's channel number ("Chan", "Channel") is its fixture number
+    // where no other column gives one.
+    {Column::Number,
+        {"Fixture", "FID", "Unit", "Fixture ID", "Fixture number", "Unit number", "Number", "FixtureID", "Chan",
+            "Channel"}},
     {Column::Name, {"Name", "Label", "Fixture name", "fixtureName"}},
     // A console's "type" may be its ID type (grandMA3 patch2pdf: "Fixture"
     // or "Channel") beside a "fixtureType": that one is read.

@@ -60,6 +60,21 @@ bool outOfRangeAddress(std::string_view text)
     return types::isWholeNumberText(text.substr(0, mark)) && types::isWholeNumberText(text.substr(mark + 1));
 }
 
+std::string addressRefusal(std::string_view text)
+{
+    return "address " + types::quoted(text)
+        + (outOfRangeAddress(text) ? " is out of range (1 to " + std::to_string(kLastAddress) + ")"
+                                   : " is not a DMX address (45, 2.045 or 2/45)");
+}
+
+std::string universeRefusal(std::string_view text)
+{
+    return "universe " + types::quoted(text)
+        + (types::isWholeNumberText(text)
+                ? " is out of range (" + std::to_string(kFirstUniverse) + " to " + std::to_string(kLastUniverse) + ")"
+                : " is not a number");
+}
+
 struct ParsedRow {
     Fixture fixture;
     AddressNotation notation = AddressNotation::Plain;
@@ -76,23 +91,16 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     const auto text = [&](Column column) { return std::string(csv::unguardedCell(value(column))); };
     ParsedRow row;
     Fixture& fixture = row.fixture;
-    fixture.number = text(Column::Number);
-    fixture.name = text(Column::Name);
-    fixture.type = text(Column::Type);
-    fixture.mode = text(Column::Mode);
-    fixture.position = text(Column::Position);
-    fixture.rdmUid = text(Column::RdmUid);
-    fixture.profile = text(Column::Profile);
-    fixture.maker = text(Column::Maker);
+    for (const Column column : {Column::Number, Column::Name, Column::Type, Column::Mode, Column::Position,
+             Column::RdmUid, Column::Profile, Column::Maker})
+        readField(fixture, column, text(column));
 
     const std::string addressValue = value(Column::Address);
     if (addressValue.empty())
         return std::string("no address");
     const std::optional<WrittenAddress> written = parseAddress(addressValue);
     if (!written)
-        return "address " + types::quoted(addressValue)
-            + (outOfRangeAddress(addressValue) ? " is out of range (1 to " + std::to_string(kLastAddress) + ")"
-                                               : " is not a DMX address (45, 2.045 or 2/45)");
+        return addressRefusal(addressValue);
     row.notation = written->notation;
     if (places[index(Column::Universe)] != kNoColumn) {
         const std::string universeValue = value(Column::Universe);
@@ -100,11 +108,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         if (!universeValue.empty()) {
             const std::optional<int> given = types::parseWholeNumber(universeValue);
             if (!given)
-                return "universe " + types::quoted(universeValue)
-                    + (types::isWholeNumberText(universeValue)
-                            ? " is out of range (" + std::to_string(kFirstUniverse) + " to "
-                                + std::to_string(kLastUniverse) + ")"
-                            : " is not a number");
+                return universeRefusal(universeValue);
             if (universe && *universe != *given)
                 return "universe " + universeValue + " and address " + addressValue + " disagree";
             universe = given;
@@ -119,19 +123,9 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         fixture.universe = absolute.universe;
         fixture.address = absolute.address;
     }
-
-    if (const std::string footprint = value(Column::Footprint); !footprint.empty()) {
-        fixture.footprint = types::parseWholeNumber(footprint);
-        if (!fixture.footprint)
-            return "channels " + types::quoted(footprint)
-                + (types::isWholeNumberText(footprint) ? " is out of range (0 to " + std::to_string(kMaxFootprint) + ")"
-                                                       : " is not a number");
-    }
-    if (const std::string colour = value(Column::Colour); !colour.empty()) {
-        fixture.colour = types::parseRgbText(colour);
-        if (!fixture.colour)
-            return "colour " + types::quoted(colour) + " is not #RRGGBB";
-    }
+    for (const Column column : {Column::Footprint, Column::Colour})
+        if (std::optional<std::string> why = readField(fixture, column, value(column)))
+            return std::move(*why);
     return row;
 }
 
@@ -274,6 +268,79 @@ std::string fixedColumnsFile(const Rig& rig)
 
 }  // namespace
 
+std::optional<std::string> readField(Fixture& fixture, Column column, std::string_view text)
+{
+    switch (column) {
+    case Column::Number:
+        fixture.number = text;
+        break;
+    case Column::Name:
+        fixture.name = text;
+        break;
+    case Column::Type:
+        fixture.type = text;
+        break;
+    case Column::Mode:
+        fixture.mode = text;
+        break;
+    case Column::Position:
+        fixture.position = text;
+        break;
+    case Column::RdmUid:
+        fixture.rdmUid = text;
+        break;
+    case Column::Profile:
+        fixture.profile = text;
+        break;
+    case Column::Maker:
+        fixture.maker = text;
+        break;
+    case Column::Universe: {
+        const std::optional<int> universe = types::parseWholeNumber(text);
+        if (!universe)
+            return universeRefusal(text);
+        fixture.universe = *universe;
+        break;
+    }
+    case Column::Address: {
+        const std::optional<WrittenAddress> written = parseAddress(text);
+        if (!written)
+            return addressRefusal(text);
+        fixture.universe = written->universe.value_or(fixture.universe);
+        fixture.address = written->address;
+        break;
+    }
+    case Column::Footprint:
+        if (text.empty()) {
+            fixture.footprint.reset();
+        } else {
+            const std::optional<int> footprint = types::parseWholeNumber(text);
+            if (!footprint)
+                return "channels " + types::quoted(text)
+                    + (types::isWholeNumberText(text) ? " is out of range (0 to " + std::to_string(kMaxFootprint) + ")"
+                                                      : " is not a number");
+            fixture.footprint = footprint;
+        }
+        break;
+    case Column::Colour:
+        if (text.empty()) {
+            fixture.colour.reset();
+        } else {
+            const std::optional<types::Rgb> colour = types::parseRgbText(text);
+            if (!colour)
+                return "colour " + types::quoted(text) + " is not #RRGGBB";
+            fixture.colour = colour;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string fieldText(const Fixture& fixture, Column column)
+{
+    return columnText(column, fixture, AddressNotation::Plain, true);
+}
+
 ReadRig parseRigFile(std::string_view bytes)
 {
     ReadRig read;
@@ -291,8 +358,13 @@ ReadRig parseRigFile(std::string_view bytes)
     const ColumnPlaces places = placesOf(header->fields);
     if (places[index(Column::Address)] == kNoColumn)
         throw RigFileError("The rig file's header has no address column (\"Address\" or \"DMX\")");
-    for (const std::string_view field : header->fields)
-        form.header.emplace_back(field);
+    for (std::size_t i = 0; i < header->fields.size(); ++i) {
+        form.header.emplace_back(header->fields[i]);
+        const std::string name = csv::fieldValue(header->fields[i]);
+        const bool taken = std::find(places.begin(), places.end(), i) != places.end();
+        if (!taken && name.find_first_not_of(" \t") != std::string::npos)
+            read.unreadColumns.push_back(name);
+    }
     form.headerRow = std::string(bytes.substr(0, static_cast<std::size_t>(header->text.end() - bytes.data())));
     if (!header->lineEnd.empty())
         form.lineEnd = std::string(header->lineEnd);
@@ -410,6 +482,14 @@ void writeRigFile(const std::filesystem::path& path, const Rig& rig, platform::R
     } catch (const platform::FileWriteError& error) {
         throw RigFileError("Cannot save the rig file \"" + path.string() + "\". " + error.code().message());
     }
+}
+
+std::string unreadColumnsText(const std::vector<std::string>& names)
+{
+    std::string text = names.size() == 1 ? "Column not read (kept on save): " : "Columns not read (kept on save): ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i > 0 ? ", " : "") + types::quoted(names[i]);
+    return text;
 }
 
 std::string rowProblemText(const RowProblem& problem)

@@ -2,9 +2,11 @@
 
 #include "platform/atomic_file.h"
 #include "rig/fixture.h"
+#include "rig/rig_columns.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ struct RowProblem {
 struct ReadRig {
     Rig rig;
     std::vector<RowProblem> problems;
+    // The header's names of the columns no value was read from (unknown
+    // names, or a second name of a column already read), in the file's
+    // order; blank names left out. Saving keeps them as they are.
+    std::vector<std::string> unreadColumns;
 };
 
 // A file that holds no rig at all (no header row, no address column) or
@@ -36,6 +42,21 @@ class RigFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// One field's text read into fixture by the rule its column has in a rig
+// file with a universe column: texts as they are; a universe and channels as
+// whole numbers; an address "45" within the fixture's universe, "2.045" or
+// "2/45" with its universe; a colour "#RRGGBB" (or without the "#"); an empty
+// channels or colour field for "not known". Values out of range are read as
+// they are, for the checks to name. Returns why the text cannot be read
+// (quoting it, as a row problem does: "address "2045x" is not a DMX address
+// (45, 2.045 or 2/45)"), and then leaves fixture as it was.
+std::optional<std::string> readField(Fixture& fixture, Column column, std::string_view text);
+
+// A field's text as a rig file with a universe column writes it: an address
+// within its universe ("45"), a colour "#RRGGBB", channels and colour empty
+// where not known.
+std::string fieldText(const Fixture& fixture, Column column);
 
 // The rig in bytes: one fixture per readable row, in the file's order.
 // Throws RigFileError when the bytes have no header row with an address
@@ -58,6 +79,10 @@ std::string formatRigFile(const Rig& rig);
 // "<path>". <reason>".
 void writeRigFile(const std::filesystem::path& path, const Rig& rig,
     platform::ReadOnlyFolder whenReadOnly = platform::ReadOnlyFolder::WriteInPlace);
+
+// "Columns not read (kept on save): "Notes", "Gel"", the way unreadColumns
+// are named once on opening; "Column not read ..." for one.
+std::string unreadColumnsText(const std::vector<std::string>& names);
 
 // "Line 7: why", the way a row problem is shown.
 std::string rowProblemText(const RowProblem& problem);

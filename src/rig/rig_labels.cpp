@@ -1,6 +1,7 @@
 #include "rig/rig_labels.h"
 
 #include "rig/address_text.h"
+#include "rig/fixture_number.h"
 #include "sheet/texts.h"
 #include "types/counted.h"
 
@@ -17,25 +18,6 @@ std::string numberText(const std::string& number)
     const bool digits = !number.empty() && number.size() <= 3
         && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digits ? sheet::intToThreeCifra(std::stoi(number)) : number;
-}
-
-// Whole numbers by value, then other texts, then no number.
-struct NumberKey {
-    int group;  // 0 whole number, 1 other text, 2 none
-    long long value;
-    std::string_view text;
-    friend auto operator<=>(const NumberKey&, const NumberKey&) = default;
-};
-
-NumberKey numberKey(const std::string& number)
-{
-    if (number.empty())
-        return {2, 0, {}};
-    const bool digits
-        = number.size() <= 15 && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits)
-        return {0, std::stoll(number), {}};
-    return {1, 0, number};
 }
 
 bool onSeveralUniverses(const Rig& rig)
@@ -57,15 +39,32 @@ types::SwitchRow labelSwitches(const FixtureView& view)
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kOrderNames[] = {"rig", "address", "fixture"};  // by LabelOrder
+
+}  // namespace
+
 std::optional<LabelOrder> labelOrderNamed(std::string_view name)
 {
-    if (name == "rig")
-        return LabelOrder::Rig;
-    if (name == "address")
-        return LabelOrder::Address;
-    if (name == "fixture")
-        return LabelOrder::FixtureNumber;
+    for (std::size_t i = 0; i < std::size(kOrderNames); ++i)
+        if (name == kOrderNames[i])
+            return static_cast<LabelOrder>(i);
     return std::nullopt;
+}
+
+std::optional<LabelLayout> labelLayoutNamed(std::string_view name)
+{
+    if (name == "fill")
+        return LabelLayout::Fill;
+    if (name == "tile")
+        return LabelLayout::Tile;
+    return std::nullopt;
+}
+
+std::string_view labelOrderName(LabelOrder order)
+{
+    return kOrderNames[static_cast<std::size_t>(order)];
 }
 
 std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)
@@ -81,15 +80,10 @@ std::vector<std::size_t> fixturesInOrder(const Rig& rig, LabelOrder order)
             return std::tie(f[a].universe, f[a].address) < std::tie(f[b].universe, f[b].address);
         });
         break;
-    case LabelOrder::FixtureNumber: {
-        std::vector<NumberKey> keys;
-        keys.reserve(f.size());
-        for (const Fixture& fixture : f)
-            keys.push_back(numberKey(fixture.number));
-        std::stable_sort(
-            indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    case LabelOrder::FixtureNumber:
+        std::stable_sort(indexes.begin(), indexes.end(),
+            [&](std::size_t a, std::size_t b) { return compareFixtureNumbers(f[a].number, f[b].number) < 0; });
         break;
-    }
     }
     return indexes;
 }
@@ -105,10 +99,13 @@ std::vector<FixtureLabel> rigLabels(const Rig& rig, const std::vector<FixtureVie
             continue;
         const std::string address = withUniverse ? universeAddressText(fixture.universe, fixture.address)
                                                  : sheet::intToThreeCifra(fixture.address);
+        const std::string& name = fixture.name.empty() ? fixture.type : fixture.name;
         labels.push_back({.fixture = i,
             .address = fixture.address,
-            .caption = sheet::captionText(
-                address, fixture.name.empty() ? fixture.type : fixture.name, numberText(fixture.number)),
+            .caption = sheet::captionText(address, name, numberText(fixture.number)),
+            .addressText = address,
+            .number = fixture.number,
+            .name = name,
             .colour = views[i].colour,
             .switches = labelSwitches(views[i])});
     }

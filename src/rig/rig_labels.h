@@ -18,16 +18,28 @@ namespace rig {
 enum class LabelOrder {
     Rig,            // the rig's own order
     Address,        // by universe, then address
-    FixtureNumber,  // numbers that are whole numbers by value first, then the others as text, then none
+    FixtureNumber,  // by compareFixtureNumbers: "2" before "10" before "10a"; no number last
 };
 
 // "rig", "address", "fixture" as the command line writes the orders.
 std::optional<LabelOrder> labelOrderNamed(std::string_view name);
+std::string_view labelOrderName(LabelOrder order);
+
+enum class LabelLayout {
+    Tile,  // the sheet's tile, scaled to the label
+    Fill,  // a layout made for the label's area (picture/filled_label.h)
+};
+
+// "fill" and "tile" as the command line writes the layouts.
+std::optional<LabelLayout> labelLayoutNamed(std::string_view name);
 
 struct FixtureLabel {
     std::size_t fixture;  // index into the rig's fixtures
     int address;          // within its universe, 1 .. 512: what the DIP switches show
     std::string caption;  // "ADR=2.045  Spot 012"; the universe only where the rig has more than one
+    std::string addressText;  // "2.045", or "045" where the rig has one universe
+    std::string number;       // the fixture number as written
+    std::string name;         // the name, or the type where the name is empty
     types::Rgb colour;
     // The fixture's profile's switches set to the address; where the profile
     // is unknown or cannot show the address, its switches (ten for an

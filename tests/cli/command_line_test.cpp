@@ -126,7 +126,8 @@ const AcceptedCase kAccepted[] = {
         }},
     {"rigWithEveryOutput",
         {"--rig", "show.csv", "--check", "--export", "labels.PDF", "--stock", "Avery 5160", "--start-label", "4",
-            "--offset", "1,-1", "--sort", "fixture", "--patch-sheet", "patch.pdf", "--save-rig", "again.csv"},
+            "--offset", "1,-1", "--sort", "fixture", "--label-layout", "tile", "--patch-sheet", "patch.pdf",
+            "--save-rig", "again.csv"},
         [](Request& r) {
             r.mode = Mode::Rig;
             r.format = ExportFormat::Pdf;
@@ -139,7 +140,8 @@ const AcceptedCase kAccepted[] = {
                 .labelsPdf = "labels.PDF",
                 .patchSheet = "patch.pdf",
                 .savedRig = "again.csv",
-                .order = rig::LabelOrder::FixtureNumber};
+                .order = rig::LabelOrder::FixtureNumber,
+                .layout = rig::LabelLayout::Tile};
         }},
     {"rigExportBeforeRig", {"--export", "l.pdf", "--rig", "r.csv"},
         [](Request& r) {
@@ -342,6 +344,9 @@ const RefusedCase kRefused[] = {
         "--start is not used with --rig: the rig file gives every fixture's values"},
     {"rigSortUnknown", {"--rig", "r.csv", "--export", "l.pdf", "--sort", "name"},
         "--sort takes rig, address or fixture, not \"name\""},
+    {"rigLabelLayoutUnknown", {"--rig", "r.csv", "--export", "l.pdf", "--label-layout", "big"},
+        "--label-layout takes fill or tile, not \"big\""},
+    {"labelLayoutWithoutRig", {"--export", "l.pdf", "--label-layout", "tile"}, "--label-layout is used only with --rig"},
     {"rigPatchSheetNotPdf", {"--rig", "r.csv", "--patch-sheet", "p.csv"},
         "--patch-sheet takes a file name ending in .pdf, not \"p.csv\""},
     {"checkWithoutRig", {"--check"}, "--check is used only with --rig"},
@@ -376,7 +381,7 @@ TEST(HelpText, namesEveryOptionWithItsRange)
             "spot, pump, valve or none", "--name TEXT", "up to 8 characters (default AD)", "--no-footer",
             "--stock \"BRAND PART\"", "--sheets N|all", "--start-label K", "--offset X,Y", "each from -10 to 10",
             "--list-stock", "--list-fixtures [TEXT]", "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
-            "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--patch-sheet FILE.pdf",
+            "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--label-layout LAYOUT", "--patch-sheet FILE.pdf",
             "--save-rig FILE.csv", "--rdm-report FILE.csv", "--highlight FIXTURE[,FIXTURE...]"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }

@@ -1,6 +1,7 @@
 // The real executable run from a shell: exit codes, what it prints, and the
 // files it makes or leaves alone.
 #include "cli/sheet_export.h"
+#include "imports/patch_file.h"
 #include "stock/catalogue.h"
 #include "types/quoted.h"
 
@@ -434,8 +435,13 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
         "--patch-sheet", "patch.pdf", "--save-rig", "again.csv"});
     EXPECT_EQ(clean.exitCode, 0) << clean.err;
     EXPECT_EQ(clean.out, "");
-    EXPECT_NE(tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output.find("ADR=2.001"),
-        std::string::npos);
+    // Labels fill the label unless the sheet's tile is asked for.
+    const auto labelsText
+        = [&] { return tests::runCommand("pdftotext '" + (folder() / "labels.pdf").string() + "' -").output; };
+    EXPECT_NE(labelsText().find("2.001"), std::string::npos);
+    EXPECT_EQ(labelsText().find("ADR="), std::string::npos);
+    EXPECT_EQ(run({"--rig", "show.csv", "--export", "labels.pdf", "--label-layout", "tile"}).exitCode, 0);
+    EXPECT_NE(labelsText().find("ADR=2.001"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder() / "patch.pdf"));
     EXPECT_EQ(tests::readFile(folder() / "again.csv"), tests::readFile(folder() / "show.csv"));
 
@@ -524,36 +530,51 @@ TEST_F(ProgramTest, rigFilesUnderHostileConditions)
     const auto timeBound = [] { ::alarm(60); };
     const fs::path sysFile = shorterThanItStates();
     const Row rows[] = {
-        {"the rig file over the QLC+ workspace it was read from", false,
+        {"the rig saved back into the QLC+ workspace it was read from", false,
             [&](const fs::path& folder) {
                 tests::writeFile(folder / "show.qxw", workspace("Spot"));
                 return std::vector<std::string>{"--rig", "show.qxw", "--save-rig", "show.qxw"};
             },
-            {}, 2,
-            said("Tessarund: --save-rig writes a rig file (CSV), not \"show.qxw\": a QLC+ workspace, MVR scene, GDTF "
-                 "or XML file is never replaced\n"
-                + kTryHelp),
+            {}, 0,
+            said("show.qxw: The QLC+ workspace: 1 fixture on universe 1\n"
+                 "Saved into \"show.qxw\": no fixture changed.\n"),
             unchanged("show.qxw", workspace("Spot"))},
-        {"the rig file over a workspace whose name does not say so", false,
+        {"the rig over a workspace it cannot be saved back into, whose name does not say so", false,
             [&](const fs::path& folder) {
-                tests::writeFile(folder / "show.ws", workspace("Spot"));
+                std::string twice = workspace("Spot");
+                const std::size_t fixture = twice.find("<Fixture>");
+                twice.insert(fixture, twice.substr(fixture, twice.find("</Fixture>") + 10 - fixture));
+                tests::writeFile(folder / "show.ws", twice);
                 return std::vector<std::string>{"--rig", "show.ws", "--save-rig", "show.ws"};
             },
             {}, 2,
             said("Tessarund: --save-rig writes a rig file (CSV), not over the QLC+ workspace \"show.ws\" it was read "
                  "from\n"
                 + kTryHelp),
-            unchanged("show.ws", workspace("Spot"))},
-        {"the rig file under the name of an MVR scene", false,
+            [](const fs::path& folder, const std::string&) {
+                EXPECT_EQ(rig::readPatchFile(folder / "show.ws").rig.fixtures.size(), 2u);
+            }},
+        {"the rig under the name of a GDTF file", false,
+            [&](const fs::path& folder) {
+                tests::writeFile(folder / "show.csv", rigFile);
+                return std::vector<std::string>{"--rig", "show.csv", "--save-rig", "Show.GDTF"};
+            },
+            {}, 2,
+            said("Tessarund: --save-rig writes a rig file (CSV), QLC+ workspace or MVR scene, not \"Show.GDTF\": a GDTF "
+                 "or XML file is never replaced\n"
+                + kTryHelp),
+            nothingMade({"show.csv"})},
+        {"a rig file as a new MVR scene", false,
             [&](const fs::path& folder) {
                 tests::writeFile(folder / "show.csv", rigFile);
                 return std::vector<std::string>{"--rig", "show.csv", "--save-rig", "Show.MVR"};
             },
-            {}, 2,
-            said("Tessarund: --save-rig writes a rig file (CSV), not \"Show.MVR\": a QLC+ workspace, MVR scene, GDTF "
-                 "or XML file is never replaced\n"
-                + kTryHelp),
-            nothingMade({"show.csv"})},
+            {}, 0,
+            said("Saved into \"Show.MVR\": 1 fixture added.\ntype \"\" (1 fixture): no GDTF file, the rig was not read "
+                 "from an MVR scene; GDTFSpec names the type\n"),
+            [](const fs::path& folder, const std::string&) {
+                EXPECT_EQ(rig::readPatchFile(folder / "Show.MVR").rig.fixtures.at(0).name, "Spot");
+            }},
         {"labels and patch sheet in one file", false,
             [&](const fs::path& folder) {
                 tests::writeFile(folder / "show.csv", rigFile);

@@ -1,12 +1,18 @@
 #include "cli/rig_command.h"
 
+#include "imports/patch_file.h"
+
 #include "stock/catalogue.h"
+#include "support/child_process.h"
 #include "support/label_sheet_reading.h"
 #include "support/temp_dir.h"
 #include "support/zip_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -29,6 +35,7 @@ Outcome run(const cli::RigCommand& command)
 }
 
 const std::string kClean = "Fixture;Name;Universe;Address;Channels;Gel\n1;Spot;1;1;16;L201\n2;Wash;2;1;16;\n";
+const std::string kBare = "Fixture,Name,Universe,Address,Channels\n1,Spot,1,1,16\n2,Wash,2,1,16\n";
 const std::string kProblems = "Fixture,Address,Channels\n1,1,16\n2,16,4\nx,zz,1\n1,2.600,1\n";
 
 TEST(RigCommand, checkPrintsEveryProblemAndExitsOneWhenThereIsOne)
@@ -42,7 +49,7 @@ TEST(RigCommand, checkPrintsEveryProblemAndExitsOneWhenThereIsOne)
     const Outcome ok = run({.rigFile = clean, .check = true});
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.out, "");
-    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ok.err, clean.string() + ": Column not read (kept on save): \"Gel\"\n");
 
     const Outcome bad = run({.rigFile = broken, .check = true});
     EXPECT_EQ(bad.exitCode, 1);
@@ -124,10 +131,12 @@ TEST(RigCommand, writesLabelsPatchSheetAndRigFile)
     // Start at the last label: the second label goes to the next page.
     const tests::RenderedPdf labels = tests::readPdf(dir.path() / "labels.pdf");
     EXPECT_EQ(tests::pdfPageCount(labels.info), 2);
-    EXPECT_NE(labels.text.find("ADR=1.001 Spot 001"), std::string::npos) << labels.text;
-    EXPECT_NE(labels.text.find("ADR=2.001 Wash 002"), std::string::npos) << labels.text;
+    // Labels that fill the label: the address, the fixture number and the name.
+    EXPECT_TRUE(std::regex_search(labels.text, std::regex("1\\.001\\n(.*\\n)*Spot\\n"))) << labels.text;
+    EXPECT_TRUE(std::regex_search(labels.text, std::regex("2\\.001\\n(.*\\n)*Wash\\n"))) << labels.text;
     const tests::RenderedPdf patch = tests::readPdf(dir.path() / "patch.pdf");
-    EXPECT_EQ(tests::pdfPageCount(patch.info), 2);
+    EXPECT_EQ(tests::pdfPageCount(patch.info), 1);
+    EXPECT_NE(patch.text.find("show.csv"), std::string::npos) << patch.text;
     EXPECT_NE(patch.info.find("612 x 792"), std::string::npos);
     EXPECT_EQ(readFile(dir.path() / "saved.csv"), kClean);
 }
@@ -141,7 +150,10 @@ TEST(RigCommand, labelsNameEachFixtureLeftOutOnTheErrorStream)
         "107,,1,513,\n");
     const stock::Catalogue catalogue = stock::loadCatalogue();
     const Outcome outcome
-        = run({.rigFile = rigFile, .labelsPdf = dir.path() / "labels.pdf", .stock = catalogue.stocks.front()});
+        = run({.rigFile = rigFile,
+            .labelsPdf = dir.path() / "labels.pdf",
+            .layout = rig::LabelLayout::Tile,
+            .stock = catalogue.stocks.front()});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err,
         "2 labels; 3 fixtures have no label: 104, address 0; 106 \"Hazer\", needs no address; 107, address 513\n");
@@ -198,9 +210,9 @@ std::vector<PatchFile> patchFiles()
         "<DMXChannel Offset=\"1\"/><DMXChannel Offset=\"2,3\"/></DMXChannels></DMXMode></DMXModes>"
         "</FixtureType></GDTF>"}});
     const std::string scene = "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\"><Scene><Layers><Layer>"
-                              "<ChildList><Fixture name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<ChildList><Fixture uuid=\"S\" name=\"Spot\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
                               "<FixtureID>1</FixtureID><Addresses><Address>1</Address></Addresses></Fixture>"
-                              "<Fixture name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
+                              "<Fixture uuid=\"W\" name=\"Wash\"><GDTFSpec>Spot</GDTFSpec><GDTFMode>Basic</GDTFMode>"
                               "<FixtureID>2</FixtureID><Addresses><Address>3.1</Address></Addresses></Fixture>"
                               "</ChildList></Layer></Layers></Scene></GeneralSceneDescription>";
     return {
@@ -224,7 +236,8 @@ std::vector<PatchFile> patchFiles()
             "type,fid,cid,isMultipatch,stage,universe,address,universeAddress,fixtureName,fixtureType,fixtureMode\n"
             "Fixture,1,-,false,Stage,1,1,1.1,Spot,Spot,Basic\n"
             "Fixture,2,-,false,Stage,3,1,3.1,Wash,Spot,Basic\n",
-            ""},
+            "Columns not read (kept on save): \"type\", \"cid\", \"isMultipatch\", \"stage\", "
+            "\"universeAddress\"\n"},
     };
 }
 
@@ -248,10 +261,12 @@ TEST(RigCommand, importsEveryPatchFormatThenChecksAndWritesLabelsAndPatchSheet)
         EXPECT_EQ(outcome.err, file.report[0] ? path.string() + ": " + file.report : "");
         const tests::RenderedPdf labels = tests::readPdf(dir.path() / "labels.pdf");
         EXPECT_EQ(tests::pdfPageCount(labels.info), 1);
-        EXPECT_NE(labels.text.find("ADR=1.001"), std::string::npos) << labels.text;
-        EXPECT_NE(labels.text.find("ADR=3.001"), std::string::npos) << labels.text;
-        // One page a universe.
-        EXPECT_EQ(tests::pdfPageCount(tests::readPdf(dir.path() / "patch.pdf").info), 2);
+        EXPECT_NE(labels.text.find("1.001"), std::string::npos) << labels.text;
+        EXPECT_NE(labels.text.find("3.001"), std::string::npos) << labels.text;
+        // Both universes on one page, headed by the file's name.
+        const tests::RenderedPdf patch = tests::readPdf(dir.path() / "patch.pdf");
+        EXPECT_EQ(tests::pdfPageCount(patch.info), 1);
+        EXPECT_NE(patch.text.find(file.name), std::string::npos) << patch.text;
         EXPECT_EQ(readFile(path), file.bytes);
     }
 }
@@ -277,15 +292,91 @@ TEST(RigCommand, unreadableRigOrFailedWriteExitsOneWithItsMessage)
     writeFile(noAddress, "Name\nSpot\n");
     EXPECT_EQ(run({.rigFile = noAddress}).exitCode, 1);
 
-    const std::filesystem::path rigFile = dir.path() / "show.csv";
-    writeFile(rigFile, kClean);
-    const std::filesystem::path nowhere = dir.path() / "no" / "patch.pdf";
-    const Outcome unwritten = run({.rigFile = rigFile, .patchSheet = nowhere});
-    EXPECT_EQ(unwritten.exitCode, 1);
-    EXPECT_EQ(unwritten.err, "Cannot create file \"" + nowhere.string() + "\". No such file or directory.\n");
-    const Outcome unsaved = run({.rigFile = rigFile, .savedRig = dir.path() / "no" / "rig.csv"});
-    EXPECT_EQ(unsaved.exitCode, 1);
-    EXPECT_NE(unsaved.err.find("Cannot save the rig file"), std::string::npos);
+}
+
+// A labels PDF, a patch sheet or a rig file that cannot be written: the
+// message names the file and the cause, and nothing is left behind.
+TEST(RigCommand, failedWriteNamesTheFileAndTheCause)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    ASSERT_NE(avery, nullptr);
+    struct Row {
+        const char* name;
+        std::function<void(cli::RigCommand&, const std::filesystem::path& out)> output;
+        const char* file;  // under the row's folder
+        std::function<void()> prepareChild;
+        const char* message;  // after the file's name in quotes
+    };
+    const auto labels = [&](cli::RigCommand& c, const std::filesystem::path& out) {
+        c.labelsPdf = out;
+        c.stock = *avery;
+    };
+    const auto patch = [](cli::RigCommand& c, const std::filesystem::path& out) { c.patchSheet = out; };
+    const auto saved = [](cli::RigCommand& c, const std::filesystem::path& out) { c.savedRig = out; };
+    const Row rows[] = {
+        {"labels into a missing folder", labels, "no/labels.pdf", [] {}, "Cannot create file \"@\". No such file or directory."},
+        {"patch sheet into a missing folder", patch, "no/patch.pdf", [] {}, "Cannot create file \"@\". No such file or directory."},
+        {"labels past a file size limit", labels, "labels.pdf", [] { tests::limitFileSize(2048); },
+            "Cannot write file \"@\". File too large."},
+        {"patch sheet past a file size limit", patch, "patch.pdf", [] { tests::limitFileSize(2048); },
+            "Cannot write file \"@\". File too large."},
+        {"rig file past a file size limit", saved, "saved.csv", [] { tests::limitFileSize(16); },
+            "Cannot save the rig file \"@\". File too large."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tests::TempDir dir;
+        const std::filesystem::path rigFile = dir.path() / "show.csv";
+        writeFile(rigFile, kBare);
+        const std::filesystem::path target = dir.path() / row.file;
+        cli::RigCommand command{.rigFile = rigFile};
+        row.output(command, target);
+        const std::string result = tests::runInChild(row.prepareChild, [&] {
+            const Outcome outcome = run(command);
+            return std::to_string(outcome.exitCode) + " " + outcome.err;
+        });
+        std::string message = row.message;
+        message.replace(message.find('@'), 1, target.string());
+        EXPECT_EQ(result, "1 " + message + "\n");
+        EXPECT_EQ(tests::entries(dir.path()), std::set<std::string>{"show.csv"});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A workspace saved into itself changes nothing and says so; a rig file
+// saved as .qxw or .MVR becomes a new workspace or scene, as the readers see.
+TEST(RigCommand, saveRigWritesAWorkspaceOrSceneByItsExtensionAndIntoTheFileItRead)
+{
+    tests::TempDir dir;
+    const std::string workspace = "<?xml version=\"1.0\"?>\n<!DOCTYPE Workspace>\n<Workspace><Engine>\n"
+                                  " <Fixture><ID>3</ID><Name>Par</Name><Universe>0</Universe><Address>9</Address>"
+                                  "<Channels>3</Channels></Fixture>\n <Function ID=\"0\" Type=\"Scene\" Name=\"Look\"/>\n"
+                                  "</Engine></Workspace>\n";
+    const std::filesystem::path show = dir.path() / "show.qxw";
+    writeFile(show, workspace);
+    const Outcome same = run({.rigFile = show, .savedRig = show});
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(readFile(show), workspace);
+    EXPECT_TRUE(same.err.ends_with("Saved into \"show.qxw\": no fixture changed.\n")) << same.err;
+
+    const std::filesystem::path rig = dir.path() / "rig.csv";
+    writeFile(rig, kClean);
+    for (const char* name : {"new.qxw", "new.MVR"}) {
+        SCOPED_TRACE(name);
+        const Outcome written = run({.rigFile = rig, .savedRig = dir.path() / name});
+        EXPECT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_NE(written.err.find("\nSaved into \"" + std::string(name) + "\": 2 fixtures added."), std::string::npos)
+            << written.err;
+        const rig::PatchImport again = rig::readPatchFile(dir.path() / name);
+        EXPECT_EQ(again.format, std::string(name) == "new.qxw" ? "QLC+ workspace" : "MVR scene");
+        ASSERT_EQ(again.rig.fixtures.size(), 2u);
+        EXPECT_EQ(again.rig.fixtures[1].name, "Wash");
+        EXPECT_EQ(again.rig.fixtures[1].universe, 2);
+    }
 }
 
 }  // namespace

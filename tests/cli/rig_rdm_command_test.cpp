@@ -64,10 +64,11 @@ TEST_F(RigRdmCommandTest, addressesTheRigPrintsTheTableAndKeepsTheUidsFoundInThe
     const auto order = dir.path() / "order.txt";
     ASSERT_TRUE(tests::writeFile(order, "7a70:ffffff02\n7a70:ffffff00\n7a70:ffffff03\n"));
 
-    EXPECT_EQ(run(order), cli::kExitFailure);  // two devices refuse a label
+    // Two devices do not let their label be set: no failure, the address and personality results decide.
+    EXPECT_EQ(run(order), cli::kExitSuccess);
 
     const std::string noTwelve = "left as it is: no personality of 12 channels (it offers 0, 5, 10, 20)";
-    const std::string noLabel = "Refused: Unsupported command class";
+    const std::string noLabel = "not supported: this device does not let its label be set";
     EXPECT_EQ(tableCells(out),
         (std::vector<Cells>{
             {"Fixture", "Name", "Universe", "Address", "UID", "Pairing", "Personality result", "Address result",
@@ -78,7 +79,7 @@ TEST_F(RigRdmCommandTest, addressesTheRigPrintsTheTableAndKeepsTheUidsFoundInThe
             {"-", "-", "3", "-", "7a70:ffffff01", "not paired: not in the order", "-", "-", "-"},
             {"-", "-", "3", "-", "7a70:ffffff04", "not paired: not in the order", "-", "-", "-"},
             {"-", "-", "3", "-", "7a70:ffffff05", "not paired: not in the order", "-", "-", "-"},
-            {"1 of 3 fixtures set and verified, 0 not paired, 3 devices without a fixture"},
+            {"3 of 3 fixtures set and verified, 0 not paired, 3 devices without a fixture"},
         }));
     EXPECT_EQ(err, "");
     EXPECT_EQ(tests::rdmGet("7a70:ffffff02", "device_label"), "Spot A\n");

@@ -1,10 +1,12 @@
 // libFuzzer target for the MVR reader: arbitrary bytes read as an .mvr
 // archive under small unpack limits; as the scene description and the GDTF
 // description of an archive written around them; and as a GDTF description
-// alone. Each is checked for what every import must satisfy.
+// alone. Each is checked for what every import must satisfy, and a scene
+// description read is saved back unchanged.
 #include "patch_import_checks.h"
 #include "support/zip_writer.h"
 
+#include "exports/mvr_scene_writer.h"
 #include "imports/gdtf_type.h"
 #include "imports/mvr_scene.h"
 
@@ -19,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkImport(rig::readMvrBytes(bytes, limits));
     const std::string text(bytes);
     const std::string gdtf = tests::zipArchive({{"description.xml", text, true}});
-    fuzz::checkImport(rig::readMvrBytes(
-        tests::zipArchive({{"GeneralSceneDescription.xml", text, true}, {"a.gdtf", gdtf, true}}), limits));
+    const rig::PatchImport scene = rig::readMvrBytes(
+        tests::zipArchive({{"GeneralSceneDescription.xml", text, true}, {"a.gdtf", gdtf, true}}), limits);
+    fuzz::checkImport(scene);
+    fuzz::checkSavedBackUnchanged(scene, bytes, [&](const rig::Rig& rig, const std::vector<rig::SourceRef>& read) {
+        return exports::saveIntoScene(text, rig, read).bytes;
+    });
     try {
         const rig::GdtfType type = rig::readGdtfDescription(bytes);
         for (const auto& [mode, footprints] : type.footprints) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/refused.h"
 #include "imports/patch_import.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What every patch import must satisfy, for the patch reader fuzz targets,
@@ -81,6 +83,31 @@ inline std::string fuzzedNumberText(FuzzedDataProvider& input)
             c = ' ';
     }
     return text;
+}
+
+// Where every fixture can be found again by an ID or uuid (and break) of its
+// own, saving the rig back unchanged into the bytes it was read from,
+// through save(rig, read), gives those bytes.
+template <typename Save>
+void checkSavedBackUnchanged(const rig::PatchImport& import, std::string_view bytes, Save save)
+{
+    if (import.refusal)
+        return;
+    std::vector<rig::SourceRef> read;
+    for (const rig::Fixture& fixture : import.rig.fixtures) {
+        if (fixture.source.id.empty())
+            return;
+        read.push_back(fixture.source);
+    }
+    std::vector<rig::SourceRef> sorted = read;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return;
+    try {
+        check(save(import.rig, read) == bytes, "an unchanged rig saved back keeps every byte");
+    } catch (const formats::Refused&) {
+        check(false, "a file read can be saved into");
+    }
 }
 
 }  // namespace fuzz

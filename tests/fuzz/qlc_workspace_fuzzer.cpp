@@ -1,9 +1,10 @@
 // libFuzzer target for the QLC+ workspace reader: arbitrary bytes, checked
 // for what every import must satisfy, and a workspace of one fixture built
 // from fuzzed universe, address and channel texts, checked against a plain
-// reference of the numbers.
+// reference of the numbers; a workspace read is saved back unchanged.
 #include "patch_import_checks.h"
 
+#include "exports/qlc_workspace_writer.h"
 #include "imports/patch_file.h"
 #include "imports/qlc_workspace.h"
 
@@ -44,7 +45,11 @@ void checkBuiltWorkspace(FuzzedDataProvider& input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::checkImport(rig::readQlcWorkspace(bytes));
+    const rig::PatchImport workspace = rig::readQlcWorkspace(bytes);
+    fuzz::checkImport(workspace);
+    fuzz::checkSavedBackUnchanged(workspace, bytes, [&](const rig::Rig& rig, const std::vector<rig::SourceRef>& read) {
+        return exports::saveIntoWorkspace(bytes, rig, read).bytes;
+    });
     fuzz::checkImport(rig::readPatchBytes(bytes));
     FuzzedDataProvider input(data, size);
     checkBuiltWorkspace(input);

@@ -11,6 +11,7 @@
 namespace {
 
 using rig::Fixture;
+using tests::fromSource;
 using tests::patchFixture;
 using tests::zipArchive;
 
@@ -129,12 +130,18 @@ TEST(MvrScene, readsEveryFixtureAtAnyDepthWithItsFootprintFromItsGdtfFile)
     const rig::PatchImport import = rig::readMvrBytes(mvr);
     ASSERT_FALSE(import.refusal) << *import.refusal;
     std::vector<Fixture> expected = {
-        patchFixture("101", "Spot 1", "Spot 700", "Standard", "Truss 1", 3, 1, 18),  // 1025 = 2 × 512 + 1
-        patchFixture("7", "Spot 2", "Spot 700", "Standard", "", 2, 10, 18),
-        patchFixture("300", "Par", "Par", "Dimmer and scroller", "", 1, 10, 1),
-        patchFixture("300", "Par (DMX break 2)", "Par", "Dimmer and scroller", "", 3, 1, 2),
-        patchFixture("5", "Missing type", "Gone.gdtf", "Mode 1", "", 4, 1, std::nullopt),
-        patchFixture("", "Unknown mode", "Spot 700", "Compact", "", 4, 100, std::nullopt),
+        fromSource(patchFixture("101", "Spot 1", "Spot 700", "Standard", "Truss 1", 3, 1, 18),  // 1025 = 2 × 512 + 1
+            "0A1B2C3D-0000-0000-0000-000000000004"),
+        fromSource(patchFixture("7", "Spot 2", "Spot 700", "Standard", "", 2, 10, 18),
+            "0A1B2C3D-0000-0000-0000-000000000007"),
+        fromSource(patchFixture("300", "Par", "Par", "Dimmer and scroller", "", 1, 10, 1),
+            "0A1B2C3D-0000-0000-0000-000000000008"),
+        fromSource(patchFixture("300", "Par (DMX break 2)", "Par", "Dimmer and scroller", "", 3, 1, 2),
+            "0A1B2C3D-0000-0000-0000-000000000008", 1),
+        fromSource(patchFixture("5", "Missing type", "Gone.gdtf", "Mode 1", "", 4, 1, std::nullopt),
+            "0A1B2C3D-0000-0000-0000-000000000009"),
+        fromSource(patchFixture("", "Unknown mode", "Spot 700", "Compact", "", 4, 100, std::nullopt),
+            "0A1B2C3D-0000-0000-0000-00000000000A"),
     };
     // The maker comes from the GDTF file, where there is one.
     for (const std::size_t i : {0, 1, 2, 3, 5})

@@ -23,7 +23,7 @@ constexpr const char* kDataExchange
 std::string mvr()
 {
     return zipArchive({{"GeneralSceneDescription.xml",
-        "<GeneralSceneDescription><Scene><Layers><Layer><ChildList><Fixture name=\"A\"><Addresses><Address>1"
+        "<GeneralSceneDescription><Scene><Layers><Layer><ChildList><Fixture uuid=\"A\" name=\"A\"><Addresses><Address>1"
         "</Address></Addresses></Fixture></ChildList></Layer></Layers></Scene></GeneralSceneDescription>"}});
 }
 
@@ -59,6 +59,41 @@ std::vector<std::string> consoleFields(const rig::Fixture& fixture)
     return {fixture.number, fixture.name, fixture.type, fixture.mode,
         std::to_string(fixture.universe) + "." + std::to_string(fixture.address),
         fixture.footprint ? std::to_string(*fixture.footprint) : "?"};
+}
+
+// What saving back needs: the file, its format, a digest of the bytes read
+// (SHA-256, here worked out with sha256sum) and the fixtures read from it.
+TEST(PatchFile, aWorkspaceOrSceneKeepsWhereTheRigCameFrom)
+{
+    const tests::TempDir dir;
+    const std::filesystem::path workspace = dir.path() / "show.qxw";
+    tests::writeFile(workspace, kWorkspace);
+    const rig::PatchImport qlc = rig::readPatchFile(workspace);
+    ASSERT_TRUE(qlc.rig.source);
+    EXPECT_EQ(*qlc.rig.source, (rig::PatchSource{workspace, "QLC+ workspace",
+                                   "110b0cd1ed41e1d364bcd2d776400a7a3757f01d9c44512618c9aeb1ab20f56a", {{"0", 0}}}));
+
+    const std::filesystem::path scene = dir.path() / "scene.mvr";
+    tests::writeFile(scene, mvr());
+    const rig::PatchImport mvrImport = rig::readPatchFile(scene);
+    ASSERT_TRUE(mvrImport.rig.source);
+    EXPECT_EQ(mvrImport.rig.source->format, "MVR scene");
+    EXPECT_EQ(mvrImport.rig.source->digest, rig::fileDigest(mvr()));
+
+    // Two fixtures with one ID could not be told apart again.
+    const std::filesystem::path twice = dir.path() / "twice.qxw";
+    std::string twoFixtures = kWorkspace;
+    const std::size_t fixture = twoFixtures.find("<Fixture>");
+    twoFixtures.insert(fixture, twoFixtures.substr(fixture, twoFixtures.find("</Fixture>") + 10 - fixture));
+    tests::writeFile(twice, twoFixtures);
+    const rig::PatchImport shared = rig::readPatchFile(twice);
+    EXPECT_EQ(shared.rig.fixtures.size(), 2u);
+    EXPECT_FALSE(shared.rig.source);
+    EXPECT_EQ(shared.notes, std::vector<std::string>{"The rig cannot be saved back into this QLC+ workspace: a fixture "
+                                                     "has no ID or shares it with another"});
+
+    tests::writeFile(dir.path() / "rig.csv", "Fixture,Address\n1,1\n");
+    EXPECT_FALSE(rig::readPatchFile(dir.path() / "rig.csv").rig.source);
 }
 
 TEST(PatchFile, readsAConsolesCsvExportThroughTheRigFilesColumns)

@@ -9,6 +9,7 @@
 namespace {
 
 using rig::Fixture;
+using tests::fromSource;
 using tests::patchFixture;
 
 // A workspace as QLC+ writes it: universes and addresses from 0, a function
@@ -86,10 +87,10 @@ TEST(QlcWorkspace, readsEveryEngineFixtureCountingUniverseAndAddressFromOne)
     const rig::PatchImport import = rig::readQlcWorkspace(kWorkspace);
     ASSERT_FALSE(import.refusal) << *import.refusal;
     std::vector<Fixture> expected = {
-        patchFixture("0", "Dimmers", "Generic", "6 Channel", "", 1, 1, 6),
-        patchFixture("7", "Sharpy SR", "Sharpy", "Vector", "", 2, 512, 20),
-        patchFixture("8", "Panel", "RGBPanel", "RGB", "", 5, 101, 48),
-        patchFixture("10", "Wide", "Odd", "", "", 1, 301, std::nullopt),
+        fromSource(patchFixture("0", "Dimmers", "Generic", "6 Channel", "", 1, 1, 6), "0"),
+        fromSource(patchFixture("7", "Sharpy SR", "Sharpy", "Vector", "", 2, 512, 20), "7"),
+        fromSource(patchFixture("8", "Panel", "RGBPanel", "RGB", "", 5, 101, 48), "8"),
+        fromSource(patchFixture("10", "Wide", "Odd", "", "", 1, 301, std::nullopt), "10"),
     };
     expected[0].maker = "Generic";
     expected[1].maker = "Clay Paky";
@@ -108,7 +109,7 @@ TEST(QlcWorkspace, readsFixturesThatOldFilesKeepUnderTheWorkspace)
         "<!DOCTYPE Workspace><Workspace><Fixture><ID>3</ID><Name>Old</Name><Model>PAR</Model>"
         "<Universe>2</Universe><Address>9</Address><Channels>1</Channels></Fixture></Workspace>");
     ASSERT_FALSE(import.refusal) << *import.refusal;
-    EXPECT_EQ(import.rig.fixtures, (std::vector<Fixture>{patchFixture("3", "Old", "PAR", "", "", 3, 10, 1)}));
+    EXPECT_EQ(import.rig.fixtures, (std::vector<Fixture>{fromSource(patchFixture("3", "Old", "PAR", "", "", 3, 10, 1), "3")}));
 }
 
 TEST(QlcWorkspace, skipsAFixtureWhoseNumbersAreNoNumbersOrOutOfRange)

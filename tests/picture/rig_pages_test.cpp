@@ -61,8 +61,8 @@ TEST(RigLabelPages, everyFixtureWithAnAddressHasItsLabelColourSwitchesAndCaption
     const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
     ASSERT_NE(avery, nullptr);
     const rig::Rig rig = mixedRig();
-    const picture::TileJob job = picture::rigLabelJob(
-        rig, rig::viewFixtures(rig), rig::LabelOrder::Address, *avery, {.sheets = 1, .startLabel = 3});
+    const picture::TileJob job = picture::rigLabelJob(rig, rig::viewFixtures(rig), rig::LabelOrder::Address, *avery,
+        {.sheets = 1, .startLabel = 3}, rig::LabelLayout::Tile);
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "rig.pdf";
     picture::writeTilesPdf(pdf, job);
@@ -126,8 +126,9 @@ TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileC
     rig.fixtures = {profiled("1", 5, "9-way 10 ON"), profiled("2", 512, "9-way 10 on"), profiled("3", 3, "")};
     tests::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "rig.pdf";
-    picture::writeTilesPdf(
-        pdf, picture::rigLabelJob(rig, rig::viewFixtures(rig), rig::LabelOrder::Rig, *avery, {.sheets = 1}));
+    picture::writeTilesPdf(pdf,
+        picture::rigLabelJob(rig, rig::viewFixtures(rig), rig::LabelOrder::Rig, *avery, {.sheets = 1},
+            rig::LabelLayout::Tile));
     const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
     ASSERT_EQ(rendered.pages.size(), 1u);
     const QImage& page = rendered.pages[0];
@@ -169,6 +170,136 @@ TEST(RigLabelPages, eachTileDrawsItsProfilesSwitchesAndNoSettingWhereTheProfileC
         EXPECT_EQ(darkPixels(page, refused, QRectF(12 * j + 1.5, 17.5, 4, 15)), 0) << "slot " << j;
 }
 
+const picture::PatchSheetTitle kTitle{.title = "show.csv", .date = QDate(2026, 12, 17)};
+
+// The text poppler finds within a rectangle of page 1, in points.
+std::string textWithin(const std::filesystem::path& pdf, const QRectF& area)
+{
+    const QRect box = area.toAlignedRect();
+    return tests::runCommand("pdftotext -f 1 -l 1 -x " + std::to_string(box.x()) + " -y " + std::to_string(box.y())
+        + " -W " + std::to_string(box.width()) + " -H " + std::to_string(box.height()) + " -layout '" + pdf.string()
+        + "' -")
+        .output;
+}
+
+std::string withoutBlanks(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
+std::string wordsOf(const std::string& text)
+{
+    std::string words = std::regex_replace(text, std::regex("[ \n\f]+"), " ");
+    return std::regex_replace(words, std::regex("^ | $"), "");
+}
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+// Labels that fill the label, read back: Avery 5160's labels are 189 x 72 pt
+// with a 4.5 pt margin, so each label's room is 180 x 63 pt (H = 63) at
+// (11.25 + 4.5 + 200.25 column, 36 + 4.5 + 72 row). By the layout's rules
+// the content starts 0.12 H + 0.05 H = 10.71 pt right of the room's left;
+// the top line takes 0.32 H, the switches 0.35 H to 0.69 H (the slots under
+// the numbers' 30 %: from 28.48 pt, 14.99 pt tall), the name 0.72 H to H.
+// Ten switches are capped at a pitch of the slots' height.
+TEST(RigLabelPages, fillTheLabelPrintsEveryNumberWholeShortensNamesOnlyWithAnEllipsisAndDrawsTheSwitches)
+{
+    const stock::Catalogue catalogue = stock::loadCatalogue();
+    const stock::LabelStock* avery = stock::findStock(catalogue, "Avery 5160");
+    ASSERT_NE(avery, nullptr);
+    std::string endless;
+    for (int i = 1; i <= 12; ++i)
+        endless += "Stairville Led Par Group " + std::to_string(i) + " ";
+    rig::Rig rig;
+    rig.fixtures = {fixture("101", "Moving Head Stage Left", "Mac", 2, 45, 16),
+        fixture("FOH-LEFT-0042-SPARE", "Fog", "Fogger", 1, 500, 2), fixture("7", endless, "Par", 1, 1, 7),
+        profiled("12", 5, "9-way 10 ON")};
+    rig.fixtures[3].type = "Dimmer";
+    rig.fixtures[3].name.clear();
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "rig.pdf";
+    const picture::TileJob job = picture::rigLabelJob(rig, rig::viewFixtures(rig), rig::LabelOrder::Rig, *avery, {.sheets = 1});
+    picture::writeTilesPdf(pdf, job);
+    EXPECT_EQ(picture::shortenedNames(job), std::vector<std::size_t>{2});
+    const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
+    ASSERT_EQ(rendered.pages.size(), 1u);
+    const QImage& page = rendered.pages[0];
+
+    struct Label {
+        const char* address;
+        const char* number;
+        std::string name;
+        bool shortened;
+        std::optional<int> switches;  // what switches 1 to 9 show, where the test reads them
+        bool tenFixedOn;
+    };
+    const Label labels[] = {
+        {"2.045", "101", "Moving Head Stage Left", false, 45, false},
+        {"1.500", "FOH-LEFT-0042-SPARE", "Fog", false, {}, false},
+        {"1.001", "7", endless, true, {}, false},
+        {"1.005", "12", "Dimmer", false, 5, true},
+    };
+    for (int cell = 0; cell < 4; ++cell) {
+        const Label& want = labels[cell];
+        SCOPED_TRACE(want.number);
+        const QRectF room(11.25 + 4.5, 36 + 4.5 + 72 * cell, 180, 63);
+        const double left = room.left() + 10.71;
+        const std::string top = withoutBlanks(textWithin(pdf, QRectF(left, room.top(), 170, 0.32 * 63)));
+        EXPECT_EQ(top, std::string(want.address) + want.number);
+        const std::string name = wordsOf(textWithin(pdf, QRectF(left, room.top() + 0.72 * 63, 170, 0.28 * 63)));
+        if (want.shortened) {
+            ASSERT_TRUE(name.ends_with(kEllipsis)) << name;
+            const std::string kept = name.substr(0, name.size() - kEllipsis.size());
+            EXPECT_GT(kept.size(), 40u) << "two lines at least";
+            EXPECT_TRUE(want.name.starts_with(kept)) << name;
+        } else {
+            EXPECT_EQ(name, want.name);
+        }
+
+        // Black on white right of the colour band: nothing else in colour.
+        int coloured = 0;
+        for (double y = room.top(); y < room.bottom(); y += 0.5)
+            for (double x = room.left() + 8; x < room.right(); x += 0.5) {
+                const QRgb p = pixelAtPoints(page, x, y);
+                coloured += std::abs(qRed(p) - qGreen(p)) > 12 || std::abs(qGreen(p) - qBlue(p)) > 12 ? 1 : 0;
+            }
+        EXPECT_EQ(coloured, 0);
+
+        if (!want.switches)
+            continue;
+        const double slotTop = room.top() + 0.35 * 63 + 0.3 * 0.34 * 63;
+        const double slotHeight = 0.7 * 0.34 * 63;
+        const auto darkShare = [&](int j, double at) {
+            const double x = left + (j - 0.5) * slotHeight;
+            int dark = 0, all = 0;
+            for (double v = -1.5; v <= 1.5; v += 0.25)
+                for (double u = -1.5; u <= 1.5; u += 0.25, ++all) {
+                    const QRgb p = pixelAtPoints(page, x + u, slotTop + at * slotHeight + v);
+                    dark += qGray(p) < 100 ? 1 : 0;
+                }
+            return static_cast<double>(dark) / all;
+        };
+        const auto knobOn = [&](int j) { return darkShare(j, 0.73) > 0.9; };
+        const auto knobOff = [&](int j) { return darkShare(j, 0.27) > 0.9; };
+        for (int j = 2; j <= 10; ++j) {
+            const bool on = ((*want.switches >> (10 - j)) & 1) != 0;
+            EXPECT_EQ(knobOn(j), on) << "slot " << j;
+            EXPECT_EQ(knobOff(j), !on) << "slot " << j;
+        }
+        // Slot 1 is switch 10: free on a 10-way label set to 45 (512 is not
+        // in it), fixed ON and hatched on the 9-way one.
+        EXPECT_EQ(knobOn(1), want.tenFixedOn);
+        EXPECT_EQ(knobOff(1), !want.tenFixedOn);
+        const double hatch = darkShare(1, 0.27);
+        if (want.tenFixedOn) {
+            EXPECT_TRUE(hatch > 0.05 && hatch < 0.7) << hatch;
+        }
+    }
+    // The band in the type's colour: the moving head's Mac is the rig's first type.
+    EXPECT_TRUE(near(pixelAtPoints(page, 11.25 + 4.5 + 3.5, 36 + 4.5 + 30), kMac));
+}
+
 std::vector<std::string> pagesOf(const std::string& text)
 {
     std::vector<std::string> pages;
@@ -205,7 +336,7 @@ int redPixelsOfWord(const std::filesystem::path& pdf, const QImage& page, const 
 
 void writePatchSheet(const std::filesystem::path& pdf, const rig::Rig& rig, picture::PatchPaper paper)
 {
-    picture::writePatchSheetPdf(pdf, rig, rig::viewRig(rig), paper);
+    picture::writePatchSheetPdf(pdf, rig, rig::viewRig(rig), paper, kTitle);
 }
 
 TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
@@ -215,14 +346,19 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     writePatchSheet(pdf, mixedRig(), picture::PatchPaper::A4);
     const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
     EXPECT_TRUE(std::regex_search(rendered.info, std::regex("Page size:\\s+595 x 842 pts"))) << rendered.info;
-    ASSERT_EQ(tests::pdfPageCount(rendered.info), 2);
+    // Both universes fit on one page: the second follows the first.
+    ASSERT_EQ(tests::pdfPageCount(rendered.info), 1);
 
     const std::vector<std::string> pages = pagesOf(rendered.text);
-    ASSERT_GE(pages.size(), 2u);
-    const std::string& one = pages[0];
-    const std::string& two = pages[1];
-    EXPECT_NE(one.find("Universe 1"), std::string::npos);
-    EXPECT_NE(two.find("Universe 2"), std::string::npos);
+    ASSERT_GE(pages.size(), 1u);
+    const std::string& page = pages[0];
+    for (const char* head : {"show.csv", "2026-12-17", "page 1 of 1", "Universes 1 and 2"})
+        EXPECT_NE(page.find(head), std::string::npos) << head << '\n' << page;
+    const std::size_t second = page.find("Universe 2 ");
+    ASSERT_NE(second, std::string::npos) << page;
+    const std::string one = page.substr(0, second);
+    const std::string two = page.substr(second);
+    EXPECT_NE(one.find("Universe 1 "), std::string::npos);
     EXPECT_NE(one.find("4 fixtures, 15 of 512 channels taken"), std::string::npos) << one;
     EXPECT_NE(two.find("1 fixture, 16 of 512 channels taken"), std::string::npos) << two;
     // Address, last channel, number, name, type, mode, channels, position, switches ON.
@@ -247,11 +383,12 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     EXPECT_GT(redPixelsOfWord(pdf, rendered.pages[0], "share"), 20);
     EXPECT_EQ(redPixelsOfWord(pdf, rendered.pages[0], "Wash"), 0);
 
-    // The bar: 64 cells a row from x = 54 pt, 8 rows of 9 pt from y = 60 pt.
+    // The bar: 64 cells a row from x = 54 pt, 8 rows of 11 pt from y = 98 pt
+    // (the 36 pt margin, the page's 38 pt head, the universe's 24 pt heading).
     const double cellWidth = (595 - 72 - 18) / 64.0;
     const auto cellCentre = [&](int channel) {
         return pixelAtPoints(
-            rendered.pages[0], 54 + ((channel - 1) % 64 + 0.5) * cellWidth, 60 + ((channel - 1) / 64 + 0.5) * 9);
+            rendered.pages[0], 54 + ((channel - 1) % 64 + 0.5) * cellWidth, 98 + ((channel - 1) / 64 + 0.5) * 11);
     };
     const types::Rgb kWhite{255, 255, 255};
     const types::Rgb kRed{200, 0, 0};
@@ -264,6 +401,58 @@ TEST(PatchSheet, rowsUnderTheirUniverseProblemsInRedAndTheChannelBar)
     for (const Cell& cell : cells) {
         SCOPED_TRACE(cell.channel);
         EXPECT_TRUE(near(cellCentre(cell.channel), cell.colour, 40)) << std::hex << cellCentre(cell.channel);
+    }
+}
+
+// Every word on the page, heads, bar numbers, rows, notes and problems, is
+// set at 9 pt at least: poppler's box of a word is the face's ascent and
+// descent (1.117 of its size for Liberation Sans), 10.05 pt at 9 pt.
+TEST(PatchSheet, noTextIsSmallerThanNinePoints)
+{
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    rig::Rig rig = mixedRig();
+    rig.fixtures.push_back(profiled("20", 300, "9-way 10 ON"));  // a profile note under its row
+    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
+    const std::string boxes = tests::runCommand("pdftotext -bbox '" + pdf.string() + "' -").output;
+    const std::regex wordBox("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    int words = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox); it != std::sregex_iterator(); ++it) {
+        const double height = std::stod((*it)[2]) - std::stod((*it)[1]);
+        EXPECT_GE(height, 9.9) << (*it)[3];
+        ++words;
+    }
+    EXPECT_GT(words, 100);
+}
+
+// 53 universes of two fixtures each: a universe takes its 24 pt heading, the
+// bar's 88 pt, 10 pt below it, and 13 pt for the table's heading and each
+// row, 161 pt; with 16 pt between universes, four fit on the 732 pt under an
+// A4 page's head (161 + 3 x 177 = 692), so 14 pages where each universe
+// once took a page of its own.
+TEST(PatchSheet, aUniverseStartsAPageOnlyWhereItDoesNotFitOnTheRest)
+{
+    rig::Rig rig;
+    for (int u = 1; u <= 53; ++u)
+        for (int a : {1, 100})
+            rig.fixtures.push_back(fixture(std::to_string(u * 1000 + a), "Unit", "Par", u, a, 4));
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf);
+    ASSERT_EQ(tests::pdfPageCount(rendered.info), 14);
+    const std::vector<std::string> pages = pagesOf(rendered.text);
+    ASSERT_GE(pages.size(), 14u);
+    for (int n = 1; n <= 14; ++n) {
+        SCOPED_TRACE(n);
+        const std::string& page = pages[static_cast<std::size_t>(n - 1)];
+        const int first = 4 * n - 3;
+        const std::string shown = n == 14 ? "Universe 53"
+                                          : "Universes " + std::to_string(first) + ", " + std::to_string(first + 1)
+                + ", " + std::to_string(first + 2) + " and " + std::to_string(first + 3);
+        for (const std::string& head : {std::string("show.csv"), std::string("2026-12-17"),
+                 "page " + std::to_string(n) + " of 14", shown})
+            EXPECT_NE(page.find(head), std::string::npos) << head << '\n' << page;
     }
 }
 
@@ -304,7 +493,7 @@ TEST(PatchSheet, theLastChannelOfAFixtureNotPlacedIsNoneAndNothingOverflows)
     // Address, last channel, number, name, channels (cut to its cell), switches ON.
     const char* const lines[] = {
         "000 - 3 Haze 0",
-        "500 - 2 Wide 214\\S*",
+        "500 - 2 Wide 21\\S*",
         "510 513 4 Edge 4 2 3 4 5 6 7 8 9",
         "214\\S* - 1 Far 512",
     };

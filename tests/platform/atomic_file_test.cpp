@@ -216,6 +216,32 @@ TEST(WriteFileAtomically, writesInPlaceWhereNoFileCanBeMadeBesideIt)
     }
 }
 
+// Content made while it is written lands whole, and a maker that fails half
+// way leaves the old file and nothing beside it.
+TEST(WriteFileAtomically, contentMadeWhileWrittenLandsWholeOrNotAtAll)
+{
+    tests::TempDir dir;
+    const fs::path target = dir.path() / "sheet.pdf";
+    tests::writeFile(target, "old");
+    const std::string middle(1 << 20, 'b');
+    platform::writeFileAtomically(target, [&](platform::FileSink& sink) {
+        sink.write("a");
+        sink.write(middle);
+        sink.write("c");
+    });
+    EXPECT_EQ(tests::readFile(target), "a" + middle + "c");
+
+    tests::writeFile(target, "old");
+    EXPECT_THROW(platform::writeFileAtomically(target,
+                     [&](platform::FileSink& sink) {
+                         sink.write(middle);
+                         throw std::runtime_error("made no further");
+                     }),
+        std::runtime_error);
+    EXPECT_EQ(tests::readFile(target), "old");
+    EXPECT_EQ(tests::entries(dir.path()), std::set<std::string>{"sheet.pdf"});
+}
+
 TEST(WriteFileAtomically, removesOnlyItsOwnTemporaryFilesOfKilledSaves)
 {
     tests::TempDir dir;

@@ -237,9 +237,10 @@ TEST_F(OlaBusTest, personalityAndDeviceLabelAreSetAndReadBack)
         {"labelPastTheLongest",
             [&] { return bus->setDeviceLabel(tests::kDummyUniverse, kAdvancedDimmer.uid, longest + "X"); },
             {Outcome::Refused, "label longer than 32 bytes"}},
-        // Listed among its supported parameters, but only to be read.
+        // Listed among its supported parameters, but only to be read: the
+        // device does not support setting it, which is no failure.
         {"labelOfTheDummy", [&] { return bus->setDeviceLabel(tests::kDummyUniverse, kDummy.uid, "Dummy 1"); },
-            {Outcome::Refused, "Unsupported command class"}},
+            {Outcome::Unsupported, "this device does not let its label be set"}},
         {"labelOfAMalformedUid", [&] { return bus->setDeviceLabel(tests::kDummyUniverse, "7a70", "Spot"); },
             {Outcome::Refused, "not a UID"}},
     };

@@ -44,8 +44,8 @@ TEST_F(RigOnDummyResponders, fixturesArePairedGivenTheirPersonalityAddressAndNam
         (std::vector<std::string>{
             "1 7a70:ffffff02 | 2 Basic | Verified | Verified | Verified",
             "2 7a70:ffffff00 | - | left as it is: no personality of 12 channels (it offers 0, 5, 10, 20) | Verified "
-            "| Refused: Unsupported command class",
-            "3 7a70:ffffff03 | 1 6-Channel 16-bit | Verified | Verified | Refused: Unsupported command class",
+            "| not supported: this device does not let its label be set",
+            "3 7a70:ffffff03 | 1 6-Channel 16-bit | Verified | Verified | not supported: this device does not let its label be set",
         }));
     ASSERT_EQ(pairing.unpairedFixtures.size(), 2u);
     EXPECT_EQ(pairing.unpairedFixtures[0].why, "no device of type \"OLA Moving Light\" left on universe 3");

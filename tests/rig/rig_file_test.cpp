@@ -117,6 +117,35 @@ TEST(RigFileRead, colourAndTextColumns)
     EXPECT_EQ(f.type, "MAC 700");
 }
 
+// A console's channel number is the fixture number only where no other
+// column gives one; every column no value comes from is named.
+TEST(RigFileRead, channelColumnIsTheFixtureNumberWhereNoneOtherAndUnreadColumnsAreNamed)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        Expected fixture;
+        std::vector<std::string> unread;
+    };
+    const Case cases[] = {
+        {"console patch export", "Chan,Address,Universe,Device Type,Mode,Footprint,Label\n101,45,2,Mac,Std,16,Spot L\n",
+            {"101", "Spot L", "Mac", 2, 45, 16}, {}},
+        {"Channel beside Fixture", "Channel,Fixture,Address,Notes\n7,12,3,hung\n", {"12", "", "", 1, 3, {}},
+            {"Channel", "Notes"}},
+        {"Channels is the footprint", "Channels,Address,Gel, \n4,9,L201,\n", {"", "", "", 1, 9, 4}, {"Gel"}},
+        {"second name of a column", "Name,Label,Address\nA,B,1\n", {"", "A", "", 1, 1, {}}, {"Label"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rig::ReadRig read = rig::parseRigFile(c.bytes);
+        expectFixtures(read.rig, {c.fixture});
+        EXPECT_EQ(read.unreadColumns, c.unread);
+        EXPECT_EQ(rig::formatRigFile(read.rig), c.bytes);
+    }
+    EXPECT_EQ(rig::unreadColumnsText({"Notes"}), "Column not read (kept on save): \"Notes\"");
+    EXPECT_EQ(rig::unreadColumnsText({"Chan", "Gel\x1b"}), "Columns not read (kept on save): \"Chan\", \"Gel\\x1B\"");
+}
+
 TEST(RigFileRead, refusesAFileWithoutHeaderOrAddressColumn)
 {
     EXPECT_THROW(rig::parseRigFile(""), rig::RigFileError);
@@ -242,7 +271,7 @@ TEST(RigFileWrite, profileAndMakerColumnsAreWrittenWhereAFixtureHasOne)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}};
+        rig::Rig rig = row.bytes ? rig::parseRigFile(row.bytes).rig : rig::Rig{{Fixture{}}, {}, {}};
         rig.fixtures[0].*row.field = row.value;
         const std::string written = rig::formatRigFile(rig);
         EXPECT_EQ(written, row.written);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A fixture of a rig with the fields a test states; the rest as a fixture is made.
 
@@ -30,6 +31,22 @@ inline rig::Fixture patchFixture(std::string number, std::string name, std::stri
     f.mode = std::move(mode);
     f.position = std::move(position);
     return f;
+}
+
+// The fixture as read from a workspace's fixture ID or a scene fixture's uuid and DMX break.
+inline rig::Fixture fromSource(rig::Fixture f, std::string id, int dmxBreak = 0)
+{
+    f.source = {std::move(id), dmxBreak};
+    return f;
+}
+
+// Where each fixture of the rig was read from, in rig order.
+inline std::vector<rig::SourceRef> sourcesOf(const rig::Rig& rig)
+{
+    std::vector<rig::SourceRef> sources;
+    for (const rig::Fixture& fixture : rig.fixtures)
+        sources.push_back(fixture.source);
+    return sources;
 }
 
 }  // namespace tests

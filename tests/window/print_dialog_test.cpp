@@ -112,7 +112,7 @@ TEST(PrintLabelsDialog, rigLabelsTakeTheSwitchesOfTheRequestsProfiles)
     fixture.address = 5;
     fixture.profile = "spot";
     window::PrintRequest request = designRequest();
-    request.rig = rig::Rig{{fixture}, {}};
+    request.rig = rig::Rig{{fixture}, {}, {}};
     request.profiles.push_back(spot);
     window::PrintLabelsDialog dialog(installedCatalogue(), {}, request);
     const picture::TileJob job = dialog.tileJob();
@@ -137,10 +137,10 @@ TEST(PrintLabelsDialog, namesEachFixtureLeftOutOfTheRigLabelsWithWhy)
     window::PrintRequest request = designRequest();
     request.rig = rig::Rig{{fixture("101", 1, 4), fixture("104", 0, 4), fixture("105", 9, 0), fixture("106", 0, 0),
                                fixture("107", 513, std::nullopt)},
-        {}};
+        {}, {}};
     window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "avery 5160"}, request);
     EXPECT_EQ(dialog.tileJob().labels.size(), 2u);  // 105 takes its address though it has no channels
-    EXPECT_EQ(dialog.summary->text(), "2 labels on 1 page; 3 fixtures have no label:");
+    EXPECT_EQ(dialog.summary->text(), "2 labels on 1 page\n3 fixtures have no label:");
     EXPECT_FALSE(dialog.withoutLabel->isHidden());
     EXPECT_EQ(dialog.withoutLabel->toPlainText(), "104, address 0\n106, needs no address\n107, address 513");
 
@@ -148,6 +148,41 @@ TEST(PrintLabelsDialog, namesEachFixtureLeftOutOfTheRigLabelsWithWhy)
     window::PrintLabelsDialog allPlaced(installedCatalogue(), {.stock = "avery 5160"}, request);
     EXPECT_EQ(allPlaced.summary->text(), "1 label on 1 page");
     EXPECT_TRUE(allPlaced.withoutLabel->isHidden());
+}
+
+// A rig's labels fill the label unless "Sheet tile" is chosen; the summary
+// names each fixture whose name is shortened to fit.
+TEST(PrintLabelsDialog, rigLabelsFillTheLabelAndTheSummaryNamesShortenedNames)
+{
+    std::string endless;
+    for (int i = 0; i < 30; ++i)
+        endless += "Moving Head Stage Left ";
+    rig::Fixture shortened;
+    shortened.number = "7";
+    shortened.name = endless;
+    rig::Fixture whole;
+    whole.number = "8";
+    whole.name = "Wash";
+    whole.address = 2;
+    window::PrintRequest request = designRequest();
+    request.rig = rig::Rig{{shortened, whole}, {}, {}};
+    window::PrintLabelsDialog dialog(installedCatalogue(), {.stock = "Avery 5160"}, request);
+    EXPECT_TRUE(dialog.fillLayoutButton->isChecked());
+    EXPECT_EQ(dialog.fillLayoutButton->text(), "Fill the label");
+    EXPECT_EQ(dialog.tileLayoutButton->text(), "Sheet tile");
+    EXPECT_EQ(dialog.tileJob().layout, rig::LabelLayout::Fill);
+    // Named by number and the name's start: 60 characters at most.
+    const std::string named = "fixture 7 \"" + endless.substr(0, 47) + "…\"";
+    EXPECT_EQ(dialog.summary->text().toStdString(), "2 labels on 1 page\nNames shortened to fit: " + named);
+    EXPECT_EQ(dialog.summary->toolTip().toStdString(), named);
+
+    QTest::mouseClick(dialog.tileLayoutButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.tileJob().layout, rig::LabelLayout::Tile);
+    EXPECT_EQ(dialog.summary->text().toStdString(), "2 labels on 1 page");
+
+    window::PrintLabelsDialog sheet(installedCatalogue(), {}, designRequest());
+    EXPECT_EQ(sheet.tileJob().layout, rig::LabelLayout::Tile);
+    EXPECT_FALSE(sheet.fillLayoutButton->isVisibleTo(&sheet));
 }
 
 TEST(PrintLabelsDialog, showsItsChoicesAndGivesThemBack)
@@ -190,6 +225,25 @@ TEST(PrintLabelsDialog, searchKeepsTheMatchingStocksOnly)
     }
     EXPECT_GE(shown, 1);
     EXPECT_LT(shown, dialog.stocks->topLevelItemCount());
+}
+
+TEST(PrintLabelsDialog, anExactPartRanksFirstThenAPartThatStartsWithTheSearch)
+{
+    struct Case {
+        const char* search;
+        const char* chosen;  // brand and part
+    };
+    const Case cases[] = {{"5160", "Avery 5160"}, {"avery 5160", "Avery 5160"}, {"AVERY 516", "Avery 5160"},
+        {"15160", "Avery 15160"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        window::PrintLabelsDialog dialog(installedCatalogue(), {}, designRequest());
+        dialog.search->setText(QString::fromLatin1(c.search));
+        QTest::keyClick(dialog.search, Qt::Key_Return);
+        ASSERT_NE(dialog.stocks->currentItem(), nullptr);
+        EXPECT_EQ((dialog.stocks->currentItem()->text(0) + ' ' + dialog.stocks->currentItem()->text(1)).toStdString(),
+            c.chosen);
+    }
 }
 
 TEST(PrintLabelsDialog, enterInTheSearchChoosesTheFirstShownStockAndPrintsNothing)

@@ -117,6 +117,20 @@ TEST_F(RigRdmDialogTest, pairsReordersAssignsAndTheRigKeepsTheUidsUnsaved)
         d.table->selectRow(2);
         click(d.upButton);
 
+        // "Far" has no device: Assign says so and asks first; No sends nothing.
+        std::string question;
+        d.confirmAssign = [&](QWidget*, const QString& text) {
+            question = text.toStdString();
+            return false;
+        };
+        const std::size_t requestsBefore = line.requests().size();
+        click(d.assignButton);
+        EXPECT_EQ(question,
+            "Assign gives the devices of 3 of 4 fixtures their fixture's personality, address and name, each read "
+            "back.\n1 fixture has no device and is left as it is.\n\nGo ahead?");
+        EXPECT_FALSE(d.busy());
+        EXPECT_EQ(line.requests().size(), requestsBefore);
+        d.confirmAssign = [](QWidget*, const QString&) { return true; };
         click(d.assignButton);
         ASSERT_TRUE(tests::settle(d, kSettleMs));
         EXPECT_EQ(column(d.table, RigRdmModel::PersonalityColumn),
@@ -138,10 +152,33 @@ TEST_F(RigRdmDialogTest, pairsReordersAssignsAndTheRigKeepsTheUidsUnsaved)
     EXPECT_TRUE(rig.model().modified());
     EXPECT_TRUE(rig.windowTitle().endsWith(" *"));
     EXPECT_EQ(tests::readFile(dir.path() / "show.csv"), kRig);
+    // The UIDs were stored as one step of the rig's history.
+    click(rig.undoButton);
+    EXPECT_EQ(column(rig.table, window::RigModel::RdmUid), (Texts{"", "", "0001:00000003", ""}));
+    EXPECT_FALSE(rig.model().modified());
+    click(rig.redoButton);
+    EXPECT_EQ(
+        column(rig.table, window::RigModel::RdmUid), (Texts{"0001:00000001", "0001:00000002", "0001:00000003", ""}));
     const std::string report = tests::readFile(*reportPath);
     EXPECT_EQ(
         report.substr(report.find("\r\n") + 2, report.find("\r\n", report.find("\r\n") + 2) - report.find("\r\n") - 2),
         "0001:00000001,Acme,Spot 150,1,Spot B,3,40,5,2: Basic (5 channels),Spot B,by order,Verified,Verified,Verified");
+}
+
+TEST_F(RigRdmDialogTest, theUidColumnFitsAUidWithNoDeviceFound)
+{
+    line.devices.clear();
+    int width = 0;
+    int uid = 0;
+    drive = [&](RigRdmDialog& d) {
+        ASSERT_TRUE(tests::settle(d, kSettleMs));
+        d.show();
+        width = d.table->columnWidth(RigRdmModel::UidColumn);
+        uid = d.table->fontMetrics().horizontalAdvance(QStringLiteral("0001:00000003"));
+        d.accept();
+    };
+    click(openRig().rdmButton);
+    EXPECT_GT(width, uid);
 }
 
 TEST_F(RigRdmDialogTest, requestsRunOffTheGuiThreadAndIdentifyEndsWithTheDialog)

@@ -1,9 +1,10 @@
 #include "window/rig/rig_window.h"
 
 #include "form_fixture.h"
+#include "imports/patch_file.h"
 #include "rig/rig_file.h"
+#include "rig_window_fixture.h"
 #include "support/label_sheet_reading.h"
-#include "support/temp_dir.h"
 #include "window/rig/fixture_search.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
@@ -30,70 +31,6 @@
 
 namespace {
 
-const std::string kRigFile = "Fixture,Name,Type,Universe,Address,Channels,Gel\r\n"
-                             "1,Spot,Mac,1,1,16,L201\r\n"
-                             "2,Wash,Aura,2,1,14,\r\n"
-                             "3,Bad,Mac,1,zz,1,\r\n";
-
-class RigWindowTest : public ::testing::Test {
-protected:
-    std::filesystem::path path(const char* name) const { return dir_.path() / name; }
-
-    window::RigWindow& makeWindow()
-    {
-        window_ = std::make_unique<window::RigWindow>(window::RigWindowEnvironment{
-            .settingsFile = path("Tessarund.ini"),
-            .catalogue = [this]() -> const stock::Catalogue& { return catalogue_; },
-            .currentRun =
-                [] {
-                    return window::RunToAdd{
-                        .params = {.start = 1, .length = 2, .count = 3, .rows = 10, .firstNumber = 10},
-                        .typeText = "Pump",
-                        .nameText = "P",
-                        .typeColor = {0, 0, 128}};
-                },
-            .printChoices = {},
-            .chooseOpenPath = [this](QWidget*, const std::filesystem::path&) { return openPath; },
-            .chooseSavePath = [this](QWidget*, const std::filesystem::path&) { return savePath; },
-            .choosePdfPath = [this](QWidget*, const std::filesystem::path&) { return pdfPath; },
-            .askUniverse = [this](QWidget*) { return universe; },
-            .askUnsaved =
-                [this](QWidget*) {
-                    ++questions;
-                    return answer;
-                },
-            .runPrintDialog = {},
-            .runProfileDialog = [this](window::ProfileDialog& dialog) { return profileDialog(dialog); },
-            .chooseTypeColour = [this](QWidget*, const QString& type,
-                                    types::Rgb now) -> std::optional<types::Rgb> {
-                askedColours.push_back(type.toStdString());
-                offeredColour = now;
-                return typeColour;
-            },
-            .packageFixtures = packageFixtures,
-        });
-        return *window_;
-    }
-
-    std::optional<std::filesystem::path> openPath;
-    std::optional<std::filesystem::path> savePath;
-    std::optional<std::filesystem::path> pdfPath;
-    std::optional<int> universe = 3;
-    window::UnsavedAnswer answer = window::UnsavedAnswer::Cancel;
-    int questions = 0;
-    std::function<int(window::ProfileDialog&)> profileDialog = [](window::ProfileDialog&) { return 0; };
-    std::filesystem::path packageFixtures;
-    tests::ErrorBoxes errorBoxes;
-    std::optional<types::Rgb> typeColour;
-    std::vector<std::string> askedColours;
-    types::Rgb offeredColour;
-
-private:
-    tests::TempDir dir_;
-    stock::Catalogue catalogue_ = stock::loadCatalogue();
-    std::unique_ptr<window::RigWindow> window_;
-};
-
 TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
 {
     const std::string data = "[Data]\r\nStartDmx=25\r\n  EditNameBox = \"AD\" \r\n";
@@ -102,6 +39,8 @@ TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
     window::RigWindow& rig = makeWindow();
     EXPECT_EQ(rig.model().rowCount(), 2);
     EXPECT_TRUE(rig.status->text().contains("Line 4: address \"zz\" is not a DMX address"))
+        << rig.status->text().toStdString();
+    EXPECT_TRUE(rig.status->text().contains("Column not read (kept on save): \"Gel\"\n"))
         << rig.status->text().toStdString();
     ASSERT_EQ(rig.bars->plan().size(), 2u);
 
@@ -121,8 +60,7 @@ TEST_F(RigWindowTest, editsInPlaceRefuseOutOfRangeWithAReasonAndShowProblemsOnTh
     window::RigModel& model = rig.model();
     const QModelIndex address = model.index(1, window::RigModel::Address);
     EXPECT_FALSE(model.setData(address, "513", Qt::EditRole));
-    EXPECT_TRUE(rig.status->text().startsWith("The address takes a whole number from 1 to 512, not \"513\""))
-        << rig.status->text().toStdString();
+    EXPECT_EQ(rig.refusal->text(), "The address takes 45, 2.045 or 2/45, from 1 to 512, not \"513\"");
     EXPECT_EQ(model.data(address, Qt::DisplayRole).toInt(), 1);
     EXPECT_FALSE(model.modified());
 
@@ -189,7 +127,8 @@ TEST_F(RigWindowTest, theTableShowsEachFixturesViewAndATypeKeepsItsColourThrough
                                        "3,Mac,1,0,0\r\n4,Dimmer,1,5,\r\n5,Aura,1,513,1\r\n6,Aura,1,513,1\r\n");
     window::RigWindow& rig = makeWindow();
     rig.openFile(path("show.csv"));
-    window::RigModel& model = rig.model();
+    // The table's rows, sorted or not.
+    QAbstractItemModel& model = *rig.table->model();
     const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
         return model.data(model.index(row, column), role);
     };
@@ -219,19 +158,25 @@ TEST_F(RigWindowTest, theTableShowsEachFixturesViewAndATypeKeepsItsColourThrough
     // Another fixture's new type recolours only that fixture.
     ASSERT_EQ(cell(3, window::RigModel::Type).toString(), "Dimmer");
     EXPECT_TRUE(model.setData(model.index(3, window::RigModel::Type), "Spot", Qt::EditRole));
-    EXPECT_EQ(colourOf(3), (types::Rgb{96, 0, 0}));
-    EXPECT_EQ(colourOf(0), kAura);
-    EXPECT_EQ(colourOf(4), kMac);
+    // The sorted table moves the edited fixture to its place: colours are checked by type.
+    const auto expectColours = [&](types::Rgb mac) {
+        for (int row = 0; row < 6; ++row) {
+            const std::string type = cell(row, window::RigModel::Type).toString().toStdString();
+            const types::Rgb expected = type == "Mac" ? mac : type == "Aura" ? kAura : types::Rgb{96, 0, 0};
+            EXPECT_EQ(colourOf(row), expected)
+                << row << " " << type;
+        }
+    };
+    expectColours(kMac);
 
     // A colour chosen for a type from the window is kept beside the settings.
     typeColour = types::Rgb{0x12, 0x34, 0x56};
+    ASSERT_EQ(cell(4, window::RigModel::Type).toString(), "Mac");
     rig.table->selectRow(4);
     rig.typeColourButton->click();
     EXPECT_EQ(askedColours, std::vector<std::string>{"Mac"});
     EXPECT_EQ(offeredColour, kMac);
-    EXPECT_EQ(colourOf(4), *typeColour);
-    EXPECT_EQ(colourOf(5), *typeColour);
-    EXPECT_EQ(colourOf(0), kAura);
+    expectColours(*typeColour);
     EXPECT_EQ(tests::readFile(path("TypeColours.ini")), "[Type colours]\nMac=#123456\n");
     EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
     window::RigWindow& again = makeWindow();
@@ -258,19 +203,19 @@ TEST_F(RigWindowTest, addThisRunSortRemoveAndSave)
     std::vector<int> universes;
     for (const rig::Fixture& f : rig.model().rig().fixtures)
         universes.push_back(f.universe);
-    EXPECT_EQ(universes, (std::vector<int>{1, 1, 1, 3, 3, 3}));
+    EXPECT_EQ(universes, (std::vector<int>{3, 3, 3, 1, 1, 1}));  // the rig keeps its order
 
-    rig.table->selectionModel()->select(
-        rig.model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    rig.table->selectRow(0);  // the first row as sorted: fixture 13 at 1.001
     rig.removeButton->click();
     EXPECT_EQ(rig.model().rowCount(), 5);
+    EXPECT_EQ(rig.model().rig().fixtures[3].number, "14");
 
     savePath = path("new.csv");
     rig.saveButton->click();  // no file yet: Save asks where
     EXPECT_FALSE(rig.model().modified());
     const rig::ReadRig saved = rig::parseRigFile(tests::readFile(path("new.csv")));
     ASSERT_EQ(saved.rig.fixtures.size(), 5u);
-    EXPECT_EQ(saved.rig.fixtures[0].address, 3);
+    EXPECT_EQ(saved.rig.fixtures[0].address, 1);  // fixture 10, first in the rig
     EXPECT_EQ(saved.rig.fixtures[0].colour, (types::Rgb{0, 0, 128}));
 }
 
@@ -329,12 +274,72 @@ TEST_F(RigWindowTest, opensAPatchFromAnotherProgramAsARigNotYetSaved)
     const std::string status = rig.status->text().toStdString();
     EXPECT_NE(status.find("The QLC+ workspace: 1 fixture on universe 2"), std::string::npos) << status;
     EXPECT_NE(status.find("line 1: fixture 5 \"Spare\": no universe or address"), std::string::npos) << status;
-    EXPECT_TRUE(rig.model().modified());
+    EXPECT_FALSE(rig.model().modified());  // the rig is the workspace's
+    EXPECT_EQ(rig.windowTitle(), "Rig - show.qxw");
+
+    rig.saveButton->click();  // asks before it saves into the workspace; here the answer is no
+    ASSERT_EQ(saveBackQuestions.size(), 1u);
+    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"?\nNo fixture changed.");
+    EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
 
     savePath = path("show.csv");
-    rig.saveButton->click();  // asks where, as for a new rig: never over the workspace
+    rig.saveAsButton->click();
     EXPECT_EQ(tests::readFile(path("show.qxw")), workspace);
     EXPECT_EQ(rig::parseRigFile(tests::readFile(path("show.csv"))).rig.fixtures.size(), 1u);
+}
+
+// A fixture moved in the table and one added are saved into the workspace
+// after the question names them; a workspace another program then saved is
+// asked about with a warning; the exports write new files beside it.
+TEST_F(RigWindowTest, savesBackIntoTheWorkspaceAfterAskingAndExportsNewFiles)
+{
+    const std::string workspace = "<!DOCTYPE Workspace>\n<Workspace>\n <Engine>\n  <Fixture>\n   <ID>4</ID>\n"
+                                  "   <Name>Spot</Name>\n   <Universe>1</Universe>\n   <Address>9</Address>\n"
+                                  "   <Channels>16</Channels>\n  </Fixture>\n </Engine>\n</Workspace>\n";
+    tests::writeFile(path("show.qxw"), workspace);
+    openPath = path("show.qxw");
+    window::RigWindow& rig = makeWindow();
+    rig.openButton->click();
+    ASSERT_TRUE(rig.model().setData(rig.model().index(0, window::RigModel::Address), 100, Qt::EditRole));
+    rig.addRunButton->click();  // three pumps on universe 3
+    ASSERT_EQ(rig.model().rowCount(), 4);
+    EXPECT_TRUE(rig.model().modified());
+
+    saveBack = true;
+    rig.saveButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    ASSERT_EQ(saveBackQuestions.size(), 1u);
+    EXPECT_EQ(saveBackQuestions[0].question, "Save the rig into \"show.qxw\"?\n1 fixture moved, 3 added.");
+    EXPECT_FALSE(saveBackQuestions[0].warning);
+    EXPECT_FALSE(rig.model().modified());
+    const std::string saved = tests::readFile(path("show.qxw"));
+    EXPECT_EQ(saved.substr(0, saved.find("   <Channels>")),
+        "<!DOCTYPE Workspace>\n<Workspace>\n <Engine>\n  <Fixture>\n   <ID>4</ID>\n"
+        "   <Name>Spot</Name>\n   <Universe>1</Universe>\n   <Address>99</Address>\n");
+    EXPECT_EQ(rig::readPatchFile(path("show.qxw")).rig.fixtures.size(), 4u);
+
+    // Another program saves the workspace: the next save warns, and "no" leaves it.
+    const std::string theirs = saved + "<!-- theirs -->\n";
+    tests::writeFile(path("show.qxw"), theirs);
+    ASSERT_TRUE(rig.model().setData(rig.model().index(0, window::RigModel::Address), 101, Qt::EditRole));
+    saveBack = false;
+    rig.saveButton->click();
+    ASSERT_EQ(saveBackQuestions.size(), 2u);
+    EXPECT_TRUE(saveBackQuestions[1].warning);
+    EXPECT_TRUE(saveBackQuestions[1].question.starts_with("\"show.qxw\" has changed on disk since the rig was read"))
+        << saveBackQuestions[1].question;
+    EXPECT_EQ(tests::readFile(path("show.qxw")), theirs);
+    EXPECT_TRUE(rig.model().modified());
+
+    exportPath = path("copy.mvr");
+    rig.exportMvrButton->click();
+    exportPath = path("copy.qxw");
+    rig.exportQlcButton->click();
+    EXPECT_TRUE(errorBoxes.texts.empty());
+    EXPECT_EQ(proposedExports, (std::vector<std::filesystem::path>{path("show.mvr"), path("show.qxw")}));
+    EXPECT_EQ(rig::readPatchFile(path("copy.mvr")).rig.fixtures.size(), 4u);
+    EXPECT_EQ(rig::readPatchFile(path("copy.qxw")).rig.fixtures[0].address, 101);
+    EXPECT_NE(rig.status->text().indexOf("Saved into \"copy.qxw\": 4 fixtures added."), -1) << rig.status->text().toStdString();
 }
 
 class RigButtonTest : public FormFixture { };
@@ -378,7 +383,7 @@ TEST_F(RigWindowTest, theTypeCellSearchesTheLibraryAndChoosingSetsMakerTypeModeA
     window::RigWindow& rig = makeWindow();
     rig.openFile(path("show.csv"));
     rig.show();
-    const QModelIndex type = rig.model().index(0, window::RigModel::Type);
+    const QModelIndex type = rig.table->model()->index(0, window::RigModel::Type);
     rig.table->setCurrentIndex(type);
     rig.table->edit(type);
     auto* edit = dynamic_cast<window::FixtureSearchEdit*>(rig.table->indexWidget(type));

@@ -30,6 +30,9 @@ inline constexpr const char* kPrintStartLabel = "StartLabel";
 inline constexpr const char* kPrintOffsetX = "OffsetX";  // tenths of a millimetre
 inline constexpr const char* kPrintOffsetY = "OffsetY";
 inline constexpr const char* kPrintOutlines = "Outlines";  // 0 or 1
+inline constexpr const char* kPrintOrder = "Order";        // a rig's labels: "rig", "address" or "fixture"
+// The rig's "Print labels" choices: the keys of kPrintSection and kPrintOrder.
+inline constexpr const char* kRigPrintSection = "Rig Print";
 
 // The rig window's last rig file, in a section of its own.
 inline constexpr const char* kRigSection = "Rig";

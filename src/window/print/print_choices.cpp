@@ -34,14 +34,14 @@ picture::PrintOptions printOptions(const PrintChoices& choices)
         .outlines = choices.outlines};
 }
 
-PrintChoices readPrintChoices(const platform::IniFile& settings)
+PrintChoices readPrintChoices(const platform::IniFile& settings, const char* section)
 {
     PrintChoices choices;
     const auto integer = [&](const char* key, int defaultValue, types::Range range) {
-        return types::clampToRange(settings.readInteger(keys::kPrintSection, key, defaultValue), range);
+        return types::clampToRange(settings.readInteger(section, key, defaultValue), range);
     };
-    choices.stock = settings.readString(keys::kPrintSection, keys::kPrintStock, "");
-    const std::string sheets = settings.readString(keys::kPrintSection, keys::kPrintSheets, kSheetsValues[0]);
+    choices.stock = settings.readString(section, keys::kPrintStock, "");
+    const std::string sheets = settings.readString(section, keys::kPrintSheets, kSheetsValues[0]);
     for (std::size_t i = 0; i < kSheetsValues.size(); ++i)
         if (sheets == kSheetsValues[i])
             choices.sheets = static_cast<SheetsChoice>(i);
@@ -49,20 +49,23 @@ PrintChoices readPrintChoices(const platform::IniFile& settings)
     choices.startLabel = integer(keys::kPrintStartLabel, choices.startLabel, kStartLabelRange);
     choices.offsetXTenthsMm = integer(keys::kPrintOffsetX, 0, kOffsetRange);
     choices.offsetYTenthsMm = integer(keys::kPrintOffsetY, 0, kOffsetRange);
-    choices.outlines = settings.readInteger(keys::kPrintSection, keys::kPrintOutlines, 0) != 0;
+    choices.outlines = settings.readInteger(section, keys::kPrintOutlines, 0) != 0;
+    choices.rigOrder
+        = rig::labelOrderNamed(settings.readString(section, keys::kPrintOrder, "")).value_or(choices.rigOrder);
     return choices;
 }
 
-void writePrintChoices(platform::IniFile& settings, const PrintChoices& choices)
+void writePrintChoices(platform::IniFile& settings, const PrintChoices& choices, const char* section)
 {
-    settings.writeString(keys::kPrintSection, keys::kPrintStock, choices.stock);
-    settings.writeString(
-        keys::kPrintSection, keys::kPrintSheets, kSheetsValues[static_cast<std::size_t>(choices.sheets)]);
-    settings.writeInteger(keys::kPrintSection, keys::kPrintNextSheets, choices.nextSheets);
-    settings.writeInteger(keys::kPrintSection, keys::kPrintStartLabel, choices.startLabel);
-    settings.writeInteger(keys::kPrintSection, keys::kPrintOffsetX, choices.offsetXTenthsMm);
-    settings.writeInteger(keys::kPrintSection, keys::kPrintOffsetY, choices.offsetYTenthsMm);
-    settings.writeInteger(keys::kPrintSection, keys::kPrintOutlines, choices.outlines ? 1 : 0);
+    settings.writeString(section, keys::kPrintStock, choices.stock);
+    settings.writeString(section, keys::kPrintSheets, kSheetsValues[static_cast<std::size_t>(choices.sheets)]);
+    settings.writeInteger(section, keys::kPrintNextSheets, choices.nextSheets);
+    settings.writeInteger(section, keys::kPrintStartLabel, choices.startLabel);
+    settings.writeInteger(section, keys::kPrintOffsetX, choices.offsetXTenthsMm);
+    settings.writeInteger(section, keys::kPrintOffsetY, choices.offsetYTenthsMm);
+    settings.writeInteger(section, keys::kPrintOutlines, choices.outlines ? 1 : 0);
+    if (std::string_view(section) != keys::kPrintSection)
+        settings.writeString(section, keys::kPrintOrder, std::string(rig::labelOrderName(choices.rigOrder)));
 }
 
 }  // namespace window

@@ -86,6 +86,29 @@ QString countText(std::size_t count, const char* one, const char* many)
 
 }  // namespace
 
+// "\nNames shortened to fit: fixture 7 "…", fixture 9 "…" and 3 more", with
+// every one in the summary's tool tip; empty where no name is shortened.
+QString PrintLabelsDialog::shortenedNamesText(const picture::TileJob& job)
+{
+    constexpr std::size_t kNamedInLine = 3;
+    constexpr qsizetype kLongestNaming = 60;  // characters: a name too long for a label is long here too
+    const std::vector<std::size_t> shortened = picture::shortenedNames(job);
+    QStringList named;
+    for (const std::size_t i : shortened) {
+        QString naming = platform::textFromBytes(picture::labelNamed(job.labels[i]));
+        if (naming.size() > kLongestNaming)
+            naming = naming.left(kLongestNaming - 2) + QStringLiteral("…\"");
+        named << naming;
+    }
+    summary->setToolTip(named.join(QLatin1Char('\n')));
+    if (named.isEmpty())
+        return {};
+    QString line = QStringLiteral("\nNames shortened to fit: ") + named.mid(0, kNamedInLine).join(QStringLiteral(", "));
+    if (shortened.size() > kNamedInLine)
+        line += QStringLiteral(" and %1 more").arg(shortened.size() - kNamedInLine);
+    return line;
+}
+
 PrintLabelsDialog::PrintLabelsDialog(
     const stock::Catalogue& catalogue, const PrintChoices& choices, PrintRequest request, QWidget* parent)
     : QDialog(parent),
@@ -107,7 +130,10 @@ PrintLabelsDialog::PrintLabelsDialog(
     offsetX->setValue(choices.offsetXTenthsMm / 10.0);
     offsetY->setValue(choices.offsetYTenthsMm / 10.0);
     outlines->setChecked(choices.outlines);
-    rigOrderButton->setChecked(true);
+    addressOrderButton->setChecked(choices.rigOrder == rig::LabelOrder::Address);
+    fixtureOrderButton->setChecked(choices.rigOrder == rig::LabelOrder::FixtureNumber);
+    rigOrderButton->setChecked(choices.rigOrder == rig::LabelOrder::Rig);
+    fillLayoutButton->setChecked(true);
     refresh();
 
     // Every change shows at once in the preview; nothing here throws.
@@ -120,7 +146,7 @@ PrintLabelsDialog::PrintLabelsDialog(
     for (QDoubleSpinBox* box : {offsetX, offsetY})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { refresh(); });
     connect(outlines, &QCheckBox::toggled, this, [this] { refresh(); });
-    for (QRadioButton* order : {rigOrderButton, addressOrderButton, fixtureOrderButton})
+    for (QRadioButton* order : {rigOrderButton, addressOrderButton, fixtureOrderButton, fillLayoutButton})
         connect(order, &QRadioButton::toggled, this, [this] { refresh(); });
     connect(printButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { print(); }); });
     connect(savePdfButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { savePdf(); }); });
@@ -177,9 +203,17 @@ void PrintLabelsDialog::buildControls()
     auto* orderLayout = new QVBoxLayout(orderGroup);
     for (QRadioButton* order : {rigOrderButton, addressOrderButton, fixtureOrderButton})
         orderLayout->addWidget(order);
+    auto* layoutGroup = new QGroupBox(QStringLiteral("Layout"), this);
+    fillLayoutButton = new QRadioButton(QStringLiteral("Fill the label"), layoutGroup);
+    tileLayoutButton = new QRadioButton(QStringLiteral("Sheet tile"), layoutGroup);
+    auto* layoutLayout = new QVBoxLayout(layoutGroup);
+    layoutLayout->addWidget(fillLayoutButton);
+    layoutLayout->addWidget(tileLayoutButton);
+    layoutLayout->addStretch();
     // A rig's labels are one per fixture: the order takes the place of the sheets.
     sheetsGroup->setVisible(!request_.rig);
     orderGroup->setVisible(request_.rig.has_value());
+    layoutGroup->setVisible(request_.rig.has_value());
 
     auto* placeGroup = new QGroupBox(QStringLiteral("On the page"), this);
     startLabel = new QSpinBox(placeGroup);
@@ -203,6 +237,7 @@ void PrintLabelsDialog::buildControls()
 
     preview = new LabelPreview(this);
     summary = new QLabel(this);
+    summary->setTextFormat(Qt::PlainText);  // names from the rig
     summary->setWordWrap(true);
     withoutLabel = new QPlainTextEdit(this);
     withoutLabel->setReadOnly(true);
@@ -225,6 +260,7 @@ void PrintLabelsDialog::buildControls()
     auto* lowerRow = new QHBoxLayout;
     lowerRow->addWidget(sheetsGroup);
     lowerRow->addWidget(orderGroup);
+    lowerRow->addWidget(layoutGroup);
     lowerRow->addWidget(placeGroup);
     choicesColumn->addLayout(lowerRow);
     auto* previewColumn = new QVBoxLayout;
@@ -269,13 +305,33 @@ void PrintLabelsDialog::fillStocks(const std::string& selectedName)
 void PrintLabelsDialog::filterStocks(const QString& text)
 {
     const QStringList words = text.split(' ', Qt::SkipEmptyParts);
-    for (int i = 0; i < stocks->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = stocks->topLevelItem(i);
+    // A part that is a word of the search first, then a part that starts
+    // with one, then the rest; each group in the catalogue's order.
+    const auto rank = [&](const QTreeWidgetItem* item) {
+        int best = 2;
+        for (const QString& word : words) {
+            if (item->text(Part).compare(word, Qt::CaseInsensitive) == 0)
+                best = 0;
+            else if (item->text(Part).startsWith(word, Qt::CaseInsensitive))
+                best = std::min(best, 1);
+        }
+        return std::pair(best, item->data(Brand, kStockIndexRole).toULongLong());
+    };
+    QTreeWidgetItem* const current = stocks->currentItem();
+    QList<QTreeWidgetItem*> items;
+    while (stocks->topLevelItemCount() > 0)
+        items << stocks->takeTopLevelItem(0);
+    std::stable_sort(items.begin(), items.end(),
+        [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return rank(a) < rank(b); });
+    stocks->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : items) {
         const QString haystack = item->text(Brand) + ' ' + item->text(Part) + ' ' + item->text(Description);
         const bool match = std::all_of(words.begin(), words.end(),
             [&](const QString& word) { return haystack.contains(word, Qt::CaseInsensitive); });
         item->setHidden(!match);
     }
+    if (current)
+        stocks->setCurrentItem(current);
     refresh();
 }
 
@@ -330,6 +386,7 @@ PrintChoices PrintLabelsDialog::choices() const
     choices.offsetXTenthsMm = static_cast<int>(std::lround(offsetX->value() * 10));
     choices.offsetYTenthsMm = static_cast<int>(std::lround(offsetY->value() * 10));
     choices.outlines = outlines->isChecked();
+    choices.rigOrder = rigOrder();
     return choices;
 }
 
@@ -349,11 +406,16 @@ rig::LabelOrder PrintLabelsDialog::rigOrder() const
                                            : rig::LabelOrder::Rig;
 }
 
+rig::LabelLayout PrintLabelsDialog::rigLayout() const
+{
+    return tileLayoutButton->isChecked() ? rig::LabelLayout::Tile : rig::LabelLayout::Fill;
+}
+
 picture::TileJob PrintLabelsDialog::tileJob() const
 {
     if (request_.rig)
         return picture::rigLabelJob(
-            *request_.rig, rigViews_, rigOrder(), currentStock(), printOptions(choices()));
+            *request_.rig, rigViews_, rigOrder(), currentStock(), printOptions(choices()), rigLayout());
     return picture::tileJob(job());
 }
 
@@ -371,10 +433,10 @@ void PrintLabelsDialog::refresh()
     preview->showJob(current);
     const std::vector<picture::TilePage> pages = picture::layoutTiles(current);
     const std::size_t labels = current.labels.size();
-    QString text
-        = countText(labels, "label", "labels") + QStringLiteral(" on ") + countText(pages.size(), "page", "pages");
+    QString text = countText(labels, "label", "labels") + QStringLiteral(" on ")
+        + countText(pages.size(), "page", "pages") + shortenedNamesText(current);
     if (!withoutLabel_.empty())
-        text += QStringLiteral("; ") + countText(withoutLabel_.size(), "fixture has", "fixtures have")
+        text += QStringLiteral("\n") + countText(withoutLabel_.size(), "fixture has", "fixtures have")
             + QStringLiteral(" no label:");
     summary->setText(text);
     printButton->setEnabled(labels > 0);

@@ -60,6 +60,7 @@ public:
     // The labels as they print: the run's, or the rig's in the order picked.
     picture::TileJob tileJob() const;
     rig::LabelOrder rigOrder() const;
+    rig::LabelLayout rigLayout() const;
 
     // Writes the PDF where choosePdfPath says; cancel writes nothing. Errors
     // end in the error box.
@@ -91,7 +92,11 @@ public:
     QRadioButton* rigOrderButton;      // rig labels only: in rig order
     QRadioButton* addressOrderButton;  // by universe and address
     QRadioButton* fixtureOrderButton;  // by fixture number
+    QRadioButton* fillLayoutButton;    // rig labels only: "Fill the label", the default
+    QRadioButton* tileLayoutButton;    // "Sheet tile"
     LabelPreview* preview;
+    // How many labels on how many pages, and the fixtures whose names are
+    // shortened to fit (the first few; every one in its tool tip).
     QLabel* summary;
     QPlainTextEdit* withoutLabel;  // rig labels only: each fixture left out, with why; hidden when none
     QPushButton* printButton;
@@ -109,6 +114,7 @@ private:
     void chooseFirstShownStock();
     const stock::LabelStock& currentStock() const;
     void refresh();
+    QString shortenedNamesText(const picture::TileJob& job);
 
     const stock::Catalogue& catalogue_;
     PrintRequest request_;

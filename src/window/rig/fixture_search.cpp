@@ -4,6 +4,7 @@
 #include "window/rig/rig_model.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -112,10 +113,13 @@ QWidget* FixtureTypeDelegate::createEditor(
 void FixtureTypeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const auto* search = dynamic_cast<FixtureSearchEdit*>(editor);
-    if (search && search->chosen())
-        model_.chooseDefinition(index.row(), *search->chosen());
-    else
+    if (search && search->chosen()) {
+        // The table may show the rig sorted, through a proxy: the rig's own row is the source's.
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+        model_.chooseDefinition(proxy ? proxy->mapToSource(index).row() : index.row(), *search->chosen());
+    } else {
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
 }
 
 }  // namespace window

@@ -1,14 +1,14 @@
 #include "window/rig/rig_model.h"
 
 #include "platform/byte_text.h"
-#include "rig/address_text.h"
-#include "types/text.h"
+#include "rig/rig_file.h"
+#include "types/counted.h"
 
 #include <QBrush>
-#include <QColor>
+#include <QFont>
 
 #include <algorithm>
-#include <numeric>
+#include <array>
 
 namespace window {
 
@@ -17,35 +17,72 @@ namespace {
 const char* const kHeadings[RigModel::Count] = {"Fixture", "Name", "Type", "Universe", "Address", "Channels", "Mode",
     "Position", "Colour", "RDM UID", "Profile", "Definition", "Problems"};
 
-const QColor kProblemColour(200, 0, 0);
+// The rig file's column behind each column of the table before Definition, which are the editable ones.
+constexpr std::array<rig::Column, RigModel::Definition> kFileColumns{rig::Column::Number, rig::Column::Name,
+    rig::Column::Type, rig::Column::Universe, rig::Column::Address, rig::Column::Footprint, rig::Column::Mode,
+    rig::Column::Position, rig::Column::Colour, rig::Column::RdmUid, rig::Column::Profile};
 
-QString colourText(const std::optional<types::Rgb>& colour)
+const QColor kInheritedText(110, 110, 110);
+
+// What a refused cell takes, for its column; the typed text follows in quotes.
+QString refusalText(int column, const QString& typed)
 {
-    if (!colour)
-        return {};
-    return QColor(colour->red, colour->green, colour->blue).name(QColor::HexRgb).toUpper();
+    const char* takes = column == RigModel::Universe ? "The universe takes a whole number from 1 to 63999"
+        : column == RigModel::Address                ? "The address takes 45, 2.045 or 2/45, from 1 to 512"
+        : column == RigModel::Channels               ? "Channels take a whole number from 0 to 512"
+                                                     : "The colour is written #RRGGBB";
+    return QStringLiteral("%1, not \"%2\"").arg(QString::fromLatin1(takes), typed);
 }
 
-// A value of column as it sorts: numbers as numbers, texts as texts.
-QVariant sortKey(const rig::Fixture& f, int column)
+bool inRange(int column, const rig::Fixture& f)
 {
+    const bool universe = f.universe >= rig::kFirstUniverse && f.universe <= rig::kLastUniverse;
     switch (column) {
     case RigModel::Universe:
-        return f.universe;
+        return universe;
     case RigModel::Address:
-        return static_cast<qlonglong>(rig::toAbsolute(f.universe, f.address));
+        return universe && f.address >= rig::kFirstAddress && f.address <= rig::kLastAddress;
     case RigModel::Channels:
-        return f.footprint.value_or(-1);
+        return !f.footprint || (*f.footprint >= 0 && *f.footprint <= rig::kMaxFootprint);
     default:
-        return {};
+        return true;
     }
 }
 
 }  // namespace
 
+// One undoable change: redo and undo each put the rig into the other's state.
+class RigModel::Step : public QUndoCommand {
+public:
+    Step(const QString& text, std::function<void()> redo, std::function<void()> undo)
+        : QUndoCommand(text), redo_(std::move(redo)), undo_(std::move(undo))
+    {
+    }
+    void redo() override { redo_(); }
+    void undo() override { undo_(); }
+
+private:
+    std::function<void()> redo_;
+    std::function<void()> undo_;
+};
+
 RigModel::RigModel(QObject* parent) : QAbstractTableModel(parent)
 {
     changed();
+    // A step has moved the history when its index changes, so that modified() is then up to date.
+    connect(&history_, &QUndoStack::indexChanged, this, [this] { notify(); });
+}
+
+RigModel::~RigModel()
+{
+    // The history says nothing more to a window being destroyed.
+    QObject::disconnect(&history_, nullptr, nullptr, nullptr);
+}
+
+void RigModel::notify()
+{
+    if (onChanged)
+        onChanged();
 }
 
 void RigModel::setRig(rig::Rig rig)
@@ -53,14 +90,16 @@ void RigModel::setRig(rig::Rig rig)
     beginResetModel();
     rig_ = std::move(rig);
     changed();
+    history_.clear();  // tells the window, which then reads the new rig's view
     endResetModel();
-    modified_ = false;
+    notify();
 }
 
 void RigModel::setProfiles(std::vector<rig::DipProfile> profiles)
 {
     profiles_ = std::move(profiles);
     changed();
+    notify();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
@@ -69,6 +108,7 @@ void RigModel::setChosenColours(rig::ChosenColours chosen)
 {
     chosenColours_ = std::move(chosen);
     changed();
+    notify();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
@@ -77,59 +117,95 @@ void RigModel::setLibrary(fixtures::Library* library)
 {
     library_ = library;
     changed();
+    notify();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
 
 void RigModel::chooseDefinition(int row, const fixtures::Hit& hit)
 {
-    rig::Fixture& f = rig_.fixtures.at(static_cast<std::size_t>(row));
+    rig::Fixture f = rig_.fixtures.at(static_cast<std::size_t>(row));
     const fixtures::Mode& mode = hit.definition->modes.at(hit.mode);
     f.maker = hit.definition->maker;
     f.type = hit.definition->model;
     f.mode = mode.name;
     f.footprint = mode.footprint;
-    modified_ = true;
-    changed();
-    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+    changeFixtures({{row, std::move(f)}}, QStringLiteral("Choose the definition of row %1").arg(row + 1));
+}
+
+void RigModel::setModified(bool modified)
+{
+    if (modified)
+        history_.resetClean();
+    else
+        history_.setClean();
+    notify();
 }
 
 void RigModel::addFixtures(const std::vector<rig::Fixture>& fixtures)
 {
     if (fixtures.empty())
         return;
-    const int first = static_cast<int>(rig_.fixtures.size());
-    beginInsertRows({}, first, first + static_cast<int>(fixtures.size()) - 1);
-    rig_.fixtures.insert(rig_.fixtures.end(), fixtures.begin(), fixtures.end());
-    modified_ = true;
-    changed();
-    endInsertRows();
-    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+    std::vector<std::pair<int, rig::Fixture>> rows;
+    std::vector<int> at;
+    for (const rig::Fixture& fixture : fixtures) {
+        at.push_back(rowCount() + static_cast<int>(rows.size()));
+        rows.emplace_back(at.back(), fixture);
+    }
+    history_.push(new Step(
+        QStringLiteral("Add %1").arg(QString::fromStdString(types::counted(fixtures.size(), "fixture", "fixtures"))),
+        [this, rows] { insertFixtures(rows); }, [this, at] { takeFixtures(at); }));
 }
 
 void RigModel::removeRows(std::vector<int> rows)
 {
-    std::sort(rows.begin(), rows.end(), std::greater<>());
+    std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (const int row : rows) {
-        if (row < 0 || row >= rowCount())
-            continue;
-        // The problems are found again once all are gone; until then the
-        // row's own entries go with it, so that every row left has its own.
-        beginRemoveRows({}, row, row);
-        rig_.fixtures.erase(rig_.fixtures.begin() + row);
-        problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
-        view_.fixtures.erase(view_.fixtures.begin() + row);
-        if (!matches_.empty())
-            matches_.erase(matches_.begin() + row);
-        if (!defined_.empty())
-            defined_.erase(defined_.begin() + row);
-        endRemoveRows();
-        modified_ = true;
+    std::erase_if(rows, [&](int row) { return row < 0 || row >= rowCount(); });
+    if (rows.empty())
+        return;
+    auto removed = std::make_shared<std::vector<std::pair<int, rig::Fixture>>>();
+    history_.push(new Step(
+        QStringLiteral("Remove %1").arg(QString::fromStdString(types::counted(rows.size(), "fixture", "fixtures"))),
+        [this, rows, removed] { *removed = takeFixtures(rows); }, [this, removed] { insertFixtures(*removed); }));
+}
+
+void RigModel::changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures, const QString& text)
+{
+    std::erase_if(fixtures, [&](const std::pair<int, rig::Fixture>& change) {
+        return rig_.fixtures.at(static_cast<std::size_t>(change.first)) == change.second;
+    });
+    if (fixtures.empty())
+        return;
+    auto held = std::make_shared<std::vector<std::pair<int, rig::Fixture>>>(std::move(fixtures));
+    history_.push(new Step(
+        text, [this, held] { swapFixtures(*held); }, [this, held] { swapFixtures(*held); }));
+}
+
+bool RigModel::paste(const QModelIndex& at, const QString& cells)
+{
+    if (!(flags(at) & Qt::ItemIsEditable))
+        return false;
+    QStringList lines = cells.split('\n');
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();  // the line end after the last row
+    std::vector<std::pair<int, rig::Fixture>> fixtures;
+    for (int r = 0; r < lines.size() && at.row() + r < rowCount(); ++r) {
+        QString line = lines[r];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const int row = at.row() + r;
+        fixtures.emplace_back(row, rig_.fixtures[static_cast<std::size_t>(row)]);
+        const QStringList values = line.split('\t');
+        for (int c = 0; c < values.size() && at.column() + c < Definition; ++c) {
+            std::optional<rig::Fixture> next = edited(fixtures.back().second, index(row, at.column() + c), values[c]);
+            if (!next)
+                return false;
+            fixtures.back().second = std::move(*next);
+        }
     }
-    changed();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+    changeFixtures(std::move(fixtures), QStringLiteral("Paste"));
+    return true;
 }
 
 QStringList RigModel::problemsOf(int row) const
@@ -156,46 +232,55 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     const rig::Fixture& f = rig_.fixtures.at(row);
+    const int column = index.column();
     const bool hasProblem = !problemsOfFixture_[row].empty();
-    if (role == Qt::ForegroundRole)
-        return hasProblem ? QBrush(kProblemColour) : QVariant();
-    if (role == Qt::DecorationRole && index.column() == Colour) {
+    const bool inherited = column == Profile && f.profile.empty();
+    switch (role) {
+    case Qt::ForegroundRole:
+        return hasProblem ? QBrush(kProblemText) : inherited ? QBrush(kInheritedText) : QVariant();
+    case Qt::FontRole:
+        if (!inherited)
+            return {};
+        {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+    case kProfileInheritedRole:
+        return inherited;
+    case Qt::DecorationRole:
+        if (column != Colour)
+            return {};
+    {
         const types::Rgb c = view_.fixtures[row].colour;
         return QColor(c.red, c.green, c.blue);
     }
-    if (role == Qt::ToolTipRole && index.column() == Problems && hasProblem)
-        return problemsOf(index.row()).join('\n');
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    case Qt::ToolTipRole:
+        if (column == Problems && hasProblem)
+            return problemsOf(index.row()).join('\n');
+        if (inherited)
+            return QStringLiteral("The profile in force: the cell is empty, so the fixture takes its type's "
+                                  "profile, or the program's own \"10-way\"");
         return {};
-    switch (index.column()) {
-    case Number:
-        return platform::textFromBytes(f.number);
-    case Name:
-        return platform::textFromBytes(f.name);
-    case Type:
-        return platform::textFromBytes(f.type);
-    case Universe:
-        return f.universe;
-    case Address:
-        return f.address;
-    case Channels:
-        return f.footprint ? QVariant(*f.footprint) : QVariant(QString());
-    case Mode:
-        return platform::textFromBytes(f.mode);
-    case Position:
-        return platform::textFromBytes(f.position);
-    case Colour:
-        return colourText(f.colour);
-    case RdmUid:
-        return platform::textFromBytes(f.rdmUid);
-    case Profile:
-        return platform::textFromBytes(f.profile);
-    case Definition:
-        return row < matches_.size() ? platform::textFromBytes(fixtures::matchText(matches_[row])) : QVariant(QString());
-    case Problems:
-        return role == Qt::DisplayRole ? problemsOf(index.row()).join(QStringLiteral("; ")) : QVariant();
+    case Qt::DisplayRole:
+        if (column == Problems)
+            return problemsOf(index.row()).join(QStringLiteral("; "));
+        if (column == Definition)
+            return row < matches_.size() ? platform::textFromBytes(fixtures::matchText(matches_[row])) : QString();
+        if (inherited) {
+            const rig::FixtureView& inForce = view_.fixtures[row];
+            return QStringLiteral("%1 (%2)").arg(platform::textFromBytes(inForce.profile->name),
+                inForce.profileFrom == rig::ProfileSource::Type ? QStringLiteral("by type") : QStringLiteral("default"));
+        }
+        [[fallthrough]];
+    case Qt::EditRole:
+        // Texts, numbers included: a cell is edited as text, read by the file's rule.
+        if (column == Problems || column == Definition)
+            return {};
+        return platform::textFromBytes(rig::fieldText(f, kFileColumns[static_cast<std::size_t>(column)]));
+    default:
+        return {};
     }
-    return {};
 }
 
 QVariant RigModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -215,136 +300,82 @@ Qt::ItemFlags RigModel::flags(const QModelIndex& index) const
     return index.column() == Problems || index.column() == Definition ? flags : flags | Qt::ItemIsEditable;
 }
 
-bool RigModel::refuse(const QString& reason)
+std::optional<rig::Fixture> RigModel::edited(rig::Fixture f, const QModelIndex& cell, const QString& typed)
 {
-    if (onRefused)
-        onRefused(reason);
-    return false;
+    const int column = cell.column();
+    const std::optional<std::string> why
+        = rig::readField(f, kFileColumns[static_cast<std::size_t>(column)], typed.trimmed().toStdString());
+    if (why || !inRange(column, f)) {
+        if (onRefused)
+            onRefused(cell, refusalText(column, typed));
+        return std::nullopt;
+    }
+    if (column == Type)
+        f.maker.clear();  // a type typed by hand names its maker itself, or none
+    return f;
 }
 
 bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    rig::Fixture& f = rig_.fixtures.at(static_cast<std::size_t>(index.row()));
-    const QString given = value.toString().trimmed();
-    const std::string bytes = given.toStdString();
-    const auto number = [&](int low, int high, const char* what) -> std::optional<int> {
-        const std::optional<int> n = types::parseWholeNumber(bytes);
-        if (!n || *n < low || *n > high) {
-            refuse(QStringLiteral("%1 takes a whole number from %2 to %3, not \"%4\"")
-                       .arg(QString::fromLatin1(what))
-                       .arg(low)
-                       .arg(high)
-                       .arg(given));
-            return std::nullopt;
-        }
-        return n;
-    };
-    switch (index.column()) {
-    case Number:
-        f.number = bytes;
-        break;
-    case Name:
-        f.name = bytes;
-        break;
-    case Type:
-        // A type typed by hand names its maker itself, or none.
-        f.type = bytes;
-        f.maker.clear();
-        break;
-    case Universe: {
-        const auto n = number(rig::kFirstUniverse, rig::kLastUniverse, "The universe");
-        if (!n)
-            return false;
-        f.universe = *n;
-        break;
-    }
-    case Address: {
-        const auto n = number(rig::kFirstAddress, rig::kLastAddress, "The address");
-        if (!n)
-            return false;
-        f.address = *n;
-        break;
-    }
-    case Channels:
-        if (given.isEmpty()) {
-            f.footprint.reset();
-        } else {
-            const auto n = number(0, rig::kMaxFootprint, "Channels");
-            if (!n)
-                return false;
-            f.footprint = *n;
-        }
-        break;
-    case Mode:
-        f.mode = bytes;
-        break;
-    case Position:
-        f.position = bytes;
-        break;
-    case Colour:
-        if (given.isEmpty()) {
-            f.colour.reset();
-        } else {
-            const QColor colour(given.startsWith('#') ? given : QLatin1Char('#') + given);
-            if (!colour.isValid() || given.size() > 7)
-                return refuse(QStringLiteral("The colour is written #RRGGBB, not \"%1\"").arg(given));
-            f.colour = types::Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                static_cast<std::uint8_t>(colour.blue())};
-        }
-        break;
-    case RdmUid:
-        f.rdmUid = bytes;
-        break;
-    case Profile:
-        f.profile = bytes;
-        break;
-    default:
+    std::optional<rig::Fixture> f
+        = edited(rig_.fixtures.at(static_cast<std::size_t>(index.row())), index, value.toString());
+    if (!f)
         return false;
-    }
-    modified_ = true;
-    changed();
-    // A change may add or clear problems on any row.
-    emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, Count - 1));
+    changeFixtures({{index.row(), std::move(*f)}},
+        QStringLiteral("Edit %1 of row %2").arg(QString::fromLatin1(kHeadings[index.column()])).arg(index.row() + 1));
     return true;
 }
 
-void RigModel::sort(int column, Qt::SortOrder order)
+void RigModel::swapFixtures(std::vector<std::pair<int, rig::Fixture>>& fixtures)
 {
-    if (column < 0 || column >= Count || rig_.fixtures.empty())
-        return;
-    std::vector<std::size_t> indexes(rig_.fixtures.size());
-    std::iota(indexes.begin(), indexes.end(), std::size_t{0});
-    const auto key = [&](std::size_t i) {
-        const QVariant numeric = sortKey(rig_.fixtures[i], column);
-        return numeric.isValid() ? numeric : data(this->index(static_cast<int>(i), column), Qt::DisplayRole);
-    };
-    std::vector<QVariant> keys;
-    keys.reserve(indexes.size());
-    for (const std::size_t i : indexes)
-        keys.push_back(key(i));
-    std::stable_sort(indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) {
-        const QPartialOrdering c = QVariant::compare(keys[a], keys[b]);
-        return order == Qt::AscendingOrder ? c == QPartialOrdering::Less : c == QPartialOrdering::Greater;
-    });
-    emit layoutAboutToBeChanged();
-    std::vector<rig::Fixture> sorted;
-    sorted.reserve(indexes.size());
-    for (const std::size_t i : indexes)
-        sorted.push_back(std::move(rig_.fixtures[i]));
-    rig_.fixtures = std::move(sorted);
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    std::vector<int> newRow(indexes.size());
-    for (std::size_t n = 0; n < indexes.size(); ++n)
-        newRow[indexes[n]] = static_cast<int>(n);
-    for (const QModelIndex& old : before)
-        after << index(newRow[static_cast<std::size_t>(old.row())], old.column());
-    changePersistentIndexList(before, after);
+    for (auto& [row, fixture] : fixtures)
+        std::swap(rig_.fixtures.at(static_cast<std::size_t>(row)), fixture);
     changed();
-    modified_ = true;
-    emit layoutChanged();
+    // A change may add or clear problems on any row.
+    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
+void RigModel::insertFixtures(const std::vector<std::pair<int, rig::Fixture>>& fixtures)
+{
+    for (const auto& [row, fixture] : fixtures) {
+        beginInsertRows({}, row, row);
+        rig_.fixtures.insert(rig_.fixtures.begin() + row, fixture);
+        problemsOfFixture_.insert(problemsOfFixture_.begin() + row, {});
+        view_.fixtures.insert(view_.fixtures.begin() + row, rig::FixtureView{});
+        if (!matches_.empty())
+            matches_.insert(matches_.begin() + row, fixtures::Match{});
+        if (!defined_.empty())
+            defined_.insert(defined_.begin() + row, std::nullopt);
+        endInsertRows();
+    }
+    changed();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+}
+
+std::vector<std::pair<int, rig::Fixture>> RigModel::takeFixtures(const std::vector<int>& rows)
+{
+    std::vector<std::pair<int, rig::Fixture>> taken(rows.size());
+    for (std::size_t n = rows.size(); n-- > 0;) {
+        const int row = rows[n];
+        // The problems are found again once all are gone; until then the
+        // row's own entries go with it, so that every row left has its own.
+        beginRemoveRows({}, row, row);
+        taken[n] = {row, std::move(rig_.fixtures[static_cast<std::size_t>(row)])};
+        rig_.fixtures.erase(rig_.fixtures.begin() + row);
+        problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
+        view_.fixtures.erase(view_.fixtures.begin() + row);
+        if (!matches_.empty())
+            matches_.erase(matches_.begin() + row);
+        if (!defined_.empty())
+            defined_.erase(defined_.begin() + row);
+        endRemoveRows();
+    }
+    changed();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+    return taken;
 }
 
 void RigModel::changed()
@@ -356,8 +387,6 @@ void RigModel::changed()
     for (std::size_t p = 0; p < view_.problems.size(); ++p)
         for (const std::size_t i : view_.problems[p].fixtures)
             problemsOfFixture_[i].push_back(p);
-    if (onChanged)
-        onChanged();
 }
 
 }  // namespace window

@@ -2,22 +2,34 @@
 
 #include "fixtures/matching.h"
 #include "profiles/dip_profile.h"
+#include "rig/checks.h"
+#include "rig/fixture_profile.h"
 #include "rig/fixture.h"
 #include "rig/rig_view.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QUndoStack>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The rig's fixtures as a table: one row per fixture in rig order, a column
-// per field, one for the fixture's definition and one for its problems. Cells are edited in place; a
-// value out of range or malformed is refused and the reason given to
-// onRefused. Sorting reorders the rig itself, so that its order on labels
-// and in the file is the order shown.
+// per field, one for the fixture's definition and one for its problems. Cells
+// are edited in place and read by the rig file's own field rules
+// (rig::readField); a value that cannot be read or is out of range is
+// refused, the fixture kept as it was and the reason given to onRefused.
+// Every change of the rig (an edit, a paste, a chosen definition, added and
+// removed fixtures, UIDs stored by RDM) is a step of history(), so that it
+// can be undone; the rig is modified while history() is away from its clean
+// state. The model never reorders the rig: a sorted table is a proxy over it.
 
 namespace window {
+
+inline const QColor kProblemText(200, 0, 0);
 
 class RigModel : public QAbstractTableModel {
 public:
@@ -38,16 +50,22 @@ public:
         Count
     };
 
+    // Where the Profile column's display text comes from a fixture's type or
+    // the default, not from the fixture's own cell.
+    static constexpr int kProfileInheritedRole = Qt::UserRole;
+
     explicit RigModel(QObject* parent = nullptr);
+    ~RigModel() override;
 
     const rig::Rig& rig() const { return rig_; }
-    // Replaces the whole rig; not a change the user made.
+    // Replaces the whole rig and forgets the history; not a change the user made.
     void setRig(rig::Rig rig);
     // The DIP switch profiles the fixtures are checked against (the built-in
-    // ones until set); the problems are found again.
+    // ones until set); the problems are found again. Not a change of the rig.
     void setProfiles(std::vector<rig::DipProfile> profiles);
     const std::vector<rig::DipProfile>& profiles() const { return profiles_; }
-    // The colours the user chose for types (none until set); the colours are worked out again.
+    // The colours the user chose for types (none until set); the colours are
+    // worked out again. Not a change of the rig.
     void setChosenColours(rig::ChosenColours chosen);
     const rig::ChosenColours& chosenColours() const { return chosenColours_; }
     // Each fixture's view and the rig's problems, worked out once per change.
@@ -62,21 +80,34 @@ public:
     // Per fixture, what its definition says of its footprint (empty without a library).
     const std::vector<std::optional<rig::DefinedFootprint>>& definedFootprints() const { return defined_; }
     // Makes the row's fixture the hit's definition and mode: its maker, type,
-    // mode and footprint; a change the user made.
+    // mode and footprint; one step.
     void chooseDefinition(int row, const fixtures::Hit& hit);
-    // Fixtures added at the end.
+    // Fixtures added at the end, as one step.
     void addFixtures(const std::vector<rig::Fixture>& fixtures);
-    // Removes the rows given (any order, repeats allowed).
+    // Removes the rows given (any order, repeats and rows out of range
+    // ignored), as one step.
     void removeRows(std::vector<int> rows);
+    // Sets whole fixtures (row, fixture) as one step named text; a fixture
+    // equal to the one in place changes nothing, and with no change no step is made.
+    void changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures, const QString& text);
+    // Pastes tab-separated rows of cells (as a spreadsheet copies them) from
+    // the cell at, each read as an edit of its cell; rows and columns past the
+    // table's end are left out. One step; nothing is changed when any cell is
+    // refused (onRefused names it) or `at` is not editable.
+    bool paste(const QModelIndex& at, const QString& cells);
+
     const std::vector<rig::Problem>& problems() const { return view_.problems; }
     // The texts of every problem naming the row's fixture.
     QStringList problemsOf(int row) const;
 
-    bool modified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    QUndoStack& history() { return history_; }
+    bool modified() const { return !history_.isClean(); }
+    // Not modified: the rig as it stands is what its file holds. Modified: it
+    // stays so, whatever is undone, until set otherwise (an imported patch).
+    void setModified(bool modified);
 
-    std::function<void(const QString& reason)> onRefused;
-    std::function<void()> onChanged;  // after every change of the rig, edits and sorting included
+    std::function<void(const QModelIndex& cell, const QString& reason)> onRefused;
+    std::function<void()> onChanged;  // after every change of the rig, its profiles or modified()
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -84,11 +115,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    void sort(int column, Qt::SortOrder order) override;
 
 private:
-    void changed();
-    bool refuse(const QString& reason);
+    class Step;
+
+    // f with cell's column set to text, or nullopt after onRefused.
+    std::optional<rig::Fixture> edited(rig::Fixture f, const QModelIndex& cell, const QString& text);
+    void swapFixtures(std::vector<std::pair<int, rig::Fixture>>& fixtures);
+    void insertFixtures(const std::vector<std::pair<int, rig::Fixture>>& fixtures);  // rows ascending
+    std::vector<std::pair<int, rig::Fixture>> takeFixtures(const std::vector<int>& rows);  // rows ascending
+    void changed();  // works the matches and the view out again
+    void notify();   // runs onChanged
 
     rig::Rig rig_;
     std::vector<rig::DipProfile> profiles_ = rig::builtInProfiles();
@@ -98,7 +135,7 @@ private:
     fixtures::Library* library_ = nullptr;
     std::vector<fixtures::Match> matches_;  // per fixture, where there is a library
     std::vector<std::optional<rig::DefinedFootprint>> defined_;
-    bool modified_ = false;
+    QUndoStack history_;
 };
 
 }  // namespace window

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ constexpr int kPairingWidth = 200;
 // or refusal does not push the columns after it out of sight; the whole text
 // is the cell's tool tip.
 constexpr int kResultWidth = 150;
+// A UID column fits a UID, devices found or not.
+const QString kWidestUid = QStringLiteral("MMMM:DDDDDDDD");
 
 QString counted(std::size_t n, const char* one, const char* many)
 {
@@ -59,6 +62,9 @@ RigRdmDialog::RigRdmDialog(RigRdmDialogEnvironment environment, std::vector<rig:
     model->setDefinitionNames(environment_.definitionNames);
     if (!environment_.chooseReportPath)
         environment_.chooseReportPath = askReportPath;
+    confirmAssign = [](QWidget* owner, const QString& question) {
+        return QMessageBox::question(owner, QStringLiteral("Assign"), question) == QMessageBox::Yes;
+    };
     buildControls();
     discoverClick();
 }
@@ -84,6 +90,8 @@ void RigRdmDialog::buildControls()
         table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
         table->setColumnWidth(column, kResultWidth);
     }
+    table->horizontalHeader()->setSectionResizeMode(RigRdmModel::UidColumn, QHeaderView::Interactive);
+    table->setColumnWidth(RigRdmModel::UidColumn, table->fontMetrics().horizontalAdvance(kWidestUid) + 16);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setToolTip(QStringLiteral(
         "Drag a row, or use Up and Down, to give the fixture the device of another fixture of its type"));
@@ -185,6 +193,18 @@ void RigRdmDialog::assignClick()
     const std::vector<rdm::FixturePair> pairs = model->pairing().pairs;
     if (pairs.empty())
         return;
+    const std::size_t fixtures = model->fixtures().size();
+    if (pairs.size() < fixtures) {
+        const std::size_t unpaired = fixtures - pairs.size();
+        const QString question
+            = QStringLiteral("Assign gives the devices of %1 of %2 their fixture's personality, address and name, "
+                             "each read back.\n%3 no device and %4 left as %5.\n\nGo ahead?")
+                  .arg(QString::number(pairs.size()), counted(fixtures, "fixture", "fixtures"),
+                      counted(unpaired, "fixture has", "fixtures have"), unpaired == 1 ? "is" : "are",
+                      unpaired == 1 ? "it is" : "they are");
+        if (!confirmAssign(this, question))
+            return;
+    }
     request(QStringLiteral("Assigning %1…").arg(counted(pairs.size(), "fixture", "fixtures")),
         [this, pairs, fixtures = model->fixtures()](rdm::Bus& bus) -> RdmWorker::Apply {
             return [this, pairs, assignment = rdm::assignRig(bus, fixtures, pairs)]() mutable {

@@ -51,6 +51,10 @@ public:
     QPushButton* assignButton;
     QPushButton* saveReportButton;
 
+    // Asks the question before Assign goes ahead where some fixtures have no
+    // device; true goes ahead. A question box unless replaced.
+    std::function<bool(QWidget* owner, const QString& question)> confirmAssign;
+
 private:
     void buildControls();
     void updateControls() override;

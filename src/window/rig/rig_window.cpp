@@ -1,9 +1,11 @@
 #include "window/rig/rig_window.h"
 
+#include "exports/save_back.h"
 #include "fixtures/matching.h"
 #include "imports/patch_file.h"
 #include "picture/patch_sheet.h"
 #include "platform/application.h"
+#include "platform/byte_text.h"
 #include "platform/file_dialog.h"
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
@@ -12,23 +14,29 @@
 #include "rig/run_fixtures.h"
 #include "rig/type_colour_file.h"
 #include "stock/system_paper.h"
+#include "types/counted.h"
 #include "window/main/settings_keys.h"
 #include "window/print/print_dialog.h"
+#include "window/rig/add_run_dialog.h"
 #include "window/rig/fixture_search.h"
+#include "window/rig/profile_delegate.h"
 #include "window/rig/profile_dialog.h"
 #include "window/rig/rig_model.h"
+#include "window/rig/rig_sort_model.h"
 #include "window/rig/universe_bars.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,10 +58,12 @@ std::filesystem::path withExtension(std::filesystem::path path, const char* exte
 }  // namespace
 
 RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
-    : QWidget(parent, Qt::Window), environment_(std::move(environment)),
+    : QWidget(parent, Qt::Window),
+      environment_(std::move(environment)),
       library_(std::make_unique<fixtures::Library>(
           environment_.packageFixtures, fixtures::userFolderBeside(environment_.settingsFile))),
-      model_(new RigModel(this))
+      model_(new RigModel(this)),
+      sorted_(new RigSortModel(*model_, this))
 {
     model_->setLibrary(library_.get());
     if (!environment_.chooseOpenPath)
@@ -73,12 +83,20 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
         environment_.choosePdfPath = [](QWidget* owner, const std::filesystem::path& proposed) {
             return platform::chooseFile(owner, {"Save patch sheet", "PDF *.pdf (*.pdf)", true}, proposed);
         };
-    if (!environment_.askUniverse)
-        environment_.askUniverse = [](QWidget* owner) -> std::optional<int> {
-            bool ok = false;
-            const int universe = QInputDialog::getInt(owner, QStringLiteral("Add this run"),
-                QStringLiteral("Universe for the run:"), 1, rig::kFirstUniverse, rig::kLastUniverse, 1, &ok);
-            return ok ? std::optional<int>(universe) : std::nullopt;
+    if (!environment_.chooseExportPath)
+        environment_.chooseExportPath = [](QWidget* owner, const std::filesystem::path& proposed) {
+            return proposed.extension() == ".mvr"
+                ? platform::chooseFile(owner, {"Export as MVR", "MVR scene *.mvr (*.mvr)", true}, proposed)
+                : platform::chooseFile(
+                    owner, {"Export as QLC+ workspace", "QLC+ workspace *.qxw (*.qxw)", true}, proposed);
+        };
+    if (!environment_.askSaveBack)
+        environment_.askSaveBack = [](QWidget* owner, const QString& question, const QString& details, bool warning) {
+            QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, QStringLiteral("Rig"), question,
+                QMessageBox::Save | QMessageBox::Cancel, owner);
+            box.setDetailedText(details);
+            box.setDefaultButton(warning ? QMessageBox::Cancel : QMessageBox::Save);
+            return box.exec() == QMessageBox::Save;
         };
     if (!environment_.askUnsaved)
         environment_.askUnsaved = [](QWidget* owner) {
@@ -90,7 +108,7 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
                                                  : UnsavedAnswer::Cancel;
         };
     buildControls();
-    model_->onRefused = [this](const QString& reason) { showStatus(reason); };
+    model_->onRefused = [this](const QModelIndex& cell, const QString& reason) { showRefusal(cell, reason); };
     model_->onChanged = [this] { refreshViews(); };
     loadProfiles();
     loadTypeColours();
@@ -112,27 +130,52 @@ RigWindow::~RigWindow() = default;
 void RigWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("Rig"));
-    const auto button = [this](const char* text, std::function<void()> action) {
+    const auto button = [this](const char* text, const char* hint, QKeySequence keys, std::function<void()> action) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setCursor(Qt::PointingHandCursor);
+        QString tip = QString::fromUtf8(hint);
+        if (!keys.isEmpty()) {
+            b->setShortcut(keys);
+            tip += QStringLiteral(" (%1)").arg(keys.toString(QKeySequence::NativeText));
+        }
+        b->setToolTip(tip);
         connect(b, &QPushButton::clicked, this, [action = std::move(action)] { platform::guarded(action); });
         return b;
     };
-    openButton = button("Open…", [this] { open(); });
-    saveButton = button("Save", [this] { save(); });
-    saveAsButton = button("Save As…", [this] { saveAs(); });
-    addRunButton = button("Add this run", [this] { addThisRun(); });
-    removeButton = button("Remove", [this] { removeSelected(); });
-    printButton = button("Print labels…", [this] { printLabels(); });
-    patchSheetButton = button("Patch sheet…", [this] { patchSheet(); });
-    profilesButton = button("Profiles…", [this] { editProfiles(); });
-    typeColourButton = button("Type colour…", [this] { chooseTypeColour(); });
-    typeColourButton->setToolTip(QStringLiteral("The colour of the selected fixture's type, on every fixture of it"));
-    rdmButton = button("Address by RDM…", [this] { addressByRdm(); });
+    openButton = button("Open…", "Open a rig file, or import the patch of a console or a drawing",
+        QKeySequence(Qt::CTRL | Qt::Key_O), [this] { open(); });
+    saveButton = button("Save", "Save the rig to its file", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
+    saveAsButton = button("Save As…", "Save the rig to a file of your choice",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
+    addRunButton = button(
+        "Add this run", "Add the main window's run to the rig, on a universe you pick", {}, [this] { addThisRun(); });
+    removeButton = button("Remove", "Remove the selected fixtures from the rig", QKeySequence(Qt::Key_Delete),
+        [this] { removeSelected(); });
+    undoButton = button("Undo", "Undo the last change of the rig", QKeySequence(Qt::CTRL | Qt::Key_Z),
+        [this] { model_->history().undo(); });
+    redoButton = button("Redo", "Redo the change last undone", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+        [this] { model_->history().redo(); });
+    printButton = button("Print labels…", "Print a label for every fixture", {}, [this] { printLabels(); });
+    patchSheetButton
+        = button("Patch sheet…", "Save each universe's fixtures by address as a PDF", {}, [this] { patchSheet(); });
+    profilesButton = button("Profiles…", "Edit the DIP switch profiles", {}, [this] { editProfiles(); });
+    exportQlcButton = button("Export as QLC+ workspace…", "Write the rig as a new QLC+ workspace", {},
+        [this] { exportAs(".qxw"); });
+    exportMvrButton
+        = button("Export as MVR…", "Write the rig as a new MVR scene", {}, [this] { exportAs(".mvr"); });
+    typeColourButton = button("Type colour…", "The colour of the selected fixture's type, on every fixture of it", {},
+        [this] { chooseTypeColour(); });
+    rdmButton = button(
+        "Address by RDM…", "Give the rig's fixtures their addresses over the DMX line", {}, [this] { addressByRdm(); });
+    for (QPushButton* b : {undoButton, redoButton})
+        b->setEnabled(false);
+    connect(&model_->history(), &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
+    connect(&model_->history(), &QUndoStack::canRedoChanged, redoButton, &QPushButton::setEnabled);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {openButton, saveButton, saveAsButton, addRunButton, removeButton, printButton,
-             patchSheetButton, profilesButton, typeColourButton, rdmButton})
+    for (QPushButton* b : {openButton, saveButton, saveAsButton, exportQlcButton, exportMvrButton, addRunButton,
+             removeButton, undoButton, redoButton, printButton, patchSheetButton, profilesButton, typeColourButton,
+             rdmButton})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -143,21 +186,45 @@ void RigWindow::buildControls()
     barsArea_->setFrameShape(QFrame::NoFrame);
 
     table = new QTableView(this);
-    table->setModel(model_);
+    table->setModel(sorted_);
     table->setItemDelegateForColumn(RigModel::Type, new FixtureTypeDelegate(*model_, table));
+    table->setItemDelegateForColumn(RigModel::Profile,
+        new ProfileDelegate(
+            [this]() -> const auto& { return model_->profiles(); }, table));
+    const auto tableKey = [this](QKeySequence keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, table, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [action = std::move(action)] { platform::guarded(action); });
+    };
+    tableKey(QKeySequence::Copy, [this] { copyCells(); });
+    tableKey(QKeySequence::Paste, [this] { pasteCells(); });
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     table->setAlternatingRowColors(true);
-    // No sort until the user asks: the rig keeps its own order.
+    // No sort until the user asks: the table shows the rig's own order.
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 56, 110, 110, 240, 300};
+    const int widths[RigModel::Count] = {60, 120, 120, 64, 60, 64, 80, 90, 90, 110, 130, 240, 300};
     for (int c = 0; c < RigModel::Count; ++c)
         table->setColumnWidth(c, widths[c]);
+
+    refusal = new QLabel(table->viewport());
+    refusal->setObjectName(QStringLiteral("refusal"));
+    refusal->setWordWrap(true);
+    refusal->setAutoFillBackground(true);
+    refusal->setFrameShape(QFrame::Box);
+    refusal->setMargin(3);
+    QPalette refusalColours = refusal->palette();
+    refusalColours.setColor(QPalette::WindowText, kProblemText);
+    refusalColours.setColor(QPalette::Window, QColor(255, 240, 240));
+    refusal->setPalette(refusalColours);
+    refusal->hide();
+    // The refusal stands until the person moves on or edits again.
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, refusal, &QWidget::hide);
+    connect(&model_->history(), &QUndoStack::indexChanged, refusal, &QWidget::hide);
 
     status = new QLabel(this);
     status->setWordWrap(true);
@@ -174,15 +241,16 @@ void RigWindow::buildControls()
 void RigWindow::refreshViews()
 {
     const rig::Rig& rig = model_->rig();
-    bars->showPlan(rig::patchPlan(rig, model_->view()));
+    bars->showPlan(rig::patchPlan(rig, model_->view()), rig, model_->view());
     barsArea_->setFixedHeight(std::min(kBarsMaxHeight, bars->sizeHint().height()));
     std::set<int> universes;
     for (const rig::Fixture& fixture : rig.fixtures)
         universes.insert(fixture.universe);
-    QString text = QStringLiteral("%1 fixtures on %2 universes, %3 problems")
-                       .arg(rig.fixtures.size())
-                       .arg(universes.size())
-                       .arg(model_->problems().size());
+    QString text = QString::fromStdString(types::counted(rig.fixtures.size(), "fixture", "fixtures") + " on "
+        + types::counted(universes.size(), "universe", "universes") + ", "
+        + types::counted(model_->problems().size(), "problem", "problems"));
+    if (!lastAction_.isEmpty())
+        text += '\n' + lastAction_;
     if (!readProblems_.isEmpty())
         text += '\n' + readProblems_;
     for (const std::string& problem : profileProblems_)
@@ -190,8 +258,16 @@ void RigWindow::refreshViews()
     for (const std::string& problem : colourProblems_)
         text += QStringLiteral("\nType colours file: ") + QString::fromStdString(problem);
     status->setText(text);
-    const QString name = file_ ? QString::fromStdString(file_->filename().string()) : QStringLiteral("New rig");
-    setWindowTitle(QStringLiteral("Rig - %1%2").arg(name, model_->modified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(QStringLiteral("Rig - %1%2")
+            .arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
+}
+
+std::string RigWindow::documentName() const
+{
+    if (file_)
+        return file_->filename().string();
+    const rig::Rig& shown = model_->rig();
+    return exports::canSaveBack(shown) ? shown.source->path.filename().string() : std::string("New rig");
 }
 
 void RigWindow::showStatus(const QString& text)
@@ -242,78 +318,175 @@ void RigWindow::openFile(const std::filesystem::path& path)
         throw rig::RigFileError(rig::refusalText(path.string(), *import.refusal));
     fixtures::matchImport(*library_, import, path.string());
     // A patch from another program is imported: it becomes a rig not yet
-    // saved, so that saving never writes over the file it came from.
+    // saved, except a QLC+ workspace or an MVR scene, which Save saves back into.
     const bool rigFile = import.format == rig::kCsvFormat;
+    const bool savesBack = exports::canSaveBack(import.rig);
     readProblems_.clear();
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
     } else {
-        if (!import.skipped.empty())
-            readProblems_ = QStringLiteral("%1 rows could not be read and are kept in the file as they are:")
-                                .arg(import.skipped.size());
-        for (const std::string& problem : import.skipped)
-            readProblems_ += '\n' + QString::fromStdString(problem);
+        QStringList lines;
         for (const std::string& note : import.notes)
-            readProblems_ += '\n' + QString::fromStdString(note);
-        readProblems_ = readProblems_.trimmed();
+            lines << platform::textFromBytes(note);
+        if (!import.skipped.empty())
+            lines << QStringLiteral("%1 could not be read and %2 kept in the file as %3:")
+                         .arg(QString::fromStdString(types::counted(import.skipped.size(), "row", "rows")),
+                             import.skipped.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                             import.skipped.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+        for (const std::string& problem : import.skipped)
+            lines << QString::fromStdString(problem);
+        readProblems_ = lines.join('\n');
     }
     for (const std::string& note : library_->notes())
         readProblems_ += QStringLiteral("\nFixture definitions: ") + QString::fromStdString(note);
     file_ = rigFile ? std::optional(path) : std::nullopt;
+    importedFrom_ = rigFile ? std::nullopt : std::optional(path);
+    lastAction_.clear();
     model_->setRig(std::move(import.rig));
-    model_->setModified(!rigFile);
+    model_->setModified(!rigFile && !savesBack);
     refreshViews();
 }
 
 bool RigWindow::save()
 {
+    if (!file_ && exports::canSaveBack(model_->rig()))
+        return saveBack();
     if (!file_)
         return saveAs();
     rig::writeRigFile(*file_, model_->rig());
+    lastAction_ = QStringLiteral("Saved to %1").arg(QString::fromStdString(file_->string()));
     model_->setModified(false);
-    refreshViews();
     return true;
 }
 
 bool RigWindow::saveAs()
 {
-    const std::optional<std::filesystem::path> path
-        = environment_.chooseSavePath(this, file_.value_or(environment_.settingsFile.parent_path() / "rig.csv"));
+    const std::optional<std::filesystem::path> path = environment_.chooseSavePath(this, proposedBase());
     if (!path)
         return false;
     rig::writeRigFile(*path, model_->rig());
     file_ = *path;
+    // The rig is now its own file: what the import said of the other program's file is past.
+    if (importedFrom_)
+        readProblems_.clear();
+    importedFrom_.reset();
+    lastAction_ = QStringLiteral("Saved to %1").arg(QString::fromStdString(path->string()));
     model_->setModified(false);
     rememberFile(*path);
-    refreshViews();
     return true;
+}
+
+bool RigWindow::saveBack()
+{
+    const exports::SaveBackPlan plan = exports::planSaveBack(model_->rig());
+    const QString file = QString::fromStdString(plan.path.filename().string());
+    QString question;
+    if (plan.changedOnDisk)
+        question = QStringLiteral("\"%1\" has changed on disk since the rig was read from it. Saving writes the "
+                                  "rig's patch into the file as it is now.\n\n")
+                       .arg(file);
+    QString summary = QString::fromStdString(exports::changeSummary(plan.report));
+    summary[0] = summary[0].toUpper();
+    question += QStringLiteral("Save the rig into \"%1\"?\n%2.").arg(file, summary);
+    QStringList details;
+    for (const std::string& note : plan.report.notes)
+        details << QString::fromStdString(note);
+    if (!environment_.askSaveBack(this, question, details.join('\n'), plan.changedOnDisk))
+        return false;
+    rig::Rig saved = model_->rig();
+    exports::commitSaveBack(plan, saved);
+    model_->setRig(std::move(saved));
+    model_->setModified(false);
+    showStatus(QString::fromStdString(exports::saveReportText(plan.path, plan.report)));
+    return true;
+}
+
+void RigWindow::exportAs(const char* extension)
+{
+    const std::filesystem::path base = file_.value_or(
+        exports::canSaveBack(model_->rig()) ? model_->rig().source->path : environment_.settingsFile.parent_path() / "rig");
+    const std::optional<std::filesystem::path> path = environment_.chooseExportPath(this, withExtension(base, extension));
+    if (!path)
+        return;
+    const exports::PatchFormat format = std::string_view(extension) == ".mvr" ? exports::PatchFormat::MvrScene
+                                                                              : exports::PatchFormat::QlcWorkspace;
+    const exports::SaveReport report = exports::exportRig(*path, model_->rig(), format);
+    showStatus(QString::fromStdString(exports::saveReportText(*path, report)));
 }
 
 void RigWindow::addThisRun()
 {
-    const std::optional<int> universe = environment_.askUniverse(this);
-    if (!universe)
-        return;
-    const RunToAdd run = environment_.currentRun();
-    model_->addFixtures(rig::runFixtures(run.params, run.typeText, run.nameText, run.typeColor, *universe));
+    AddRunDialog dialog(model_->rig(), model_->profiles(), environment_.currentRun(), this);
+    const int result = environment_.runAddRunDialog ? environment_.runAddRunDialog(dialog) : dialog.exec();
+    if (result == QDialog::Accepted)
+        model_->addFixtures(dialog.fixtures());
 }
 
 void RigWindow::removeSelected()
 {
-    std::vector<int> rows;
-    for (const QModelIndex& index : table->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    model_->removeRows(std::move(rows));
+    model_->removeRows(sorted_->rigRows(table->selectionModel()->selectedRows()));
+}
+
+int RigWindow::rigRow(int tableRow) const
+{
+    return sorted_->mapToSource(sorted_->index(tableRow, 0)).row();
+}
+
+void RigWindow::copyCells()
+{
+    QModelIndexList cells = table->selectionModel()->selectedIndexes();
+    if (cells.isEmpty())
+        return;
+    std::sort(cells.begin(), cells.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return std::pair(a.row(), a.column()) < std::pair(b.row(), b.column());
+    });
+    QString text;
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += cells[i].row() != cells[i - 1].row() ? '\n' : '\t';
+        text += cells[i].data(Qt::EditRole).toString();
+    }
+    QApplication::clipboard()->setText(text + '\n');
+}
+
+void RigWindow::pasteCells()
+{
+    const QModelIndex at = table->currentIndex();
+    if (at.isValid())
+        model_->paste(sorted_->mapToSource(at), QApplication::clipboard()->text());
+}
+
+void RigWindow::showRefusal(const QModelIndex& cell, const QString& reason)
+{
+    const QRect place = table->visualRect(sorted_->mapFromSource(cell));
+    refusal->setText(reason);
+    refusal->setMaximumWidth(std::max(place.width(), table->viewport()->width() / 2));
+    refusal->adjustSize();
+    const int below = place.bottom() + 1;
+    refusal->move(std::max(0, std::min(place.left(), table->viewport()->width() - refusal->width())),
+        below + refusal->height() <= table->viewport()->height() ? below
+                                                                 : std::max(0, place.top() - refusal->height()));
+    refusal->show();
+    refusal->raise();
+}
+
+std::filesystem::path RigWindow::proposedBase() const
+{
+    if (file_)
+        return *file_;
+    if (importedFrom_)
+        return std::filesystem::path(*importedFrom_).replace_extension(".csv");
+    return environment_.settingsFile.parent_path() / "rig.csv";
 }
 
 void RigWindow::printLabels()
 {
-    if (environment_.runPrintDialog) {
-        environment_.runPrintDialog(this);
-        return;
-    }
-    const std::filesystem::path base = file_.value_or(environment_.settingsFile.parent_path() / "rig.csv");
-    PrintLabelsDialog dialog(environment_.catalogue(), environment_.printChoices,
+    platform::IniFile settings(environment_.settingsFile);
+    PrintChoices choices = readPrintChoices(settings, keys::kRigPrintSection);
+    if (settings.readString(keys::kRigPrintSection, keys::kPrintStock, "").empty())
+        choices.stock = environment_.printChoices.stock;
+    const std::filesystem::path base = proposedBase();
+    PrintLabelsDialog dialog(environment_.catalogue(), choices,
         {.params = {},
             .nameText = {},
             .typeColor = {},
@@ -322,19 +495,26 @@ void RigWindow::printLabels()
             .profiles = model_->profiles(),
             .chosenColours = model_->chosenColours()},
         this);
-    dialog.exec();
-    environment_.printChoices = dialog.choices();
+    if (environment_.runPrintDialog)
+        environment_.runPrintDialog(dialog);
+    else
+        dialog.exec();
+    writePrintChoices(settings, dialog.choices(), keys::kRigPrintSection);
+    settings.save();
 }
 
 void RigWindow::patchSheet()
 {
-    const std::filesystem::path base = file_.value_or(environment_.settingsFile.parent_path() / "rig.csv");
+    const std::filesystem::path base = proposedBase();
     const std::filesystem::path proposed = base.parent_path() / (base.stem().string() + "-patch.pdf");
     const std::optional<std::filesystem::path> path = environment_.choosePdfPath(this, proposed);
     if (!path)
         return;
     picture::writePatchSheetPdf(*path, model_->rig(), model_->view(),
-        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4);
+        stock::systemPaperIsLetter() ? picture::PatchPaper::Letter : picture::PatchPaper::A4,
+        {.title = documentName()});
+    lastAction_ = QStringLiteral("Patch sheet saved to %1").arg(QString::fromStdString(path->string()));
+    refreshViews();
 }
 
 void RigWindow::loadProfiles()
@@ -358,7 +538,7 @@ void RigWindow::chooseTypeColour()
         showStatus(QStringLiteral("Select a fixture of the type to colour."));
         return;
     }
-    const auto row = static_cast<std::size_t>(selected.front().row());
+    const auto row = static_cast<std::size_t>(rigRow(selected.front().row()));
     const std::string& type = model_->rig().fixtures.at(row).type;
     const types::Rgb now = rig::typeColour(type, model_->chosenColours());
     const QString typeText = QString::fromStdString(type);
@@ -383,7 +563,7 @@ void RigWindow::editProfiles()
     rig::DipProfile start = rig::defaultProfile();
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     if (!selected.isEmpty()) {
-        const auto row = static_cast<std::size_t>(selected.front().row());
+        const auto row = static_cast<std::size_t>(rigRow(selected.front().row()));
         if (const rig::DipProfile* profile = model_->view().fixtures.at(row).profile)
             start = *profile;
     }
@@ -397,25 +577,27 @@ void RigWindow::editProfiles()
 
 void RigWindow::addressByRdm()
 {
-    const std::filesystem::path base = file_.value_or(environment_.settingsFile.parent_path() / "rig.csv");
+    const std::filesystem::path base = proposedBase();
     BusFactory makeBus = environment_.makeRdmBus;
     if (!makeBus)
         makeBus = [] { return rdm::connectToOlad(rdm::kRequestTimeout); };
-    RigRdmDialog dialog(
-        {.makeBus = std::move(makeBus),
-            .chooseReportPath = environment_.chooseReportPath,
-            .proposedReport = base.parent_path() / (base.stem().string() + "-rdm.csv"),
-            .storeUids =
-                [this](const std::vector<rdm::FixturePair>& pairs) {
-                    // The dialog is modal: the rows are the fixtures it was given.
-                    for (const rdm::FixturePair& pair : pairs) {
-                        const QModelIndex cell = model_->index(static_cast<int>(pair.fixture), RigModel::RdmUid);
-                        if (pair.by == rdm::PairedBy::Order
-                            && cell.data().toString() != QString::fromStdString(pair.device.uid))
-                            model_->setData(cell, QString::fromStdString(pair.device.uid), Qt::EditRole);
-                    }
-                },
-            .definitionNames = fixtures::definitionNames(model_->matches())},
+    RigRdmDialog dialog({.makeBus = std::move(makeBus),
+                            .chooseReportPath = environment_.chooseReportPath,
+                            .proposedReport = base.parent_path() / (base.stem().string() + "-rdm.csv"),
+                            .storeUids =
+                                [this](const std::vector<rdm::FixturePair>& pairs) {
+                                    // The dialog is modal: the rows are the fixtures it was given.
+                                    std::vector<std::pair<int, rig::Fixture>> stored;
+                                    for (const rdm::FixturePair& pair : pairs) {
+                                        if (pair.by != rdm::PairedBy::Order)
+                                            continue;
+                                        rig::Fixture fixture = model_->rig().fixtures.at(pair.fixture);
+                                        fixture.rdmUid = pair.device.uid;
+                                        stored.emplace_back(static_cast<int>(pair.fixture), std::move(fixture));
+                                    }
+                                    model_->changeFixtures(std::move(stored), QStringLiteral("Store RDM UIDs"));
+                                },
+                            .definitionNames = fixtures::definitionNames(model_->matches())},
         model_->rig().fixtures, this);
     if (environment_.runRdmDialog)
         environment_.runRdmDialog(dialog);

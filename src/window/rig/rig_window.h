@@ -3,9 +3,9 @@
 #include "fixtures/library.h"
 #include "sheet/sheet_params.h"
 #include "stock/catalogue.h"
-#include "types/rgb.h"
 #include "window/print/print_choices.h"
 #include "window/rig/rig_rdm_dialog.h"
+#include "window/rig/run_to_add.h"
 
 #include <QWidget>
 
@@ -24,20 +24,18 @@ class QTableView;
 // The rig window: the whole rig as a table of fixtures with their problems,
 // the universes' channel bars above it, and the rig file, its labels and its
 // patch sheet. It remembers its last file in the settings file's "Rig" section.
+// Keys (named in the buttons' hints): Ctrl+O open, Ctrl+S save, Ctrl+Shift+S
+// save as, Delete remove the selected rows, Ctrl+Z undo, Ctrl+Shift+Z redo,
+// and in the table Ctrl+C copy and Ctrl+V paste cells.
 
 namespace window {
 
+class AddRunDialog;
+class PrintLabelsDialog;
 class ProfileDialog;
 class RigModel;
+class RigSortModel;
 class UniverseBars;
-
-// The main window's current run, for "Add this run".
-struct RunToAdd {
-    sheet::SheetParams params;
-    std::string typeText;  // the type's item text; empty with no type
-    std::string nameText;  // UTF-8
-    types::Rgb typeColor;
-};
 
 enum class UnsavedAnswer { Save, Discard, Cancel };
 
@@ -45,7 +43,7 @@ struct RigWindowEnvironment {
     std::filesystem::path settingsFile;
     std::function<const stock::Catalogue&()> catalogue;
     std::function<RunToAdd()> currentRun;
-    PrintChoices printChoices = {};
+    PrintChoices printChoices = {};  // the sheet's: a rig's labels start from its stock until they have their own
     // The dialogs; each empty gives Qt's own.
     std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)> chooseOpenPath
         = {};
@@ -53,10 +51,16 @@ struct RigWindowEnvironment {
         = {};
     std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)> choosePdfPath
         = {};
-    std::function<std::optional<int>(QWidget*)> askUniverse = {};
+    // Runs the "Add this run" dialog and gives its result; empty runs it as it is.
+    std::function<int(AddRunDialog&)> runAddRunDialog = {};
+    std::function<std::optional<std::filesystem::path>(QWidget*, const std::filesystem::path& proposed)>
+        chooseExportPath = {};  // the proposed path's extension says the format
+    // Asks before a rig is saved into the workspace or scene it was read
+    // from: true to save. `warning` is set where the file changed on disk.
+    std::function<bool(QWidget*, const QString& question, const QString& details, bool warning)> askSaveBack = {};
     std::function<UnsavedAnswer(QWidget*)> askUnsaved = {};
-    // Runs the "Print labels" dialog for the rig; empty runs the real one.
-    std::function<void(QWidget*)> runPrintDialog = {};
+    // Runs the "Print labels" dialog for the rig; empty calls its exec().
+    std::function<void(PrintLabelsDialog&)> runPrintDialog = {};
     // Runs the profile dialog and gives its result; empty runs it as it is.
     std::function<int(ProfileDialog&)> runProfileDialog = {};
     // "Address by RDM…": the bus (empty: the OLA daemon on its default port)
@@ -94,10 +98,21 @@ public:
     // such errors in the error box.
     void open();  // asks about unsaved changes first
     void openFile(const std::filesystem::path& path);
+    // Into the rig file; a rig read from a QLC+ workspace or an MVR scene and
+    // not saved as a rig file since is saved back into that file (saveBack).
     bool save();    // false when cancelled
     bool saveAs();  // false when cancelled
+    // Says what will change in the workspace or scene the rig was read from,
+    // and whether it changed on disk since, asks, then replaces it.
+    bool saveBack();  // false when cancelled
+    // "Export as QLC+ workspace…" and "Export as MVR…": the rig as a new file.
+    void exportAs(const char* extension);
     void addThisRun();
     void removeSelected();
+    // The selected cells as tab-separated rows, onto the clipboard.
+    void copyCells();
+    // The clipboard's cells into the table from the current cell on, as one step.
+    void pasteCells();
     void printLabels();
     void patchSheet();
     // Opens the profile dialog on the selected fixture's profile (a built-in
@@ -116,6 +131,8 @@ public:
     QPushButton* openButton;
     QPushButton* saveButton;
     QPushButton* saveAsButton;
+    QPushButton* exportQlcButton;
+    QPushButton* exportMvrButton;
     QPushButton* addRunButton;
     QPushButton* removeButton;
     QPushButton* printButton;
@@ -123,9 +140,15 @@ public:
     QPushButton* profilesButton;
     QPushButton* typeColourButton;
     QPushButton* rdmButton;
+    QPushButton* undoButton;
+    QPushButton* redoButton;
     UniverseBars* bars;
-    QTableView* table;
+    QTableView* table;  // shows the rig through a RigSortModel
+    QLabel* refusal;    // why the last edit was refused, at its cell, until the next edit
     QLabel* status;
+
+    // The rig's row a row of the table shows.
+    int rigRow(int tableRow) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,12 +159,19 @@ private:
     bool settleUnsaved();  // false when the user cancels
     void rememberFile(const std::filesystem::path& path);
     void showStatus(const QString& text);
+    // The rig file's name, or "New rig" for a rig not saved to a file.
+    std::string documentName() const;
+    void showRefusal(const QModelIndex& cell, const QString& reason);
+    std::filesystem::path proposedBase() const;  // the rig's file, or where a new rig file is proposed
 
     RigWindowEnvironment environment_;
     std::unique_ptr<fixtures::Library> library_;  // before the model, which reads it
     RigModel* model_;
+    RigSortModel* sorted_;
     QScrollArea* barsArea_ = nullptr;
     std::optional<std::filesystem::path> file_;
+    std::optional<std::filesystem::path> importedFrom_;  // the other program's file a patch not yet saved came from
+    QString lastAction_;                                 // what the last save or export wrote, for the status line
     QString readProblems_;                      // rows the last open could not read
     std::vector<std::string> profileProblems_;  // the profiles file's
     std::vector<std::string> colourProblems_;   // the type colours file's
