@@ -19,20 +19,6 @@
 namespace cli {
 namespace {
 
-// The mode of a match with its channels read; nullptr where the match has none.
-const fixtures::Mode* modeWithChannels(const fixtures::Match& match, fixtures::Library& library,
-    std::vector<fixtures::DefinitionPtr>& kept)
-{
-    if (!match.definition || !match.mode)
-        return nullptr;
-    const fixtures::DefinitionPtr whole = library.withChannels(match.definition);
-    if (!whole)
-        return nullptr;
-    kept.push_back(whole);
-    const auto index = static_cast<std::size_t>(match.mode - match.definition->modes.data());
-    return index < whole->modes.size() ? &whole->modes[index] : nullptr;
-}
-
 std::string joined(const std::vector<std::string>& texts)
 {
     std::string text;
@@ -49,7 +35,6 @@ std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlight
 {
     std::vector<Highlighted> chosen;
     std::vector<std::string> refused;
-    std::vector<fixtures::DefinitionPtr> kept;
     for (const std::string& number : numbers) {
         const std::string_view wanted = types::trimmed(number);
         std::vector<std::size_t> found;
@@ -74,13 +59,12 @@ std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlight
             refused.push_back(view.reference + ": not placed: " + view.notPlaced);
             continue;
         }
-        const fixtures::Mode* mode = i < matches.size() ? modeWithChannels(matches[i], library, kept) : nullptr;
-        fixtures::HighlightValues values
-            = fixtures::highlightValues(mode, view.lastChannel - view.firstChannel + 1);
+        const int channels = view.lastChannel - view.firstChannel + 1;
+        fixtures::HighlightValues values = i < matches.size()
+            ? fixtures::highlightValues(matches[i], library, channels)
+            : fixtures::highlightValues(nullptr, channels);
         if (values.values.empty()) {
-            const std::string unmatched
-                = !mode && i < matches.size() && !matches[i].why.empty() ? "; " + fixtures::matchText(matches[i]) : "";
-            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise + unmatched);
+            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise);
             continue;
         }
         chosen.push_back({i, std::move(values.values)});

@@ -39,9 +39,8 @@ struct Highlighted {
 // The fixtures numbered numbers (blanks around a number ignored), each with
 // its highlight values (fixtures/highlight.h) from its match's mode; or one
 // line per number refused: no fixture of the rig has it, more than one has it,
-// the fixture is not placed, or it has nothing to raise (where its
-// definition or mode was not found, with matchText's reason). matches and
-// views are one per fixture of the rig.
+// the fixture is not placed, or it has nothing to raise. matches and views
+// are one per fixture of the rig.
 std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlighted(const rig::Rig& rig,
     std::span<const rig::FixtureView> views, std::span<const fixtures::Match> matches, fixtures::Library& library,
     std::span<const std::string> numbers);
