@@ -126,7 +126,7 @@ bool PatchCheckDialog::start()
                     .arg(universesText(missing), missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
         } else {
             statusLine->clear();
-            show(0);
+            showFixture(0);
         }
     });
     return true;
@@ -139,7 +139,7 @@ void PatchCheckDialog::done(int result)
     QDialog::done(result);
 }
 
-void PatchCheckDialog::show(int place)
+void PatchCheckDialog::showFixture(int place)
 {
     if (rows_.empty() || !line_)
         return;
@@ -187,13 +187,13 @@ void PatchCheckDialog::show(int place)
 void PatchCheckDialog::next()
 {
     if (current_ >= 0)
-        show(current_ + 1);
+        showFixture(current_ + 1);
 }
 
 void PatchCheckDialog::previous()
 {
     if (current_ >= 0)
-        show(current_ - 1);
+        showFixture(current_ - 1);
 }
 
 void PatchCheckDialog::markSeen()
@@ -236,7 +236,7 @@ void PatchCheckDialog::mark(const rig::FixtureCheck& check, const QString& step)
     if (current_ + 1 < static_cast<int>(rows_.size()))
         next();
     else
-        show(current_);
+        showFixture(current_);
 }
 
 void PatchCheckDialog::updateControls()

@@ -74,7 +74,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void show(int place);
+    void showFixture(int place);
     void mark(const rig::FixtureCheck& check, const QString& step);
     void updateControls();
     QString universesText(const std::vector<unsigned>& universes) const;
