@@ -186,6 +186,7 @@ TEST_F(PatchCheckDaemonTest, sendsNothingWhenDeclinedOrWhereTheDaemonLacksAUnive
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.statusLine->text().startsWith("Connecting"); }, kWaitMs));
         EXPECT_EQ(dialog.statusLine->text(), "OLA has no universe 5: nothing was sent. Patch a port to it in OLA first.");
         EXPECT_EQ(dialog.current(), -1);
+        EXPECT_EQ(dialog.fixtureLine->text(), "4 fixtures to check");
         QTest::keyClick(&dialog, Qt::Key_Space);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     };

@@ -47,7 +47,10 @@ PatchCheckDialog::PatchCheckDialog(
     big.setPointSizeF(big.pointSizeF() * kFixtureFontScale);
     big.setBold(true);
     fixtureLine->setFont(big);
+    fixtureLine->setText(rows_.size() == 1 ? QStringLiteral("1 fixture to check")
+                                           : QStringLiteral("%1 fixtures to check").arg(rows_.size()));
     detailLine = new QLabel(this);
+    detailLine->setWordWrap(true);
     summaryLine = new QLabel(this);
     statusLine = new QLabel(this);
     statusLine->setWordWrap(true);
