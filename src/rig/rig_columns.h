@@ -25,7 +25,7 @@ enum class Column {
     RdmUid,     // text
     Profile,    // a DIP switch profile's name; empty: the profile of the fixture's type
     Maker,      // text: who makes the fixture
-    Check,      // the live patch check's result: "seen 2026-12-18 01:23", "fault 2026-12-18 01:23: note"; empty
+    Check,      // the live check: "seen 2026-12-18 01:23", "fault 2026-12-18 01:23: note"; else not checked
 };
 
 inline constexpr std::size_t kColumnCount = 13;

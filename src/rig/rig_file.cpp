@@ -123,8 +123,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         fixture.universe = absolute.universe;
         fixture.address = absolute.address;
     }
-    if (std::optional<std::string> why = readField(fixture, Column::Check, text(Column::Check)))
-        return std::move(*why);
+    readField(fixture, Column::Check, text(Column::Check));
     for (const Column column : {Column::Footprint, Column::Colour})
         if (std::optional<std::string> why = readField(fixture, column, value(column)))
             return std::move(*why);
@@ -329,13 +328,11 @@ std::optional<std::string> readField(Fixture& fixture, Column column, std::strin
             fixture.footprint = footprint;
         }
         break;
-    case Column::Check: {
-        const std::optional<FixtureCheck> check = parseCheckText(text);
-        if (!check)
-            return "check " + types::quoted(text) + " is not \"seen\" or \"fault\" with a time (YYYY-MM-DD HH:MM)";
-        fixture.check = *check;
+    case Column::Check:
+        // Another program's column of this name may hold anything: a text
+        // that is no result reads as not checked, and is kept as written.
+        fixture.check = parseCheckText(text).value_or(FixtureCheck{});
         break;
-    }
     case Column::Colour:
         if (text.empty()) {
             fixture.colour.reset();

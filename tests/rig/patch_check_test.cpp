@@ -58,9 +58,13 @@ TEST(PatchCheck, readsOnlyAResultWithItsTime)
         SCOPED_TRACE(row.text);
         EXPECT_EQ(rig::parseCheckText(row.text), row.read);
     }
-    const rig::ReadRig read = rig::parseRigFile("Fixture,Address,Check\n1,1,seen\n2,2,\n");
-    ASSERT_EQ(read.rig.fixtures.size(), 1u);
-    EXPECT_EQ(read.rig.fixtures[0].number, "2");
+    // In a rig file, a text that is no result is not checked, and kept as written.
+    const std::string file = "Fixture,Address,Check\n1,1,OK\n2,2,\n";
+    rig::Rig read = rig::parseRigFile(file).rig;
+    ASSERT_EQ(read.fixtures.size(), 2u);
+    EXPECT_EQ(read.fixtures[0].check, FixtureCheck{});
+    read.fixtures[0].name = "Spot";
+    EXPECT_EQ(rig::formatRigFile(read), "Fixture,Address,Check,Name\n1,1,OK,Spot\n2,2,,\n");
 }
 
 TEST(PatchCheck, summaryCountsEachResult)
