@@ -266,6 +266,36 @@ BENCHMARK(BM_ViewRigOfAProfileOfManyModes)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// A profiles file of n section lines, each a profile name of its own with
+// no closing bracket: each is refused in time that does not grow with the
+// others.
+void BM_ReadProfilesFileOfManyBrokenSections(benchmark::State& state)
+{
+    std::string file;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        file += "[abc" + std::to_string(i) + "\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::parseProfiles(file));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadProfilesFileOfManyBrokenSections)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// One profile of n modes, each its own key: read in time linear in n.
+void BM_ReadProfileOfManyModes(benchmark::State& state)
+{
+    std::string file = "[Many]\nSwitches=12\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        file += "Mode.m" + std::to_string(i) + "=10 " + (i % 2 == 0 ? "ON" : "OFF") + ", 11 ON\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::parseProfiles(file));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadProfileOfManyModes)->Arg(7500)->Arg(75000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 void BM_OneChannelRigPatchSheet(benchmark::State& state)
 {
     const rig::Rig rig = oneChannelRig(state.range(0));
