@@ -329,6 +329,23 @@ const Option kOptions[] = {
         }},
     {"--save-rig", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) { return setFileName(r.rig.savedRig, v, "--save-rig"); }},
+    {"--highlight", Value::Required, Group::Rig,
+        [](Request& r, std::string_view v) -> std::optional<std::string> {
+            std::vector<std::string> numbers;
+            for (std::string_view rest = v;;) {
+                const std::size_t comma = std::min(rest.find(','), rest.size());
+                const std::string_view number = types::trimmed(rest.substr(0, comma));
+                if (number.empty())
+                    return "--highlight takes fixture numbers separated by commas, such as 1,2,7, not "
+                        + types::quoted(v);
+                numbers.emplace_back(number);
+                if (comma == rest.size())
+                    break;
+                rest.remove_prefix(comma + 1);
+            }
+            r.rig.highlight = std::move(numbers);
+            return std::nullopt;
+        }},
     {"--sort", Value::Required, Group::Rig,
         [](Request& r, std::string_view v) -> std::optional<std::string> {
             const std::optional<rig::LabelOrder> order = rig::labelOrderNamed(v);
@@ -376,10 +393,15 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         if (named("--export") && request.format != ExportFormat::Pdf)
             return "--export with --rig takes a file name ending in .pdf";
         if (!named("--check") && !named("--export") && !named("--patch-sheet") && !named("--save-rig")
-            && !named("--rdm-assign"))
-            return "--rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign";
+            && !named("--rdm-assign") && !named("--highlight"))
+            return "--rig needs --check, --export, --patch-sheet, --save-rig, --rdm-assign or --highlight";
         if (named("--patch-sheet-types") && !named("--patch-sheet"))
             return "--patch-sheet-types is used only with --patch-sheet";
+        if (named("--highlight"))
+            for (const char* other :
+                {"--check", "--export", "--patch-sheet", "--save-rig", "--rdm-assign", "--sort", "--label-layout"})
+                if (named(other))
+                    return std::string("--highlight and ") + other + " cannot be used together";
     }
     const bool rdmAction = request.mode == Mode::RdmDiscover || request.mode == Mode::RdmAssign;
     if (rdmAction && !named("--rdm-universe"))
@@ -389,7 +411,7 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
         switch (option->group) {
         case Group::General:
             if (option->name == "--settings" && request.mode != Mode::Window && request.mode != Mode::Rig
-                && request.mode != Mode::ListFixtures)
+                && request.mode != Mode::Highlight && request.mode != Mode::ListFixtures)
                 return "--settings cannot be used with " + modeOption + ": it names the window's settings file";
             break;
         case Group::Mode:
@@ -418,8 +440,8 @@ std::optional<std::string> checkCombination(const Request& request, const std::v
                 return "--rdm-report is used only with --rig and --rdm-assign";
             if (option->name == "--rdm-order" && !named("--rdm-assign"))
                 return "--rdm-order is used only with --rdm-assign";
-            if (!rdmAction && !(rig && named("--rdm-assign")))
-                return name + " is used only with --rdm-discover or --rdm-assign";
+            if (!rdmAction && !(rig && (named("--rdm-assign") || named("--highlight"))))
+                return name + " is used only with --rdm-discover, --rdm-assign or --highlight";
             break;
         }
     }
@@ -473,6 +495,8 @@ std::variant<Request, Refusal> parseCommandLine(std::span<const std::string_view
     if (isGiven("--rig")) {
         request.mode = Mode::Rig;  // whatever --export or --rdm-assign set
         request.rig.rdmAssign = isGiven("--rdm-assign");
+        if (isGiven("--highlight"))
+            request.mode = Mode::Highlight;
     }
     if (std::optional<std::string> refused = checkCombination(request, given))
         return Refusal{*refused};
@@ -494,6 +518,8 @@ std::string helpText()
           "                 [--label-layout LAYOUT]]\n"
           "                 [--patch-sheet FILE.pdf] [--save-rig FILE] [--settings FILE]\n"
           "                 [--rdm-assign [--rdm-order FILE] [--rdm-report FILE.csv] [--ola-port PORT]]\n"
+          "       Tessarund --rig FILE --highlight FIXTURE[,FIXTURE...] [--ola-port PORT]\n"
+          "                 [--settings FILE]\n"
           "       Tessarund --rdm-universe U --rdm-discover [--ola-port PORT]\n"
           "       Tessarund --rdm-universe U --rdm-assign [--rdm-order FILE] [--ola-port PORT]\n"
           "                 [sheet options]\n"
@@ -573,6 +599,12 @@ std::string helpText()
           "                        each read back\n"
           "  --rdm-report FILE.csv  write what --rdm-assign did, one row per fixture and\n"
           "                        per device without a fixture\n"
+          "  --highlight FIXTURE[,FIXTURE...]\n"
+          "                        bring up the fixtures with these numbers (such as 1,2,7)\n"
+          "                        alone through OLA: their channels at their highlight\n"
+          "                        values, every other channel the rig patches on their\n"
+          "                        universes at 0, until the input ends or Ctrl+C; then\n"
+          "                        each universe gets back what it held\n"
           "The checks, labels and patch sheet take each fixture's DIP switch profile from\n"
           "the built-in ones and DipProfiles.ini in the settings folder.\n"
           "\n"

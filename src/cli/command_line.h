@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The program's command line: what the arguments ask for, checked before
 // anything runs. Nothing here touches the file system, the environment or Qt.
@@ -28,6 +29,7 @@ enum class Mode {
     RdmDiscover,  // --rdm-universe U --rdm-discover
     RdmAssign,    // --rdm-universe U --rdm-assign
     Rig,          // --rig FILE with --check, --export, --patch-sheet, --save-rig or --rdm-assign
+    Highlight,    // --rig FILE --highlight FIXTURE[,FIXTURE...]
 };
 
 enum class ExportFormat { Bmp, Png, Pdf };
@@ -71,6 +73,7 @@ struct RigOptions {
     rig::LabelLayout layout = rig::LabelLayout::Fill;     // --label-layout fill|tile
     bool rdmAssign = false;                               // --rdm-assign, with the order file and port of RdmOptions
     std::optional<std::filesystem::path> rdmReport = {};  // --rdm-report, a .csv
+    std::vector<std::string> highlight = {};              // --highlight: fixture numbers, each non-empty
     bool operator==(const RigOptions&) const = default;
 };
 
@@ -81,8 +84,8 @@ struct Request {
     ExportFormat format = ExportFormat::Bmp;            // Export only, from the file's extension
     SheetOptions sheet;                                 // Export and RdmAssign
     StockOptions stock;                                 // Export to .pdf only
-    RdmOptions rdm;                                     // RdmDiscover, RdmAssign and Rig with --rdm-assign
-    RigOptions rig;                                     // Rig; its labels take stock (not --sheets)
+    RdmOptions rdm;                                     // RdmDiscover, RdmAssign, Rig with --rdm-assign, Highlight
+    RigOptions rig;                                     // Rig and Highlight; its labels take stock (not --sheets)
     std::string fixtureSearch;                          // ListFixtures: the words searched for; empty: all
 };
 

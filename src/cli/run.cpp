@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include "cli/fixture_list.h"
+#include "cli/highlight_command.h"
 #include "cli/offscreen_session.h"
 #include "cli/output_files.h"
 #include "cli/rdm_command.h"
@@ -148,6 +149,13 @@ int run(const Request& request, std::ostream& out, std::ostream& err)
     case Mode::RdmDiscover:
     case Mode::RdmAssign:
         return runRdmCommand(rdmCommand(request), out, err);
+    case Mode::Highlight:
+        return runHighlightCommand({.rigFile = request.rig.file,
+                                       .fixtures = request.rig.highlight,
+                                       .port = request.rdm.olaPort,
+                                       .packageFixtures = fixtures::kSystemFolder,
+                                       .ownFixtures = fixtures::userFolderBeside(settingsFile(request))},
+            out, err);
     case Mode::ListFixtures: {
         fixtures::Library library(fixtures::kSystemFolder, fixtures::userFolderBeside(settingsFile(request)));
         return listFixtures(library, request.fixtureSearch, out, err);

@@ -197,6 +197,8 @@ public:
     void paint()
     {
         universes_ = rig::patchRows(rig_, view_);
+        checkedAny_ = std::any_of(rig_.fixtures.begin(), rig_.fixtures.end(),
+            [](const rig::Fixture& f) { return f.check.result != rig::CheckResult::NotChecked; });
         drawing_ = false;
         layOut();
         drawing_ = true;
@@ -269,6 +271,9 @@ private:
             QStringLiteral("page %1 of %2").arg(page_ + 1).arg(pageHeads_.size()));
         const QRectF secondLine(area_.left(), y_ + kTitleSize + 3, area_.width(), kRowHeight);
         painter_.drawText(secondLine, Qt::AlignLeft | Qt::AlignBottom, title_.date.toString(Qt::ISODate));
+        if (checkedAny_)
+            painter_.drawText(secondLine, Qt::AlignHCenter | Qt::AlignBottom,
+                platform::textFromBytes("Check: " + rig::checkSummary(rig_.fixtures)));
         const PageHead& head = pageHeads_.at(page_);
         if (!head.universes.empty())
             painter_.drawText(secondLine, Qt::AlignRight | Qt::AlignBottom, universesText(head.universes));
@@ -281,7 +286,9 @@ private:
 
     double rowHeight(const rig::PatchRow& row) const
     {
-        return kRowHeight + kProblemHeight * static_cast<double>(row.problems.size() + (hasNote(row) ? 1 : 0));
+        return kRowHeight
+            + kProblemHeight
+            * static_cast<double>(row.problems.size() + (hasNote(row) ? 1 : 0) + (checked(row) ? 1 : 0));
     }
 
     double universeHeight(const rig::UniverseRows& universe) const
@@ -410,6 +417,11 @@ private:
                 painter_.drawText(QPointF(columnLeft_[8] + (n - 1) * pitch, y_ + bodyAscent_), QString::number(n));
     }
 
+    bool checked(const rig::PatchRow& row) const
+    {
+        return rig_.fixtures[row.fixture].check.result != rig::CheckResult::NotChecked;
+    }
+
     bool hasNote(const rig::PatchRow& row) const
     {
         const rig::DipProfile* profile = view_.fixtures[row.fixture].profile;
@@ -453,6 +465,12 @@ private:
         if (hasNote(row)) {
             painter_.setPen(Qt::black);
             painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1), profileNote(f, *view.profile));
+            y_ += kProblemHeight;
+        }
+        if (checked(row)) {
+            painter_.setPen(f.check.result == rig::CheckResult::Fault ? kProblemColour : QColor(Qt::black));
+            painter_.drawText(QPointF(columnLeft_[2], y_ + bodyAscent_ - 1),
+                platform::textFromBytes("Check: " + rig::checkText(f.check)));
             y_ += kProblemHeight;
         }
         painter_.setPen(kProblemColour);
@@ -619,6 +637,7 @@ private:
     double y_ = 0;
     double contentTop_ = 0;
     bool drawing_ = false;
+    bool checkedAny_ = false;  // a fixture of the rig has a check result: the pages' heads count them
     std::size_t page_ = 0;
     std::vector<PageHead> pageHeads_;  // what each page's head names, from the counting pass
     std::vector<rig::UniverseRows> universes_;

@@ -26,7 +26,10 @@ class QPagedPaintDevice;
 // over the next, headed "Universe n (continued)". Each fixture's last
 // channel, switches, profile and colour are those of the rig's view; under
 // the row of a fixture with a profile other than "10-way" a line names the
-// profile and its fixed switches ("Profile "9-way 10 ON": 10 ON: DMX mode").
+// profile and its fixed switches ("Profile "9-way 10 ON": 10 ON: DMX mode"),
+// and under that of a checked fixture its live check's result ("Check: seen
+// 2026-12-18 01:23", a fault in red); where any fixture was checked, each
+// page's head counts the results ("Check: 2 seen, 1 fault, 3 not checked").
 // With the types a rig uses, the universes are followed by a page for each
 // type: its definition and mode, the fixtures of that type, and its channels
 // in order (the channel's number on the line, its name, what it does: the

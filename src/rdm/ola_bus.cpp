@@ -1,5 +1,6 @@
 #include "rdm/ola_module.h"
 
+#include "rdm/dmx_output.h"
 #include "rdm/error.h"
 #include "rdm/ola_bus.h"
 #include "sheet/address_plan.h"
@@ -7,6 +8,8 @@
 
 #include <ola/Callback.h>
 #include <ola/Clock.h>
+#include <ola/DmxBuffer.h>
+#include <ola/client/ClientArgs.h>
 #include <ola/client/ClientRDMAPIShim.h>
 #include <ola/client/OlaClient.h>
 #include <ola/io/SelectServer.h>
@@ -124,7 +127,8 @@ std::unique_ptr<ola::rdm::UID> setTarget(const std::string& uid, std::string& wh
     return nullptr;
 }
 
-class OlaBus final : public Bus {
+// One connection to olad, for RDM requests and for DMX frames.
+class OlaBus final : public Bus, public DmxOutput {
 public:
     OlaBus(std::chrono::milliseconds timeout, std::uint16_t port);
     OlaBus(const OlaBus&) = delete;
@@ -139,6 +143,8 @@ public:
     Reply setPersonality(unsigned universe, const std::string& uid, int personality) override;
     LabelSupport deviceLabelSupport(unsigned universe, const std::string& uid) override;
     Reply setDeviceLabel(unsigned universe, const std::string& uid, const std::string& label) override;
+    void sendDmx(unsigned universe, std::span<const std::uint8_t> frame) override;
+    std::vector<std::uint8_t> dmx(unsigned universe) override;
 
 private:
     // Sends a set of pid, then its get, and compares: readBack turns the
@@ -549,17 +555,72 @@ Reply OlaBus::setDeviceLabel(unsigned universe, const std::string& uid, const st
     return reply;
 }
 
+void OlaBus::sendDmx(unsigned universe, std::span<const std::uint8_t> frame)
+{
+    const std::string what = "sending DMX to universe " + std::to_string(universe);
+    if (frame.size() > static_cast<std::size_t>(sheet::kLastChannel))
+        throw Error(what + " failed: " + std::to_string(frame.size()) + " channels");
+    ola::DmxBuffer buffer;
+    buffer.Set(frame.data(), static_cast<unsigned>(frame.size()));
+    std::string failure;
+    call<const ola::client::Result&>(
+        what,
+        [&](auto* callback, std::string*) {
+            client_->SendDMX(universe, buffer, ola::client::SendDMXArgs(callback));
+            return true;
+        },
+        [&](const ola::client::Result& result) { failure = result.Error(); });
+    if (!failure.empty())
+        throw Error(what + " failed: " + failure);
+}
+
+std::vector<std::uint8_t> OlaBus::dmx(unsigned universe)
+{
+    const std::string what = "reading the DMX of universe " + std::to_string(universe);
+    std::vector<std::uint8_t> frame;
+    std::string failure;
+    call<const ola::client::Result&, const ola::client::DMXMetadata&, const ola::DmxBuffer&>(
+        what,
+        [&](auto* callback, std::string*) {
+            client_->FetchDMX(universe, callback);
+            return true;
+        },
+        [&](const ola::client::Result& result, const ola::client::DMXMetadata&, const ola::DmxBuffer& buffer) {
+            failure = result.Error();
+            frame.assign(buffer.GetRaw(), buffer.GetRaw() + buffer.Size());
+        });
+    if (!failure.empty())
+        throw Error(what + " failed: " + failure);
+    return frame;
+}
+
 }  // namespace
 }  // namespace rdm
 
-rdm::Bus* tessarund_ola_connect(std::int64_t timeoutMs, std::uint16_t port, std::string* error) noexcept
+namespace rdm {
+namespace {
+
+OlaBus* connectBus(std::int64_t timeoutMs, std::uint16_t port, std::string* error) noexcept
 {
     try {
-        return new rdm::OlaBus(std::chrono::milliseconds(timeoutMs), port);
+        return new OlaBus(std::chrono::milliseconds(timeoutMs), port);
     } catch (const std::exception& failure) {
         *error = failure.what();
     } catch (...) {
         *error = "The OLA module failed to connect for an unknown reason";
     }
     return nullptr;
+}
+
+}  // namespace
+}  // namespace rdm
+
+rdm::Bus* tessarund_ola_connect(std::int64_t timeoutMs, std::uint16_t port, std::string* error) noexcept
+{
+    return rdm::connectBus(timeoutMs, port, error);
+}
+
+rdm::DmxOutput* tessarund_ola_connect_dmx(std::int64_t timeoutMs, std::uint16_t port, std::string* error) noexcept
+{
+    return rdm::connectBus(timeoutMs, port, error);
 }

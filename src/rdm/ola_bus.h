@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rdm/bus.h"
+#include "rdm/dmx_output.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,5 +24,9 @@ inline constexpr std::chrono::milliseconds kRequestTimeout{5000};
 // Throws rdm::Error with one line saying how to start olad when nothing
 // accepts the connection.
 std::unique_ptr<Bus> connectToOlad(std::chrono::milliseconds timeout, std::uint16_t port = kOlaDefaultPort);
+
+// A connection of its own for sending DMX, made and failing as connectToOlad's.
+std::unique_ptr<DmxOutput> connectDmxToOlad(
+    std::chrono::milliseconds timeout, std::uint16_t port = kOlaDefaultPort);
 
 }  // namespace rdm

@@ -58,13 +58,29 @@ Function* entry(const char* name)
 
 }  // namespace
 
-std::unique_ptr<Bus> connectToOlad(std::chrono::milliseconds timeout, std::uint16_t port)
+namespace {
+
+// A connection made by the module's entry, or its reason thrown.
+template <typename Made, typename Entry>
+std::unique_ptr<Made> connectThrough(const char* name, std::chrono::milliseconds timeout, std::uint16_t port)
 {
     std::string error;
-    Bus* const bus = entry<decltype(tessarund_ola_connect)>("tessarund_ola_connect")(timeout.count(), port, &error);
-    if (!bus)
+    Made* const made = entry<Entry>(name)(timeout.count(), port, &error);
+    if (!made)
         throw Error(error);
-    return std::unique_ptr<Bus>(bus);
+    return std::unique_ptr<Made>(made);
+}
+
+}  // namespace
+
+std::unique_ptr<Bus> connectToOlad(std::chrono::milliseconds timeout, std::uint16_t port)
+{
+    return connectThrough<Bus, decltype(tessarund_ola_connect)>("tessarund_ola_connect", timeout, port);
+}
+
+std::unique_ptr<DmxOutput> connectDmxToOlad(std::chrono::milliseconds timeout, std::uint16_t port)
+{
+    return connectThrough<DmxOutput, decltype(tessarund_ola_connect_dmx)>("tessarund_ola_connect_dmx", timeout, port);
 }
 
 }  // namespace rdm

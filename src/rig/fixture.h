@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rig/patch_check.h"
 #include "sheet/sheet_params.h"
 #include "types/rgb.h"
 
@@ -42,6 +43,7 @@ struct Fixture {
     std::optional<types::Rgb> colour;  // empty: the colour of its type
     std::string rdmUid;                // "MMMM:DDDDDDDD" where known, empty otherwise
     std::string profile;               // its DIP switch profile's name as written; empty: its type's
+    FixtureCheck check;                // what the live patch check found
 
     // Where the fixture was read from a rig file: that row's fields as written
     // (quotes included) and the row itself with its line end. Saving writes

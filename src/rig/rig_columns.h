@@ -25,9 +25,10 @@ enum class Column {
     RdmUid,     // text
     Profile,    // a DIP switch profile's name; empty: the profile of the fixture's type
     Maker,      // text: who makes the fixture
+    Check,      // the live check: "seen 2026-12-18 01:23", "fault 2026-12-18 01:23: note"; else not checked
 };
 
-inline constexpr std::size_t kColumnCount = 12;
+inline constexpr std::size_t kColumnCount = 13;
 
 struct ColumnNames {
     Column column;
@@ -55,6 +56,7 @@ inline constexpr std::array<ColumnNames, kColumnCount> kColumnNames{{
     {Column::RdmUid, {"RDM UID", "UID"}},
     {Column::Profile, {"Profile", "DIP profile", "Switch profile"}},
     {Column::Maker, {"Maker", "Manufacturer", "Fixture maker"}},
+    {Column::Check, {"Check", "Patch check"}},
 }};
 
 struct NamedColumn {

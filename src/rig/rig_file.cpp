@@ -123,6 +123,7 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
         fixture.universe = absolute.universe;
         fixture.address = absolute.address;
     }
+    readField(fixture, Column::Check, text(Column::Check));
     for (const Column column : {Column::Footprint, Column::Colour})
         if (std::optional<std::string> why = readField(fixture, column, value(column)))
             return std::move(*why);
@@ -161,6 +162,8 @@ std::string columnText(Column column, const Fixture& fixture, AddressNotation no
         return csv::guardedCell(fixture.profile);
     case Column::Maker:
         return csv::guardedCell(fixture.maker);
+    case Column::Check:
+        return csv::guardedCell(checkText(fixture.check));
     }
     return {};
 }
@@ -195,6 +198,8 @@ bool fieldHolds(Column column, const Fixture& was, const Fixture& now, AddressNo
         return was.profile == now.profile;
     case Column::Maker:
         return was.maker == now.maker;
+    case Column::Check:
+        return was.check == now.check;
     }
     return false;
 }
@@ -237,7 +242,7 @@ bool endsLine(std::string_view row)
     return !row.empty() && (row.back() == '\n' || row.back() == '\r');
 }
 
-// The profile and maker columns are written only where a fixture has one, so
+// The profile, maker and check columns are written only where a fixture has one, so
 // that a rig without them is written as it was before there were any.
 std::string fixedColumnsFile(const Rig& rig)
 {
@@ -249,7 +254,8 @@ std::string fixedColumnsFile(const Rig& rig)
     };
     std::vector<Column> columns;
     for (const ColumnNames& entry : kColumnNames)
-        if ((entry.column != Column::Profile && entry.column != Column::Maker) || used(entry.column))
+        if ((entry.column != Column::Profile && entry.column != Column::Maker && entry.column != Column::Check)
+            || used(entry.column))
             columns.push_back(entry.column);
     std::vector<std::string> header;
     for (const Column column : columns)
@@ -321,6 +327,11 @@ std::optional<std::string> readField(Fixture& fixture, Column column, std::strin
                                                       : " is not a number");
             fixture.footprint = footprint;
         }
+        break;
+    case Column::Check:
+        // Another program's column of this name may hold anything: a text
+        // that is no result reads as not checked, and is kept as written.
+        fixture.check = parseCheckText(text).value_or(FixtureCheck{});
         break;
     case Column::Colour:
         if (text.empty()) {

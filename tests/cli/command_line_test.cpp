@@ -176,6 +176,14 @@ const AcceptedCase kAccepted[] = {
             r.rdm.orderFile = "uids.txt";
             r.rdm.olaPort = 9110;
         }},
+    {"rigHighlighted", {"--rig", "r.csv", "--highlight", " 12, 7a ,3", "--ola-port=9110", "--settings", "s.ini"},
+        [](Request& r) {
+            r.mode = Mode::Highlight;
+            r.rig.file = "r.csv";
+            r.rig.highlight = {"12", "7a", "3"};
+            r.rdm.olaPort = 9110;
+            r.settingsFile = "s.ini";
+        }},
     {"rdmAssignWithOrderAndSheet",
         {"--rdm-assign", "--rdm-universe", "4294967295", "--rdm-order", "uids.txt", "--start", "100", "--channels",
             "4"},
@@ -294,7 +302,7 @@ const RefusedCase kRefused[] = {
     {"offsetThreeNumbers", {"--export", "a.pdf", "--offset", "1,2,3"},
         "--offset takes two numbers of millimetres from -10 to 10 as X,Y, such as 1.5,-2, not \"1,2,3\""},
     {"discoverWithoutUniverse", {"--rdm-discover"}, "--rdm-discover needs --rdm-universe U"},
-    {"universeAlone", {"--rdm-universe", "1"}, "--rdm-universe is used only with --rdm-discover or --rdm-assign"},
+    {"universeAlone", {"--rdm-universe", "1"}, "--rdm-universe is used only with --rdm-discover, --rdm-assign or --highlight"},
     {"universeNegative", {"--rdm-universe", "-1", "--rdm-discover"},
         "--rdm-universe takes a whole number from 0 to 4294967295, not \"-1\""},
     {"universeAbove", {"--rdm-universe", "4294967296", "--rdm-discover"},
@@ -304,10 +312,19 @@ const RefusedCase kRefused[] = {
     {"olaPortAbove", {"--rdm-universe", "1", "--rdm-discover", "--ola-port", "65536"},
         "--ola-port takes a whole number from 1 to 65535, not \"65536\""},
     {"olaPortWithExport", {"--export", "a.bmp", "--ola-port", "9010"},
-        "--ola-port is used only with --rdm-discover or --rdm-assign"},
+        "--ola-port is used only with --rdm-discover, --rdm-assign or --highlight"},
     {"orderWithDiscover", {"--rdm-universe", "1", "--rdm-discover", "--rdm-order", "u.txt"},
         "--rdm-order is used only with --rdm-assign"},
-    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign"},
+    {"highlightWithoutRig", {"--highlight", "1"}, "--highlight is used only with --rig"},
+    {"highlightEmptyNumber", {"--rig", "r.csv", "--highlight", "1,,2"},
+        "--highlight takes fixture numbers separated by commas, such as 1,2,7, not \"1,,2\""},
+    {"highlightTrailingComma", {"--rig", "r.csv", "--highlight", "1, "},
+        "--highlight takes fixture numbers separated by commas, such as 1,2,7, not \"1, \""},
+    {"highlightWithCheck", {"--rig", "r.csv", "--check", "--highlight", "1"},
+        "--highlight and --check cannot be used together"},
+    {"highlightWithRdmAssign", {"--rig", "r.csv", "--highlight", "1", "--rdm-assign"},
+        "--highlight and --rdm-assign cannot be used together"},
+    {"rigAlone", {"--rig", "r.csv"}, "--rig needs --check, --export, --patch-sheet, --save-rig, --rdm-assign or --highlight"},
     {"rigWithRdmUniverse", {"--rig", "r.csv", "--rdm-assign", "--rdm-universe", "3"},
         "--rdm-universe is not used with --rig: the rig file gives every fixture's universe"},
     {"rdmReportWithoutRig", {"--rdm-universe", "3", "--rdm-assign", "--rdm-report", "r.csv"},
@@ -371,7 +388,8 @@ TEST(HelpText, namesEveryOptionWithItsRange)
              "--start-label K", "--offset X,Y", "each from -10 to 10", "--list-stock", "--list-fixtures [TEXT]",
              "--rdm-universe U", "--rdm-discover", "--rdm-assign", "--rdm-order FILE", "--ola-port PORT",
              "65535 (default 9010)", "--rig FILE", "--check", "--sort ORDER", "--label-layout LAYOUT",
-             "--patch-sheet FILE.pdf", "--patch-sheet-types", "--save-rig FILE.csv", "--rdm-report FILE.csv"})
+             "--patch-sheet FILE.pdf", "--patch-sheet-types", "--save-rig FILE.csv", "--rdm-report FILE.csv",
+             "--highlight FIXTURE[,FIXTURE...]"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
@@ -413,8 +431,9 @@ TEST(HelpText, statesEveryExitCodeInLinesOfEightyColumns)
              "problem in, the OLA daemon could not be reached or stopped answering, an RDM address was not "
              "verified, or with --rig --rdm-assign a fixture was not paired or a request to its device not verified",
              " 2 bad arguments: an unknown option, a value out of range or malformed, a label stock the catalogue "
-             "does not list, a start label past the page, or an order file that cannot be read; nothing is "
-             "written or sent"})
+             "does not list, a start label past the page, an order file that cannot be read, or a fixture "
+             "--highlight names that the rig does not have once or that has nothing to raise; nothing is written or "
+             "sent"})
         EXPECT_NE(joined.find(meaning), std::string::npos) << meaning << "\nin:" << joined;
 }
 

@@ -456,7 +456,7 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
     const auto bad = run({"--rig", "show.csv"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(
-        bad.err, "Tessarund: --rig needs --check, --export, --patch-sheet, --save-rig or --rdm-assign\n" + kTryHelp);
+        bad.err, "Tessarund: --rig needs --check, --export, --patch-sheet, --save-rig, --rdm-assign or --highlight\n" + kTryHelp);
 
     const auto unknownStock = run({"--rig", "show.csv", "--export", "l.pdf", "--stock", "No Such"});
     EXPECT_EQ(unknownStock.exitCode, 2);

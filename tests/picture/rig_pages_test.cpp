@@ -469,6 +469,32 @@ TypedRig typedRig()
 // Every word on the page, heads, bar numbers, rows, notes and problems, is
 // set at 9 pt at least: poppler's box of a word is the face's ascent and
 // descent (1.117 of its size for Liberation Sans), 10.05 pt at 9 pt.
+TEST(PatchSheet, eachCheckedFixturesResultUnderItsRowAndTheirCountInTheHead)
+{
+    tests::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "patch.pdf";
+    rig::Rig rig = mixedRig();
+    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
+    EXPECT_EQ(tests::readPdf(pdf, false).text.find("Check"), std::string::npos);  // nothing checked: nothing said
+
+    rig.fixtures[2].check = {rig::CheckResult::Seen, "2026-12-18 01:23", ""};
+    rig.fixtures[1].check = {rig::CheckResult::Fault, "2026-12-18 01:24", "no beam"};
+    writePatchSheet(pdf, rig, picture::PatchPaper::A4);
+    const tests::RenderedPdf rendered = tests::readPdf(pdf, true);
+    const std::string page = pagesOf(rendered.text).at(0);
+    EXPECT_NE(page.find("Check: 1 seen, 1 fault, 3 not checked"), std::string::npos) << page;
+    const std::size_t seen = page.find("Check: seen 2026-12-18 01:23");
+    const std::size_t fault = page.find("Check: fault 2026-12-18 01:24: no beam");
+    ASSERT_NE(seen, std::string::npos) << page;
+    ASSERT_NE(fault, std::string::npos) << page;
+    // Each under its own row: the dimmer's before the pump's, the wash's after it.
+    EXPECT_GT(seen, page.find("Dimmer"));
+    EXPECT_LT(seen, page.find("Pump"));
+    EXPECT_GT(fault, page.find("Wash"));
+    EXPECT_GT(redPixelsOfWord(pdf, rendered.pages[0], "beam"), 20);
+    EXPECT_EQ(redPixelsOfWord(pdf, rendered.pages[0], "seen"), 0);
+}
+
 TEST(PatchSheet, noTextIsSmallerThanNinePoints)
 {
     tests::TempDir dir;

@@ -15,7 +15,7 @@ namespace window {
 namespace {
 
 const char* const kHeadings[RigModel::Count] = {"Fixture", "Name", "Type", "Universe", "Address", "Channels", "Mode",
-    "Position", "Colour", "RDM UID", "Profile", "Definition", "Problems"};
+    "Position", "Colour", "RDM UID", "Profile", "Definition", "Problems", "Check"};
 
 // The rig file's column behind each column of the table before Definition, which are the editable ones.
 constexpr std::array<rig::Column, RigModel::Definition> kFileColumns{rig::Column::Number, rig::Column::Name,
@@ -267,6 +267,8 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
             return problemsOf(index.row()).join(QStringLiteral("; "));
         if (column == Definition)
             return row < matches_.size() ? platform::textFromBytes(fixtures::matchText(matches_[row])) : QString();
+        if (column == Check)
+            return platform::textFromBytes(rig::checkText(f.check));
         if (inherited) {
             const rig::FixtureView& inForce = view_.fixtures[row];
             return QStringLiteral("%1 (%2)").arg(platform::textFromBytes(inForce.profile->name),
@@ -275,7 +277,7 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
         [[fallthrough]];
     case Qt::EditRole:
         // Texts, numbers included: a cell is edited as text, read by the file's rule.
-        if (column == Problems || column == Definition)
+        if (column >= Definition)
             return {};
         return platform::textFromBytes(rig::fieldText(f, kFileColumns[static_cast<std::size_t>(column)]));
     default:
@@ -297,7 +299,7 @@ Qt::ItemFlags RigModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() == Problems || index.column() == Definition ? flags : flags | Qt::ItemIsEditable;
+    return index.column() >= Definition ? flags : flags | Qt::ItemIsEditable;
 }
 
 std::optional<rig::Fixture> RigModel::edited(rig::Fixture f, const QModelIndex& cell, const QString& typed)

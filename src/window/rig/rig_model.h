@@ -47,6 +47,7 @@ public:
         Profile,
         Definition,
         Problems,
+        Check,  // the live patch check's result: "seen 2026-12-18 01:23"
         Count
     };
 

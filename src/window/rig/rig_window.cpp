@@ -43,8 +43,10 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace window {
@@ -173,6 +175,9 @@ void RigWindow::buildControls()
         [this] { chooseTypeColour(); });
     rdmButton = button(
         "Address by RDM…", "Give the rig's fixtures their addresses over the DMX line", {}, [this] { addressByRdm(); });
+    checkButton = button("Check patch…", "Light the selected fixtures (all where none is selected) one after the other, "
+                                          "and mark what you see",
+        {}, [this] { checkPatch(); });
     for (QPushButton* b : {undoButton, redoButton})
         b->setEnabled(false);
     connect(&model_->history(), &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
@@ -181,7 +186,7 @@ void RigWindow::buildControls()
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {openButton, saveButton, saveAsButton, exportQlcButton, exportMvrButton, addRunButton,
              removeButton, undoButton, redoButton, printButton, patchSheetButton, profilesButton, typeColourButton,
-             rdmButton})
+             rdmButton, checkButton})
         buttons->addWidget(b);
     typePagesBox = new QCheckBox(QStringLiteral("Page per type"), this);
     typePagesBox->setToolTip(QStringLiteral(
@@ -265,6 +270,9 @@ void RigWindow::refreshViews()
     QString text = QString::fromStdString(types::counted(rig.fixtures.size(), "fixture", "fixtures") + " on "
         + types::counted(universes.size(), "universe", "universes") + ", "
         + types::counted(model_->problems().size(), "problem", "problems"));
+    if (std::any_of(rig.fixtures.begin(), rig.fixtures.end(),
+            [](const rig::Fixture& f) { return f.check.result != rig::CheckResult::NotChecked; }))
+        text += QStringLiteral("; checked: ") + QString::fromStdString(rig::checkSummary(rig.fixtures));
     if (!lastAction_.isEmpty())
         text += '\n' + lastAction_;
     if (!readProblems_.isEmpty())
@@ -616,6 +624,32 @@ void RigWindow::editProfiles()
     const int result = environment_.runProfileDialog ? environment_.runProfileDialog(dialog) : dialog.exec();
     if (result == QDialog::Accepted)
         loadProfiles();
+}
+
+void RigWindow::checkPatch()
+{
+    std::vector<int> tableRows;
+    for (const QModelIndex& selected : table->selectionModel()->selectedRows())
+        tableRows.push_back(selected.row());
+    if (tableRows.empty())
+        for (int row = 0; row < sorted_->rowCount(); ++row)
+            tableRows.push_back(row);
+    std::sort(tableRows.begin(), tableRows.end());
+    std::vector<int> rows;
+    for (const int tableRow : tableRows)
+        rows.push_back(rigRow(tableRow));
+    if (rows.empty())
+        return;
+    PatchCheckEnvironment patchCheck = environment_.patchCheck;
+    if (!patchCheck.makeOutput)
+        patchCheck.makeOutput = [] { return rdm::connectDmxToOlad(rdm::kRequestTimeout); };
+    PatchCheckDialog dialog(*model_, std::move(rows), std::move(patchCheck), this);
+    if (!dialog.start())
+        return;
+    if (environment_.runCheckDialog)
+        environment_.runCheckDialog(dialog);
+    else
+        dialog.exec();
 }
 
 void RigWindow::addressByRdm()

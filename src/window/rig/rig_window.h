@@ -5,6 +5,7 @@
 #include "sheet/sheet_params.h"
 #include "stock/catalogue.h"
 #include "window/print/print_choices.h"
+#include "window/rig/patch_check_dialog.h"
 #include "window/rig/rig_rdm_dialog.h"
 #include "window/rig/run_to_add.h"
 
@@ -75,6 +76,10 @@ struct RigWindowEnvironment {
     // Asks for a colour for the type, starting from its colour now; nullopt
     // when cancelled. Empty: Qt's colour dialog.
     std::function<std::optional<types::Rgb>(QWidget*, const QString& type, types::Rgb now)> chooseTypeColour = {};
+    // "Check patch…": the DMX line and the questions (makeOutput empty: the
+    // OLA daemon on its default port), and the dialog run modally (empty: its exec()).
+    PatchCheckEnvironment patchCheck = {};
+    std::function<void(PatchCheckDialog&)> runCheckDialog = {};
     // The package's fixture definitions (empty: none); the user's own are in
     // the folder beside the settings file.
     std::filesystem::path packageFixtures = {};
@@ -129,6 +134,10 @@ public:
     // Opens "Address by RDM" for the rig's fixtures; the UIDs it pairs by
     // order are written into the rig as edits (not saved).
     void addressByRdm();
+    // Checks the selected fixtures (all where none is selected) in the
+    // table's order, lighting each alone through OLA; what is marked goes
+    // into the rig as edits (not saved).
+    void checkPatch();
 
     QPushButton* openButton;
     QPushButton* saveButton;
@@ -143,6 +152,7 @@ public:
     QPushButton* profilesButton;
     QPushButton* typeColourButton;
     QPushButton* rdmButton;
+    QPushButton* checkButton;
     QPushButton* undoButton;
     QPushButton* redoButton;
     UniverseBars* bars;

@@ -1,0 +1,130 @@
+#include "cli/exit_codes.h"
+#include "cli/highlight_command.h"
+#include "rdm/ola_bus.h"
+#include "support/olad_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Frame = std::vector<std::uint8_t>;
+
+const std::filesystem::path kPackage = FIXTURES_DATA_DIR "/system";
+
+// On the dummy universe: an Acme Beam 7 in its Standard mode at 1-7 (its
+// definition is in the test library), a dimmer at 10 and a wash at 12-17
+// without definitions.
+const std::string kRig = "Fixture,Name,Maker,Type,Universe,Address,Channels,Mode\n"
+                         "1,Spot A,Acme,Beam 7,3,1,7,Standard\n"
+                         "2,Par,,Dimmer,3,10,1,\n"
+                         "3,Wash,,Wash,3,12,6,\n";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome runHighlight(const std::filesystem::path& rigFile, std::vector<std::string> numbers, std::uint16_t port,
+    int input = -1)
+{
+    std::ostringstream out, err;
+    const int status = cli::runHighlightCommand(
+        {.rigFile = rigFile, .fixtures = std::move(numbers), .port = port, .timeout = 3s, .packageFixtures = kPackage,
+            .ownFixtures = {}, .input = input},
+        out, err);
+    return {status, out.str(), err.str()};
+}
+
+class HighlightCommandTest : public tests::OladTest {
+protected:
+    tests::TempDir dir;
+    std::filesystem::path rigFile = dir.path() / "rig.csv";
+};
+
+TEST_F(HighlightCommandTest, showsTheFixturesUntilTheInputEndsThenGivesTheUniverseBack)
+{
+    ASSERT_TRUE(tests::writeFile(rigFile, kRig));
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    Outcome outcome;
+    std::thread running([&] { outcome = runHighlight(rigFile, {"1", "2"}, port(), input[0]); });
+
+    // Dimmer, shutter open (10-19), pan, tilt, white (0-127), red, control;
+    // the dimmer without a definition full; the wash at 0.
+    const Frame shown = {255, 14, 128, 128, 63, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+    const std::unique_ptr<rdm::DmxOutput> reader = rdm::connectDmxToOlad(3s, port());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    Frame held;
+    while ((held = reader->dmx(tests::kDummyUniverse)) != shown && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(held, shown);
+    ASSERT_EQ(::write(input[1], "next\n", 5), 5);  // a line does not end it
+    ::close(input[1]);
+    running.join();
+    ::close(input[0]);
+
+    EXPECT_EQ(outcome.status, cli::kExitSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out,
+        "Showing 1 \"Spot A\" on universe 3, channels 1-7\n"
+        "Showing 2 \"Par\" on universe 3, channel 10\n"
+        "Until the input ends (Ctrl+D) or Ctrl+C.\n"
+        "Stopped: universe 3 back as it was before.\n");
+    EXPECT_EQ(outcome.err, "");
+    // It held nothing before: every channel sent is back at 0.
+    EXPECT_EQ(reader->dmx(tests::kDummyUniverse), Frame(17, 0));
+}
+
+TEST_F(HighlightCommandTest, sendsNothingWhereTheDaemonLacksAUniverse)
+{
+    ASSERT_TRUE(tests::writeFile(rigFile, kRig + "4,Far,,Dimmer,5,1,1,\n6,Farther,,Dimmer,8,1,1,\n"));
+    const Outcome outcome = runHighlight(rigFile, {"1", "4", "6"}, port());
+    EXPECT_EQ(outcome.status, cli::kExitFailure);
+    EXPECT_EQ(outcome.err, "Tessarund: The OLA daemon olad on 127.0.0.1:9010 has no universes 5, 8: nothing was sent.\n");
+    EXPECT_EQ(outcome.out, "");
+    const std::unique_ptr<rdm::DmxOutput> reader = rdm::connectDmxToOlad(3s, port());
+    EXPECT_EQ(reader->dmx(tests::kDummyUniverse), Frame{});
+}
+
+TEST_F(HighlightCommandTest, namesTheDaemonItCannotReach)
+{
+    ASSERT_TRUE(tests::writeFile(rigFile, kRig));
+    const Outcome outcome = runHighlight(rigFile, {"1"}, static_cast<std::uint16_t>(port() + 1));
+    EXPECT_EQ(outcome.status, cli::kExitFailure);
+    EXPECT_EQ(outcome.err,
+        "Tessarund: Cannot reach the OLA daemon olad on 127.0.0.1:9011; start it with: olad -l 3 -r 9011\n");
+}
+
+// Refused before any connection: no daemon runs here.
+TEST(HighlightCommand, refusesEveryFixtureItCannotShowAndSendsNothing)
+{
+    tests::TempDir dir;
+    const std::filesystem::path rigFile = dir.path() / "rig.csv";
+    ASSERT_TRUE(tests::writeFile(rigFile, kRig + "4,A,,Dimmer,3,30,1,\n4,B,,Dimmer,3,31,1,\n5,Off,,Dimmer,3,0,1,\n7,Wide,Acme,Beam 7,3,40,7,Wide\n"));
+    const Outcome outcome = runHighlight(rigFile, {"2", "9", "4", "5", "3", "7"}, 1);
+    EXPECT_EQ(outcome.status, cli::kExitBadArguments);
+    EXPECT_EQ(outcome.err,
+        "Tessarund: fixture \"9\": no fixture of the rig has this number\n"
+        "Tessarund: fixture \"4\": 2 fixtures have this number: 4 \"A\" (row 4), 4 \"B\" (row 5)\n"
+        "Tessarund: 5 \"Off\": not placed: address 0\n"
+        "Tessarund: 3 \"Wash\": nothing to raise: no definition says which of its 6 channels to raise; no "
+        "definition of \"Wash\"\n"
+        "Tessarund: 7 \"Wide\": nothing to raise: no definition says which of its 7 channels to raise; Acme Beam 7: "
+        "mode \"Wide\" is not among Standard, Extended Mode\n"
+        "Tessarund: Nothing was sent.\n");
+    EXPECT_EQ(outcome.out, "");
+}
+
+}  // namespace
