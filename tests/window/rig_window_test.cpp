@@ -37,7 +37,7 @@ TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
     tests::writeFile(path("show.csv"), kRigFile);
     tests::writeFile(path("Tessarund.ini"), data + "[Rig]\r\nLastFile=" + path("show.csv").string() + "\r\n");
     window::RigWindow& rig = makeWindow();
-    EXPECT_EQ(rig.model().rowCount(), 2);
+    EXPECT_EQ(rig.model().rig().fixtures.size(), 2u);
     EXPECT_TRUE(rig.status->text().contains("Line 4: address \"zz\" is not a DMX address"))
         << rig.status->text().toStdString();
     EXPECT_TRUE(rig.status->text().contains("Column not read (kept on save): \"Gel\"\n"))

@@ -253,6 +253,7 @@ void RigWindow::refreshViews()
         text += '\n' + lastAction_;
     if (!readProblems_.isEmpty())
         text += '\n' + readProblems_;
+    text += unreadRowsText();
     for (const std::string& problem : profileProblems_)
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     for (const std::string& problem : colourProblems_)
@@ -260,6 +261,23 @@ void RigWindow::refreshViews()
     status->setText(text);
     setWindowTitle(QStringLiteral("Rig - %1%2")
             .arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
+}
+
+QString RigWindow::unreadRowsText() const
+{
+    QStringList lines;
+    for (const rig::KeptRow& kept : model_->rig().file.keptRows)
+        if (!kept.why.empty())
+            lines << platform::textFromBytes(rig::rowProblemText({kept.line, kept.why}));
+    if (lines.isEmpty())
+        return {};
+    const bool one = lines.size() == 1;
+    return QStringLiteral("\n%1 could not be read and %2 kept in the file as %3 (at the end of the table, to mend "
+                          "or remove):\n")
+               .arg(QString::fromStdString(types::counted(lines.size(), "row", "rows")),
+                   one ? QStringLiteral("is") : QStringLiteral("are"),
+                   one ? QStringLiteral("it is") : QStringLiteral("they are"))
+        + lines.join('\n');
 }
 
 std::string RigWindow::documentName() const
@@ -325,16 +343,10 @@ void RigWindow::openFile(const std::filesystem::path& path)
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
     } else {
+        // The rows that could not be read are the table's, and the status line's while they are.
         QStringList lines;
         for (const std::string& note : import.notes)
             lines << platform::textFromBytes(note);
-        if (!import.skipped.empty())
-            lines << QStringLiteral("%1 could not be read and %2 kept in the file as %3:")
-                         .arg(QString::fromStdString(types::counted(import.skipped.size(), "row", "rows")),
-                             import.skipped.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                             import.skipped.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
-        for (const std::string& problem : import.skipped)
-            lines << QString::fromStdString(problem);
         readProblems_ = lines.join('\n');
     }
     for (const std::string& note : library_->notes())
@@ -430,6 +442,15 @@ void RigWindow::removeSelected()
 int RigWindow::rigRow(int tableRow) const
 {
     return sorted_->mapToSource(sorted_->index(tableRow, 0)).row();
+}
+
+std::optional<int> RigWindow::selectedFixture() const
+{
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    const int row = rigRow(selected.front().row());
+    return model_->unreadRow(row) ? std::nullopt : std::optional(row);
 }
 
 void RigWindow::copyCells()
@@ -533,13 +554,12 @@ void RigWindow::loadTypeColours()
 
 void RigWindow::chooseTypeColour()
 {
-    const QModelIndexList selected = table->selectionModel()->selectedRows();
-    if (selected.isEmpty()) {
+    const std::optional<int> row = selectedFixture();
+    if (!row) {
         showStatus(QStringLiteral("Select a fixture of the type to colour."));
         return;
     }
-    const auto row = static_cast<std::size_t>(rigRow(selected.front().row()));
-    const std::string& type = model_->rig().fixtures.at(row).type;
+    const std::string& type = model_->rig().fixtures.at(static_cast<std::size_t>(*row)).type;
     const types::Rgb now = rig::typeColour(type, model_->chosenColours());
     const QString typeText = QString::fromStdString(type);
     std::optional<types::Rgb> chosen;
@@ -561,12 +581,9 @@ void RigWindow::chooseTypeColour()
 void RigWindow::editProfiles()
 {
     rig::DipProfile start = rig::defaultProfile();
-    const QModelIndexList selected = table->selectionModel()->selectedRows();
-    if (!selected.isEmpty()) {
-        const auto row = static_cast<std::size_t>(rigRow(selected.front().row()));
-        if (const rig::DipProfile* profile = model_->view().fixtures.at(row).profile)
+    if (const std::optional<int> row = selectedFixture())
+        if (const rig::DipProfile* profile = model_->view().fixtures.at(static_cast<std::size_t>(*row)).profile)
             start = *profile;
-    }
     if (rig::findProfile(rig::builtInProfiles(), start.name))
         start.name.clear();
     ProfileDialog dialog(start, rig::profilesFileBeside(environment_.settingsFile), model_->profiles(), this);
