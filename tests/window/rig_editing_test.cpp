@@ -554,6 +554,22 @@ TEST_F(RigEditingTest, theStatusLineDescribesTheRigAsItNowIs)
     rig.patchSheetButton->click();
     EXPECT_EQ(rig.status->text().toStdString(),
         "1 fixture on 1 universe, 0 problems\nPatch sheet saved to " + path("patch.pdf").string());
+
+    // The labels' PDF from "Print labels": a cancelled save says nothing.
+    std::optional<std::string> labelsPath;
+    printDialog = [&](window::PrintLabelsDialog& dialog) {
+        dialog.choosePdfPath = [&](QWidget*, const std::string&) { return labelsPath; };
+        dialog.savePdfButton->click();
+    };
+    rig.printButton->click();
+    EXPECT_EQ(rig.status->text().toStdString(),
+        "1 fixture on 1 universe, 0 problems\nPatch sheet saved to " + path("patch.pdf").string());
+    labelsPath = path("labels.pdf").string();
+    rig.printButton->click();
+    EXPECT_TRUE(std::filesystem::exists(path("labels.pdf")));
+    EXPECT_EQ(rig.status->text().toStdString(),
+        "1 fixture on 1 universe, 0 problems\nLabels saved to " + path("labels.pdf").string());
+    EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -522,6 +522,10 @@ void RigWindow::printLabels()
         dialog.exec();
     writePrintChoices(settings, dialog.choices(), keys::kRigPrintSection);
     settings.save();
+    if (dialog.savedPdf()) {
+        lastAction_ = QStringLiteral("Labels saved to %1").arg(platform::textFromBytes(*dialog.savedPdf()));
+        refreshViews();
+    }
 }
 
 void RigWindow::patchSheet()
