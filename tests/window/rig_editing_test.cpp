@@ -328,6 +328,7 @@ TEST_F(RigEditingTest, rowsThatCouldNotBeReadStandAtTheTablesEndWithWhyWhichever
             "Line 5: universe \"one\" is not a number"}));
     EXPECT_EQ(rig.table->model()->index(2, RigModel::Name).data(Qt::ForegroundRole).value<QBrush>().color(),
         window::kProblemText);
+    EXPECT_EQ(rig.table->model()->headerData(2, Qt::Vertical).toString(), "Line 3");
     EXPECT_EQ(rig.model().rig().fixtures.size(), 2u);
     EXPECT_TRUE(rig.status->text().contains("\n2 rows could not be read and are kept in the file as they are"))
         << rig.status->text().toStdString();

@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -332,14 +333,34 @@ TEST_F(RigWindowTest, savesBackIntoTheWorkspaceAfterAskingAndExportsNewFiles)
     EXPECT_TRUE(rig.model().modified());
 
     exportPath = path("copy.mvr");
-    rig.exportMvrButton->click();
+    rig.exportMvrAction->trigger();
     exportPath = path("copy.qxw");
-    rig.exportQlcButton->click();
+    rig.exportQlcAction->trigger();
     EXPECT_TRUE(errorBoxes.texts.empty());
     EXPECT_EQ(proposedExports, (std::vector<std::filesystem::path>{path("show.mvr"), path("show.qxw")}));
     EXPECT_EQ(rig::readPatchFile(path("copy.mvr")).rig.fixtures.size(), 4u);
     EXPECT_EQ(rig::readPatchFile(path("copy.qxw")).rig.fixtures[0].address, 101);
     EXPECT_NE(rig.status->text().indexOf("Saved into \"copy.qxw\": 4 fixtures added."), -1) << rig.status->text().toStdString();
+}
+
+TEST_F(RigWindowTest, theButtonRowFitsAWindow1280PixelsWideWithNoButtonCutShort)
+{
+    window::RigWindow& rig = makeWindow();
+    rig.resize(1280, 700);
+    rig.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig));
+    EXPECT_EQ(rig.width(), 1280);
+    const std::vector<QPushButton*> row = {rig.openButton, rig.saveButton, rig.saveAsButton, rig.exportButton,
+        rig.addRunButton, rig.removeButton, rig.undoButton, rig.redoButton, rig.printButton, rig.patchSheetButton,
+        rig.rdmButton, rig.profilesButton, rig.typeColourButton};
+    for (const QPushButton* button : row)
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    // The two exports are the Export button's menu.
+    ASSERT_NE(rig.exportButton->menu(), nullptr);
+    QStringList exports;
+    for (const QAction* action : rig.exportButton->menu()->actions())
+        exports << action->text();
+    EXPECT_EQ(exports, (QStringList{"Export as QLC+ workspace…", "Export as MVR…"}));
 }
 
 class RigButtonTest : public FormFixture { };

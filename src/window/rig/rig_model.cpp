@@ -363,8 +363,12 @@ QVariant RigModel::headerData(int section, Qt::Orientation orientation, int role
 {
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
+    if (orientation == Qt::Vertical) {
+        // A fixture's place in the rig; an unread row is no fixture, and goes by its line in the file.
+        if (const rig::KeptRow* unread = unreadRow(section))
+            return QStringLiteral("Line %1").arg(unread->line);
         return section + 1;
+    }
     return section >= 0 && section < Count ? QString::fromLatin1(kHeadings[section]) : QVariant();
 }
 

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,6 +50,7 @@ namespace keys = settings_keys;
 namespace {
 
 constexpr int kBarsMaxHeight = 140;
+constexpr int kButtonGroupGap = 12;
 
 std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
@@ -159,10 +161,18 @@ void RigWindow::buildControls()
     patchSheetButton
         = button("Patch sheet…", "Save each universe's fixtures by address as a PDF", {}, [this] { patchSheet(); });
     profilesButton = button("Profiles…", "Edit the DIP switch profiles", {}, [this] { editProfiles(); });
-    exportQlcButton = button("Export as QLC+ workspace…", "Write the rig as a new QLC+ workspace", {},
-        [this] { exportAs(".qxw"); });
-    exportMvrButton
-        = button("Export as MVR…", "Write the rig as a new MVR scene", {}, [this] { exportAs(".mvr"); });
+    exportButton = new QPushButton(QStringLiteral("Export"), this);
+    exportButton->setCursor(Qt::PointingHandCursor);
+    exportButton->setToolTip(QStringLiteral("Write the rig as a new QLC+ workspace or MVR scene"));
+    auto* exports = new QMenu(exportButton);
+    const auto exportAction = [&](const char* text, const char* extension) {
+        QAction* action = exports->addAction(QString::fromUtf8(text));
+        connect(action, &QAction::triggered, this, [this, extension] { platform::guarded([&] { exportAs(extension); }); });
+        return action;
+    };
+    exportQlcAction = exportAction("Export as QLC+ workspace…", ".qxw");
+    exportMvrAction = exportAction("Export as MVR…", ".mvr");
+    exportButton->setMenu(exports);
     typeColourButton = button("Type colour…", "The colour of the selected fixture's type, on every fixture of it", {},
         [this] { chooseTypeColour(); });
     rdmButton = button(
@@ -172,11 +182,17 @@ void RigWindow::buildControls()
     connect(&model_->history(), &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
     connect(&model_->history(), &QUndoStack::canRedoChanged, redoButton, &QPushButton::setEnabled);
 
+    // In groups: the file, the rig's changes, what is made of the rig, how its fixtures look.
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {openButton, saveButton, saveAsButton, exportQlcButton, exportMvrButton, addRunButton,
-             removeButton, undoButton, redoButton, printButton, patchSheetButton, profilesButton, typeColourButton,
-             rdmButton})
-        buttons->addWidget(b);
+    const std::initializer_list<std::initializer_list<QPushButton*>> groups = {
+        {openButton, saveButton, saveAsButton, exportButton}, {addRunButton, removeButton, undoButton, redoButton},
+        {printButton, patchSheetButton, rdmButton}, {profilesButton, typeColourButton}};
+    for (const auto& group : groups) {
+        if (buttons->count() > 0)
+            buttons->addSpacing(kButtonGroupGap);
+        for (QPushButton* b : group)
+            buttons->addWidget(b);
+    }
     buttons->addStretch();
 
     bars = new UniverseBars;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -131,8 +132,9 @@ public:
     QPushButton* openButton;
     QPushButton* saveButton;
     QPushButton* saveAsButton;
-    QPushButton* exportQlcButton;
-    QPushButton* exportMvrButton;
+    QPushButton* exportButton;  // "Export": its menu holds the two below
+    QAction* exportQlcAction;
+    QAction* exportMvrAction;
     QPushButton* addRunButton;
     QPushButton* removeButton;
     QPushButton* printButton;
