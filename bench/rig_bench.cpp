@@ -233,6 +233,69 @@ void BM_CheckOneChannelRig(benchmark::State& state)
 }
 BENCHMARK(BM_CheckOneChannelRig)->Arg(4000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
+// n fixtures, each in a mode of its own of one profile of n modes: finding
+// each fixture's mode among the profile's grows linearly with them.
+void BM_ViewRigOfAProfileOfManyModes(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<rig::DipProfile> profiles = rig::builtInProfiles();
+    rig::DipProfile many = *rig::findProfile(profiles, "12-way by mode");
+    many.name = "Many";
+    many.modes.clear();
+    rig::Rig rig;
+    rig.fixtures.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string mode = "Mode " + std::to_string(i);
+        many.modes.push_back({mode, {{10, i % 2 == 0, {}}, {11, i % 4 < 2, {}}}});
+        rig::Fixture& fixture = rig.fixtures[i];
+        fixture.number = std::to_string(i + 1);
+        fixture.universe = static_cast<int>(i / 512) + 1;
+        fixture.address = static_cast<int>(i % 512) + 1;
+        fixture.footprint = 1;
+        fixture.profile = "Many";
+        fixture.mode = mode;
+    }
+    profiles.push_back(std::move(many));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::viewRig(rig, profiles));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ViewRigOfAProfileOfManyModes)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// A profiles file of n section lines, each a profile name of its own with
+// no closing bracket: each is refused in time that does not grow with the
+// others.
+void BM_ReadProfilesFileOfManyBrokenSections(benchmark::State& state)
+{
+    std::string file;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        file += "[abc" + std::to_string(i) + "\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::parseProfiles(file));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadProfilesFileOfManyBrokenSections)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// One profile of n modes, each its own key: read in time linear in n.
+void BM_ReadProfileOfManyModes(benchmark::State& state)
+{
+    std::string file = "[Many]\nSwitches=12\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        file += "Mode.m" + std::to_string(i) + "=10 " + (i % 2 == 0 ? "ON" : "OFF") + ", 11 ON\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig::parseProfiles(file));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadProfileOfManyModes)->Arg(7500)->Arg(75000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 void BM_OneChannelRigPatchSheet(benchmark::State& state)
 {
     const rig::Rig rig = oneChannelRig(state.range(0));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 namespace picture {
 
@@ -339,7 +340,8 @@ private:
     {
         std::string note = "Profile \"" + profile.name + "\"";
         std::string fixed;
-        for (const std::string& s : rig::fixedSwitchNotes(profile, fixture.mode))
+        const rig::ModeIndex& modes = modeIndexes_.try_emplace(&profile, profile).first->second;
+        for (const std::string& s : rig::fixedSwitchNotes(modes, fixture.mode))
             fixed += (fixed.empty() ? "" : "; ") + s;
         return platform::textFromBytes(fixed.empty() ? note : note + ": " + fixed);
     }
@@ -398,6 +400,7 @@ private:
     std::size_t page_ = 0;
     std::vector<std::vector<int>> pageUniverses_;  // the universes each page shows, from the counting pass
     std::vector<rig::UniverseRows> universes_;
+    mutable std::unordered_map<const rig::DipProfile*, rig::ModeIndex> modeIndexes_;  // of each profile a note names
 };
 
 }  // namespace

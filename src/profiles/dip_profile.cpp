@@ -183,16 +183,21 @@ const DipProfile* findProfile(const std::vector<DipProfile>& profiles, std::stri
     return found == profiles.end() ? nullptr : &*found;
 }
 
-SwitchSetting switchesFor(const DipProfile& profile, int address, std::string_view mode)
+namespace {
+
+// switchesFor with mode already looked up: modeSwitches is the profile's
+// entry for it, nullptr where it has none.
+SwitchSetting switchesForMode(
+    const DipProfile& profile, int address, std::string_view mode, const ModeSwitches* modeSwitches)
 {
     const auto refuse = [](std::string text) { return SwitchSetting{std::nullopt, std::move(text)}; };
     const std::string addressText = "address " + std::to_string(address);
     if (address < 1 || address > sheet::kLastChannel)
         return refuse(addressText + " is outside 1 to 512");
 
-    const ModeSwitches* modeSwitches = nullptr;
-    if (!profile.modes.empty()) {
-        modeSwitches = findMode(profile, mode);
+    if (profile.modes.empty()) {
+        modeSwitches = nullptr;
+    } else {
         if (!modeSwitches && mode.empty())
             return refuse("the profile " + types::quoted(profile.name) + " needs a mode: " + modeList(profile));
         if (!modeSwitches)
@@ -239,13 +244,48 @@ SwitchSetting switchesFor(const DipProfile& profile, int address, std::string_vi
     return {std::move(row), {}};
 }
 
-std::vector<std::string> fixedSwitchNotes(const DipProfile& profile, std::string_view mode)
+std::vector<std::string> notesOf(const DipProfile& profile, const ModeSwitches* modeSwitches)
 {
     std::vector<std::string> notes;
-    for (const FixedSwitch& s : heldSwitches(profile, findMode(profile, mode)))
+    for (const FixedSwitch& s : heldSwitches(profile, modeSwitches))
         notes.push_back(
             std::to_string(s.number) + " " + position(profile, s.on) + (s.meaning.empty() ? "" : ": " + s.meaning));
     return notes;
+}
+
+}  // namespace
+
+SwitchSetting switchesFor(const DipProfile& profile, int address, std::string_view mode)
+{
+    return switchesForMode(profile, address, mode, findMode(profile, mode));
+}
+
+std::vector<std::string> fixedSwitchNotes(const DipProfile& profile, std::string_view mode)
+{
+    return notesOf(profile, findMode(profile, mode));
+}
+
+ModeIndex::ModeIndex(const DipProfile& profile) : profile_(profile)
+{
+    byName_.reserve(profile.modes.size());
+    for (const ModeSwitches& m : profile.modes)
+        byName_.try_emplace(types::asciiLowered(m.mode), &m);
+}
+
+const ModeSwitches* ModeIndex::find(std::string_view mode) const
+{
+    const auto found = byName_.find(types::asciiLowered(mode));
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+SwitchSetting switchesFor(const ModeIndex& modes, int address, std::string_view mode)
+{
+    return switchesForMode(modes.profile(), address, mode, modes.find(mode));
+}
+
+std::vector<std::string> fixedSwitchNotes(const ModeIndex& modes, std::string_view mode)
+{
+    return notesOf(modes.profile(), modes.find(mode));
 }
 
 }  // namespace rig

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // DIP switch profiles: how a fixture sets its DMX address on its switches.
@@ -121,5 +122,23 @@ SwitchSetting switchesFor(const DipProfile& profile, int address, std::string_vi
 // The fixed switches in mode, by switch number, each as "10 ON: DMX mode"
 // (the profile's ON word, "OFF", and the meaning when there is one).
 std::vector<std::string> fixedSwitchNotes(const DipProfile& profile, std::string_view mode);
+
+// A profile's modes by name, matched as switchesFor matches them, so that
+// the modes of many fixtures are each found at once rather than by reading
+// through the list. The profile must outlive the index and stay unchanged.
+class ModeIndex {
+public:
+    explicit ModeIndex(const DipProfile& profile);
+    const DipProfile& profile() const { return profile_; }
+    const ModeSwitches* find(std::string_view mode) const;
+
+private:
+    const DipProfile& profile_;
+    std::unordered_map<std::string, const ModeSwitches*> byName_;  // by ASCII-lowered name
+};
+
+// switchesFor and fixedSwitchNotes of the index's profile, the mode found through the index.
+SwitchSetting switchesFor(const ModeIndex& modes, int address, std::string_view mode);
+std::vector<std::string> fixedSwitchNotes(const ModeIndex& modes, std::string_view mode);
 
 }  // namespace rig

@@ -55,6 +55,7 @@ std::vector<FixtureView> viewFixtures(const Rig& rig, const std::vector<DipProfi
             ++numberUses[fixture.number];
     const ProfileResolver profileOf(profiles);
     std::unordered_map<std::string_view, types::Rgb> typeColours;
+    std::unordered_map<const DipProfile*, ModeIndex> modeIndexes;  // of each profile a fixture takes
     std::vector<FixtureView> views;
     views.reserve(rig.fixtures.size());
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
@@ -76,7 +77,8 @@ std::vector<FixtureView> viewFixtures(const Rig& rig, const std::vector<DipProfi
         } else if (!view.profile) {
             view.noSwitches = view.profileProblem;
         } else {
-            SwitchSetting setting = switchesFor(*view.profile, fixture.address, fixture.mode);
+            const ModeIndex& modes = modeIndexes.try_emplace(view.profile, *view.profile).first->second;
+            SwitchSetting setting = switchesFor(modes, fixture.address, fixture.mode);
             view.switches = std::move(setting.row);
             view.noSwitches = std::move(setting.refusal);
         }

@@ -175,6 +175,8 @@ TEST_P(SwitchesFor, givesTheSwitchesOrTheRefusal)
     const Case& c = GetParam();
     ASSERT_EQ(rig::profileProblem(c.profile), std::nullopt);
     EXPECT_EQ(outcome(rig::switchesFor(c.profile, c.address, c.mode)), c.expected);
+    // The same through the index of the profile's modes, which a rig's view uses.
+    EXPECT_EQ(outcome(rig::switchesFor(rig::ModeIndex(c.profile), c.address, c.mode)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SwitchesFor, testing::ValuesIn(kCases), [](const auto& info) {
@@ -194,6 +196,7 @@ TEST(SwitchesFor, carriesTheOnWordAndMatchesModesWithoutRegardToCase)
 
     profile.modes[0].mode = "Standard";
     EXPECT_EQ(outcome(rig::switchesFor(profile, 2, "STANDARD")), ".x.......fff");
+    EXPECT_EQ(outcome(rig::switchesFor(rig::ModeIndex(profile), 2, "sTaNdArD")), ".x.......fff");
 }
 
 TEST(BuiltInProfiles, areSoundAndStartWithTheTenWayProfile)
@@ -218,6 +221,8 @@ TEST(FixedSwitchNotes, listTheHeldSwitchesByNumberWithTheirMeaning)
     EXPECT_EQ(rig::fixedSwitchNotes(builtIn("12-way by mode"), "none"), std::vector<std::string>{"12 OFF: not used"});
     EXPECT_EQ(rig::fixedSwitchNotes(kOnWordEin, ""), std::vector<std::string>{"2 EIN"});
     EXPECT_TRUE(rig::fixedSwitchNotes(builtIn("10-way"), "").empty());
+    EXPECT_EQ(rig::fixedSwitchNotes(rig::ModeIndex(builtIn("12-way by mode")), "2"),
+        (std::vector<std::string>{"10 ON: mode 2", "11 OFF: mode 2", "12 OFF: not used"}));
 }
 
 TEST(ProfileProblem, namesTheFieldAndWhatIsWrong)
