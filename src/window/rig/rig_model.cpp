@@ -502,13 +502,24 @@ void RigModel::setKeptRows(std::vector<rig::KeptRow> kept)
 
 void RigModel::takeUnreadRows(const std::vector<int>& rows)
 {
-    for (std::size_t n = rows.size(); n-- > 0;) {
-        const int row = rows[n];
-        const std::size_t kept = unread_[static_cast<std::size_t>(row - fixtureRows())];
-        beginRemoveRows({}, row, row);
-        rig_.file.keptRows.erase(rig_.file.keptRows.begin() + static_cast<std::ptrdiff_t>(kept));
-        unread_ = unreadOf(rig_.file.keptRows);
+    // Each run of neighbouring rows goes at once, the last run first, so that
+    // removing every unread row takes one pass over the kept rows.
+    std::vector<rig::KeptRow>& kept = rig_.file.keptRows;
+    for (std::size_t end = rows.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] + 1 == rows[begin])
+            --begin;
+        const auto at = [&](std::size_t i) { return unread_[static_cast<std::size_t>(rows[i] - fixtureRows())]; };
+        const std::size_t first = at(begin);
+        const std::size_t last = at(end - 1);
+        beginRemoveRows({}, rows[begin], rows[end - 1]);
+        // The blank lines between the run's rows stay.
+        const auto stay = std::stable_partition(kept.begin() + static_cast<std::ptrdiff_t>(first),
+            kept.begin() + static_cast<std::ptrdiff_t>(last) + 1, [](const rig::KeptRow& row) { return row.why.empty(); });
+        kept.erase(stay, kept.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        unread_ = unreadOf(kept);
         endRemoveRows();
+        end = begin;
     }
 }
 
@@ -548,10 +559,6 @@ std::vector<std::pair<int, rig::Fixture>> RigModel::takeFixtures(const std::vect
         beginRemoveRows({}, row, row);
         taken[n] = {row, std::move(rig_.fixtures[static_cast<std::size_t>(row)])};
         rig_.fixtures.erase(rig_.fixtures.begin() + row);
-        // The file's kept rows after it stand as far after the fixtures before them.
-        for (rig::KeptRow& kept : rig_.file.keptRows)
-            if (kept.beforeFixture > static_cast<std::size_t>(row))
-                --kept.beforeFixture;
         problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
         view_.fixtures.erase(view_.fixtures.begin() + row);
         if (!matches_.empty())
@@ -560,6 +567,10 @@ std::vector<std::pair<int, rig::Fixture>> RigModel::takeFixtures(const std::vect
             defined_.erase(defined_.begin() + row);
         endRemoveRows();
     }
+    // The file's kept rows stand before the same fixture as before, or the one after it where it went.
+    for (rig::KeptRow& kept : rig_.file.keptRows)
+        kept.beforeFixture -= static_cast<std::size_t>(
+            std::lower_bound(rows.begin(), rows.end(), static_cast<int>(kept.beforeFixture)) - rows.begin());
     changed();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
