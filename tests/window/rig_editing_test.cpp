@@ -389,6 +389,13 @@ TEST_F(RigEditingTest, aRowWithTwoFaultsTakesTwoEditsAndARefusedTextLeavesItAsIt
     EXPECT_EQ(rig.refusal->text(), "The universe takes a whole number from 1 to 63999, not \"0\"");
     EXPECT_EQ(rig.model().rig(), before);
 
+    QApplication::clipboard()->setText("2\n");
+    rig.table->setFocus();
+    rig.table->setCurrentIndex(rig.table->model()->index(3, RigModel::Universe));
+    QTest::keyClick(rig.table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rig.refusal->text(), "A row that could not be read is mended a cell at a time, not pasted into");
+    EXPECT_EQ(rig.model().rig(), before);
+
     typeInto(*rig.table, 3, RigModel::Universe, "2");
     EXPECT_EQ(rig.model().rig().fixtures.size(), 2u);
     EXPECT_EQ(rig.table->model()->index(3, RigModel::Problems).data().toString(),

@@ -223,8 +223,13 @@ void RigModel::changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures
 
 bool RigModel::paste(const QModelIndex& at, const QString& cells)
 {
-    if (!(flags(at) & Qt::ItemIsEditable) || unreadRow(at.row()))
+    if (!(flags(at) & Qt::ItemIsEditable))
         return false;
+    if (unreadRow(at.row())) {
+        if (onRefused)
+            onRefused(at, QStringLiteral("A row that could not be read is mended a cell at a time, not pasted into"));
+        return false;
+    }
     QStringList lines = cells.split('\n');
     if (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();  // the line end after the last row

@@ -102,7 +102,8 @@ public:
     void changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures, const QString& text);
     // Pastes tab-separated rows of cells (as a spreadsheet copies them) from
     // the cell at, each read as an edit of its cell; rows and columns past the
-    // fixtures' end are left out. One step; nothing is changed when any cell is
+    // fixtures' end are left out; a paste into a row that could not be read
+    // is refused. One step; nothing is changed when any cell is
     // refused (onRefused names it) or `at` is not editable.
     bool paste(const QModelIndex& at, const QString& cells);
 
