@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 
@@ -114,5 +115,34 @@ void BM_ScrollRigWindow(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(opened->model().rowCount());
 }
 BENCHMARK(BM_ScrollRigWindow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// Removing every row of a rig file of rows that could not be read, as one
+// step, and the undo that brings them back: one pass over the rows each, so
+// 10,000 rows take about a hundred times as long as 100.
+void BM_RemoveEveryUnreadRow(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("unread.csv").toStdString();
+    {
+        std::ofstream out(file);
+        out << "Fixture,Name,Address\r\n";
+        for (int row = 0; row < state.range(0); ++row)
+            out << row << ",Bad,zz\r\n";
+    }
+    static const stock::Catalogue noStock;
+    window::RigWindow opened({.settingsFile = folder.filePath("Tessarund.ini").toStdString(),
+        .catalogue = []() -> const stock::Catalogue& { return noStock; },
+        .currentRun = [] { return window::RunToAdd{}; }});
+    opened.openFile(file);
+    std::vector<int> every(static_cast<std::size_t>(opened.model().rowCount()));
+    std::iota(every.begin(), every.end(), 0);
+    for (auto _ : state) {
+        opened.model().removeRows(every);
+        opened.model().history().undo();
+    }
+    if (opened.model().rowCount() != state.range(0))
+        state.SkipWithError("the undo did not bring every row back");
+}
+BENCHMARK(BM_RemoveEveryUnreadRow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

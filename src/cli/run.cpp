@@ -40,21 +40,20 @@ int listStock(std::ostream& out, std::ostream& err)
     return kExitSuccess;
 }
 
-// The stock a labels PDF prints on, or nothing once the refusal is on err.
-// The catalogue's notes go to err where they bear on the choice: when the
-// stock is refused (it may be a template that was passed over), or when the
-// built-in list stands in for the catalogue.
+// The stock a labels PDF prints on, or nothing once the refusal is on err,
+// alone ('Tessarund --list-stock' names what the catalogue passed over). With
+// a stock, the catalogue's notes go to err where the built-in list stands in
+// for the catalogue.
 std::optional<stock::LabelStock> labelStock(const StockOptions& options, bool letterPaper, std::ostream& err)
 {
     const stock::Catalogue catalogue = stock::loadCatalogue();
     const auto chosen = chooseStock(catalogue, options, letterPaper);
-    const auto* refusal = std::get_if<Refusal>(&chosen);
-    if (refusal || !catalogue.complete)
-        err << catalogueNotes(catalogue);
-    if (refusal) {
+    if (const auto* refusal = std::get_if<Refusal>(&chosen)) {
         refuse(*refusal, err);
         return std::nullopt;
     }
+    if (!catalogue.complete)
+        err << catalogueNotes(catalogue);
     return *std::get<const stock::LabelStock*>(chosen);
 }
 

@@ -59,7 +59,10 @@ std::variant<const stock::LabelStock*, Refusal> chooseStock(
             "--stock takes a stock that 'Tessarund --list-stock' lists, not " + types::quoted(*options.stock)};
     if (options.startLabel > chosen->labelsPerPage())
         return Refusal{"--start-label takes 1 to " + std::to_string(chosen->labelsPerPage()) + " for "
-            + types::escapeControls(chosen->name())};
+            + types::escapeControls(chosen->name()) + ", "
+            + (options.stock ? std::string("the stock --stock names")
+                             : std::string("the default stock where the locale's paper is ")
+                    + (letterPaper ? "Letter" : "not Letter") + " (--stock picks another)")};
     return chosen;
 }
 

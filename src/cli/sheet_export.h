@@ -28,7 +28,8 @@ void exportPicture(const SheetOptions& options, ExportFormat format, const std::
 // The stock a .pdf export prints on: the one options name, or the default
 // stock for the system's paper (letterPaper) when it names none; a pointer
 // into catalogue. Refused when the catalogue does not list the named stock,
-// or the start label lies past the stock's page.
+// or the start label lies past the stock's page (the refusal names the stock
+// and where it came from: --stock, or the default for the locale's paper).
 std::variant<const stock::LabelStock*, Refusal> chooseStock(
     const stock::Catalogue& catalogue, const StockOptions& options, bool letterPaper);
 

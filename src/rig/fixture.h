@@ -63,6 +63,8 @@ struct Fixture {
 struct KeptRow {
     std::size_t beforeFixture;  // written before this fixture of the rig; at the end when past the last
     std::string text;           // the row as read, line end included
+    std::size_t line = 0;       // the line it starts on in the file as read, one based
+    std::string why;            // why it could not be read; empty for a blank line
     friend bool operator==(const KeptRow&, const KeptRow&) = default;
 };
 

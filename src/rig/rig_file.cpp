@@ -130,6 +130,42 @@ std::variant<ParsedRow, std::string> parseRow(const Fields& fields, const Column
     return row;
 }
 
+// A record after the header: its fixture, which keeps the record's fields and
+// text for saving, or why it cannot be read.
+std::variant<Fixture, std::string> readRecord(const csv::Record& record, const ColumnPlaces& places)
+{
+    if (!record.closed)
+        return std::string("a quoted field is not closed");
+    auto parsed = parseRow(record.fields, places);
+    if (auto* why = std::get_if<std::string>(&parsed))
+        return std::move(*why);
+    Fixture fixture = std::move(std::get<ParsedRow>(parsed).fixture);
+    fixture.fileFields.assign(record.fields.begin(), record.fields.end());
+    fixture.fileRow = std::string(record.text);
+    return fixture;
+}
+
+// Whether column holds text, read with a spreadsheet's formula guard taken off.
+bool isTextColumn(Column column)
+{
+    switch (column) {
+    case Column::Universe:
+    case Column::Address:
+    case Column::Footprint:
+    case Column::Colour:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The first record of a kept row's text.
+std::optional<csv::Record> keptRecord(const RigFileForm& form, const KeptRow& row)
+{
+    csv::RecordReader reader(row.text, form.separator);
+    return reader.next();
+}
+
 // The text of column for fixture; an address in notation (Plain: absolute
 // where the file has no universe column). Texts a spreadsheet would take for
 // a formula are guarded (csv::guardedCell).
@@ -388,26 +424,20 @@ ReadRig parseRigFile(std::string_view bytes)
         // Every row costs memory, a fixture or not, so the cap counts rows.
         if (++rows > kMaxImportedFixtures)
             throw RigFileError("The rig file has more than " + std::to_string(kMaxImportedFixtures) + " rows");
-        const auto keep = [&] { form.keptRows.push_back({read.rig.fixtures.size(), std::string(record->text)}); };
+        const auto keep = [&](std::string why) {
+            form.keptRows.push_back({read.rig.fixtures.size(), std::string(record->text), record->line, std::move(why)});
+        };
         if (csv::isBlank(*record)) {
-            keep();
+            keep({});
             continue;
         }
-        if (!record->closed) {
-            read.problems.push_back({record->line, "a quoted field is not closed"});
-            keep();
+        std::variant<Fixture, std::string> row = readRecord(*record, places);
+        if (auto* why = std::get_if<std::string>(&row)) {
+            read.problems.push_back({record->line, *why});
+            keep(std::move(*why));
             continue;
         }
-        auto parsed = parseRow(record->fields, places);
-        if (auto* why = std::get_if<std::string>(&parsed)) {
-            read.problems.push_back({record->line, std::move(*why)});
-            keep();
-            continue;
-        }
-        Fixture fixture = std::move(std::get<ParsedRow>(parsed).fixture);
-        fixture.fileFields.assign(record->fields.begin(), record->fields.end());
-        fixture.fileRow = std::string(record->text);
-        read.rig.fixtures.push_back(std::move(fixture));
+        read.rig.fixtures.push_back(std::get<Fixture>(std::move(row)));
     }
     return read;
 }
@@ -493,6 +523,53 @@ void writeRigFile(const std::filesystem::path& path, const Rig& rig, platform::R
     } catch (const platform::FileWriteError& error) {
         throw RigFileError("Cannot save the rig file \"" + path.string() + "\". " + error.code().message());
     }
+}
+
+bool fileHasColumn(const RigFileForm& form, Column column)
+{
+    return placesOf(form.header)[index(column)] != kNoColumn;
+}
+
+std::string keptRowField(const RigFileForm& form, const KeptRow& row, Column column)
+{
+    const std::size_t at = placesOf(form.header)[index(column)];
+    const std::optional<csv::Record> record = keptRecord(form, row);
+    if (at == kNoColumn || !record || at >= record->fields.size())
+        return {};
+    const std::string value = csv::fieldValue(record->fields[at]);
+    return isTextColumn(column) ? std::string(csv::unguardedCell(value)) : value;
+}
+
+std::variant<Fixture, KeptRow> mendKeptRow(const RigFileForm& form, KeptRow row, Column column, std::string_view text)
+{
+    const ColumnPlaces places = placesOf(form.header);
+    std::vector<std::string> fields;
+    std::string lineEnd;
+    if (const std::optional<csv::Record> record = keptRecord(form, row)) {
+        fields.assign(record->fields.begin(), record->fields.end());
+        lineEnd = record->lineEnd;
+    }
+    const auto set = [&](Column c, std::string_view value) {
+        const std::size_t at = places[index(c)];
+        if (at == kNoColumn)
+            return;
+        fields.resize(std::max(fields.size(), at + 1));
+        fields[at] = csv::fieldText(isTextColumn(c) ? csv::guardedCell(value) : std::string(value), form.separator);
+    };
+    set(column, text);
+    // An address given with its universe sets the universe column too, as a fixture's cell does.
+    if (column == Column::Address)
+        if (const std::optional<WrittenAddress> written = parseAddress(text); written && written->universe)
+            set(Column::Universe, std::to_string(*written->universe));
+    row.text = joined(fields, form.separator) + lineEnd;
+
+    const std::optional<csv::Record> mended = keptRecord(form, row);
+    std::variant<Fixture, std::string> read = mended ? readRecord(*mended, places) : std::string("no address");
+    if (auto* why = std::get_if<std::string>(&read)) {
+        row.why = std::move(*why);
+        return row;
+    }
+    return std::get<Fixture>(std::move(read));
 }
 
 std::string unreadColumnsText(const std::vector<std::string>& names)

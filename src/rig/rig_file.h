@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // The rig file: CSV with a header row (RFC 4180, UTF-8), so that a
@@ -79,6 +80,21 @@ std::string formatRigFile(const Rig& rig);
 // "<path>". <reason>".
 void writeRigFile(const std::filesystem::path& path, const Rig& rig,
     platform::ReadOnlyFolder whenReadOnly = platform::ReadOnlyFolder::WriteInPlace);
+
+// Whether the file's header has a column for column; false for a rig not
+// read from a file.
+bool fileHasColumn(const RigFileForm& form, Column column);
+
+// The value of column's field in a row kept from the file (a text with its
+// spreadsheet guard read off); empty where the header or the row has none.
+std::string keptRowField(const RigFileForm& form, const KeptRow& row, Column column);
+
+// A kept row that could not be read, mended: its field of column set to text
+// (an address with its universe sets the universe column too, where there is
+// one), then read again as a row of the file. Gives the fixture the row now
+// holds, saved as the mended row, or the row with why it still cannot be
+// read. A column the header lacks is left as it is.
+std::variant<Fixture, KeptRow> mendKeptRow(const RigFileForm& form, KeptRow row, Column column, std::string_view text);
 
 // "Columns not read (kept on save): "Notes", "Gel"", the way unreadColumns
 // are named once on opening; "Column not read ..." for one.

@@ -117,9 +117,9 @@ private:
 
 TEST_F(ProgramTest, answersAndExitCodes)
 {
-    // A .pdf export reads the installed catalogue and names its problems first
-    // when its stock is refused; with the stock found, only when the built-in
-    // list stands in for the catalogue.
+    // A .pdf export reads the installed catalogue: a refused stock or start
+    // label is said first and alone; with the stock found, the catalogue's
+    // problems are named only when the built-in list stands in for it.
     const stock::Catalogue installed = stock::loadCatalogue();
     const std::string catalogueNotes = cli::catalogueNotes(installed);
     const std::string notesWithTheStockFound = installed.complete ? "" : catalogueNotes;
@@ -152,15 +152,13 @@ TEST_F(ProgramTest, answersAndExitCodes)
         {"write failure, png", {"--export", (folder() / "gone/labels.png").string()}, 1, "", true,
             "Cannot create file \"" + (folder() / "gone/labels.png").string() + "\". No such file or directory.\n"},
         {"unknown stock", {"--export", "a.pdf", "--stock", "Nobody 1"}, 2, "", true,
-            catalogueNotes + "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n"
-                + kTryHelp},
+            "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\"\n" + kTryHelp},
         {"unknown stock with a terminal's escape sequence", {"--export", "a.pdf", "--stock", "\x1b[2JNobody\n1"}, 2, "",
             true,
-            catalogueNotes
-                + "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"\\x1B[2JNobody\\x0A1\"\n"
+            "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"\\x1B[2JNobody\\x0A1\"\n"
                 + kTryHelp},
         {"start label past the page", {"--export", "a.pdf", "--stock", "Avery 5160", "--start-label", "31"}, 2, "",
-            true, catalogueNotes + "Tessarund: --start-label takes 1 to 30 for Avery 5160\n" + kTryHelp},
+            true, "Tessarund: --start-label takes 1 to 30 for Avery 5160, the stock --stock names\n" + kTryHelp},
         {"write failure, pdf", {"--export", "missing/labels.pdf", "--stock", "Avery 5160"}, 1, "", true,
             notesWithTheStockFound + "Cannot create file \"" + (folder() / "missing/labels.pdf").string()
                 + "\". No such file or directory.\n"},
@@ -460,6 +458,8 @@ TEST_F(ProgramTest, rigChecksWritesAndExitCodes)
 
     const auto unknownStock = run({"--rig", "show.csv", "--export", "l.pdf", "--stock", "No Such"});
     EXPECT_EQ(unknownStock.exitCode, 2);
+    EXPECT_EQ(unknownStock.err,
+        "Tessarund: --stock takes a stock that 'Tessarund --list-stock' lists, not \"No Such\"\n" + kTryHelp);
     EXPECT_FALSE(fs::exists(folder() / "l.pdf"));
 
     const auto unwritable = run({"--rig", "show.csv", "--save-rig", "no/such/folder.csv"});

@@ -36,8 +36,14 @@ TEST(ChooseStock, givesTheStockOrSaysWhyNot)
         {"default on A4 paper", nullptr, 30, false, "JAC 7029", ""},
         {"not in the catalogue", "Nobody 1", 1, true, "",
             "--stock takes a stock that 'Tessarund --list-stock' lists, not \"Nobody 1\""},
-        {"start label past the page", "Avery L7160", 22, false, "", "--start-label takes 1 to 21 for Avery L7160"},
-        {"start label past the default page", nullptr, 31, true, "", "--start-label takes 1 to 30 for Avery 5160"},
+        {"start label past the page", "Avery L7160", 22, false, "",
+            "--start-label takes 1 to 21 for Avery L7160, the stock --stock names"},
+        {"start label past the default page", nullptr, 31, true, "",
+            "--start-label takes 1 to 30 for Avery 5160, the default stock where the locale's paper is Letter "
+            "(--stock picks another)"},
+        {"start label past the default A4 page", nullptr, 31, false, "",
+            "--start-label takes 1 to 30 for JAC 7029, the default stock where the locale's paper is not Letter "
+            "(--stock picks another)"},
     };
     const stock::Catalogue catalogue = stock::builtInCatalogue();
     for (const auto& row : rows) {

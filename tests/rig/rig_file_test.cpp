@@ -361,3 +361,53 @@ TEST(RigFileCells, cellsReadFromARigFileAreWrittenBackAsRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The last row of each file cannot be read; one field of it is set and the
+// row read again. The rows expected were written by hand.
+TEST(RigFileKeptRows, anUnreadRowIsMendedFieldByFieldAsTheFileWouldHoldIt)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        rig::Column column;
+        std::string typed;
+        std::string shownBefore;  // keptRowField of column before the edit
+        std::string row;          // the row after the edit: the fixture's or the kept one's
+        std::string why;          // empty where the row now holds a fixture
+    } rows[] = {
+        {"address mended", "Name;Address;Gel\nA;1;x\nB;zz;R02\n", rig::Column::Address, "7", "zz", "B;7;R02\n", ""},
+        {"universe column follows a dotted address", "Name,Universe,Address\nB,1,zz\r\n", rig::Column::Address,
+            "2.045", "zz", "B,2,2.045\r\n", ""},
+        {"short row grows to the field", "Name,Gel,Address\nB\n", rig::Column::Address, "9", "", "B,,9\n", ""},
+        {"text guarded and quoted, still no address", "Name,Address,Gel\n\"old\",,keep\n", rig::Column::Name,
+            "=1, 2", "old", "\"'=1, 2\",,keep\n", "no address"},
+        {"unclosed quote replaced", "Name,Address\nA,1\nB,\"2\n", rig::Column::Address, "2", "2\n", "B,2", ""},
+        {"a column the header lacks changes nothing", "Name,Address\nB,zz\n", rig::Column::Universe, "2", "",
+            "B,zz\n", "address \"zz\" is not a DMX address (45, 2.045 or 2/45)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const rig::ReadRig read = rig::parseRigFile(row.bytes);
+        ASSERT_FALSE(read.rig.file.keptRows.empty());
+        const rig::KeptRow& kept = read.rig.file.keptRows.back();
+        ASSERT_FALSE(kept.why.empty());
+        EXPECT_EQ(kept.line, read.problems.back().line);
+        EXPECT_EQ(rig::keptRowField(read.rig.file, kept, row.column), row.shownBefore);
+
+        const auto mended = rig::mendKeptRow(read.rig.file, kept, row.column, row.typed);
+        if (const auto* still = std::get_if<rig::KeptRow>(&mended)) {
+            EXPECT_EQ(still->text, row.row);
+            EXPECT_EQ(still->why, row.why);
+            EXPECT_EQ(std::pair(still->line, still->beforeFixture), std::pair(kept.line, kept.beforeFixture));
+            EXPECT_EQ(rig::keptRowField(read.rig.file, *still, row.column),
+                rig::fileHasColumn(read.rig.file, row.column) ? row.typed : "");
+        } else {
+            EXPECT_EQ(row.why, "");
+            EXPECT_EQ(std::get<rig::Fixture>(mended).fileRow, row.row);
+        }
+    }
+}
+
+}  // namespace

@@ -316,7 +316,7 @@ TEST(PrintLabelsDialog, builtInListSaysTheCatalogueIsMissing)
     EXPECT_EQ(dialog.choices().stock, "JAC 7029");
 }
 
-TEST(PrintLabelsDialog, noteNamesEveryProblemAsPlainText)
+TEST(PrintLabelsDialog, noteCountsWhatWasPassedOverInOneLineAndDetailsNameItAsPlainText)
 {
     stock::Catalogue builtIn = stock::builtInCatalogue();
     stock::Catalogue unreadable = builtIn;
@@ -329,24 +329,37 @@ TEST(PrintLabelsDialog, noteNamesEveryProblemAsPlainText)
     const struct {
         const char* name;
         const stock::Catalogue& catalogue;
-        QString note;  // empty: no note shown
+        QString note;     // empty: no note shown
+        QString details;  // empty: no "Details…"
     } rows[] = {
         {"not installed", builtIn,
             "The full label stock catalogue is not installed (Debian package glabels-data): a short built-in list "
-            "stands in."},
+            "stands in.",
+            ""},
         {"installed but unreadable", unreadable,
             "The label stock catalogue is installed but could not be read: a short built-in list stands in.\n"
-            "Passed over:\n/t: Permission denied"},
-        {"complete", complete, ""},
-        {"complete with problems", completeWithProblems,
-            "Passed over:\n/t/a-templates.xml: line 3: <b>Acme</b> X: the paper is 0 x 0 mm\n/t/b: x"},
+            "Passed over: 1 template or file",
+            "/t: Permission denied"},
+        {"complete", complete, "", ""},
+        {"complete with problems", completeWithProblems, "Passed over: 2 templates or files",
+            "/t/a-templates.xml: line 3: <b>Acme</b> X: the paper is 0 x 0 mm\n/t/b: x"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         window::PrintLabelsDialog dialog(row.catalogue, {}, designRequest());
-        EXPECT_EQ(dialog.catalogueNote->isVisibleTo(&dialog), !row.note.isEmpty());
+        dialog.show();
+        EXPECT_EQ(dialog.catalogueNote->isVisible(), !row.note.isEmpty());
         EXPECT_EQ(dialog.catalogueNote->text(), row.note);
         EXPECT_EQ(dialog.catalogueNote->textFormat(), Qt::PlainText);
+        EXPECT_EQ(dialog.catalogueDetailsButton->isVisible(), !row.details.isEmpty());
+        EXPECT_FALSE(dialog.catalogueDetails->isVisible());  // details on request only
+        if (row.details.isEmpty())
+            continue;
+        QTest::mouseClick(dialog.catalogueDetailsButton, Qt::LeftButton);
+        EXPECT_TRUE(dialog.catalogueDetails->isVisible());
+        EXPECT_EQ(dialog.catalogueDetails->toPlainText(), row.details);
+        QTest::mouseClick(dialog.catalogueDetailsButton, Qt::LeftButton);
+        EXPECT_FALSE(dialog.catalogueDetails->isVisible());
     }
 }
 

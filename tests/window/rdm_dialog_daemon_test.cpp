@@ -3,7 +3,11 @@
 #include "support/rdm_dialog_driver.h"
 
 #include "rdm/ola_bus.h"
+#include "support/temp_dir.h"
 #include "window/rdm/rdm_dialog.h"
+#include "window/rig/rig_rdm_dialog.h"
+#include "window/rig/rig_rdm_model.h"
+#include "window/rig/rig_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -125,6 +129,59 @@ TEST_F(RdmDialogDaemonTest, stoppedDaemonIsOneLineInTheDialog)
     ASSERT_TRUE(settle(d));
     EXPECT_EQ(d.statusLine->text(), "Cannot reach the OLA daemon olad on 127.0.0.1:9010; start it with: olad -l 3");
     EXPECT_TRUE(d.discoverButton->isEnabled());
+    EXPECT_TRUE(errorBoxes.texts.empty());
+}
+
+// The rig window's "Address by RDM…" on the same line: OLA's dummy device
+// lists DEVICE_LABEL but only to be read, and answers a new label with the
+// NACK "Unsupported command class".
+class RigRdmDaemonTest : public tests::OladTest {
+protected:
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        tests::OladTest::TearDown();
+    }
+
+    tests::ErrorBoxes errorBoxes;
+    tests::TempDir dir;
+};
+
+TEST_F(RigRdmDaemonTest, aDeviceThatDoesNotLetItsLabelBeSetIsNoFailure)
+{
+    tests::writeFile(dir.path() / "show.csv", "Fixture,Name,Type,Universe,Address,Channels\r\n"
+                                              "1,Spot A,OLA Moving Light,3,100,5\r\n"
+                                              "2,Dummy,Dummy Model,3,200,5\r\n");
+    const stock::Catalogue catalogue;
+    Texts labels;
+    Texts addresses;
+    std::string status;
+    window::RigWindow rig({.settingsFile = dir.path() / "Tessarund.ini",
+        .catalogue = [&]() -> const stock::Catalogue& { return catalogue; },
+        .currentRun = [] { return window::RunToAdd{}; },
+        .makeRdmBus = [] { return rdm::connectToOlad(kTimeout, tests::kOladPort); },
+        .runRdmDialog =
+            [&](window::RigRdmDialog& d) {
+                d.show();
+                ASSERT_TRUE(tests::settle(d, kSettleMs));
+                d.confirmAssign = [](QWidget*, const QString&) { return true; };
+                click(d.assignButton);
+                ASSERT_TRUE(tests::settle(d, kSettleMs));
+                labels = column(d.table, window::RigRdmModel::LabelColumn);
+                addresses = column(d.table, window::RigRdmModel::AddressResultColumn);
+                status = d.statusLine->text().toStdString();
+                d.accept();
+            }});
+    rig.openFile(dir.path() / "show.csv");
+    click(rig.rdmButton);
+
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(Texts(labels.begin(), labels.begin() + 2),
+        (Texts{"Verified", "not supported: this device does not let its label be set"}));
+    EXPECT_EQ(Texts(addresses.begin(), addresses.begin() + 2), (Texts{"Verified", "Verified"}));
+    EXPECT_EQ(status, "2 of 2 fixtures set and verified");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff00", "dmx_start_address"), "DMX Address: 200\n");
+    EXPECT_EQ(tests::rdmGet("7a70:ffffff00", "device_label"), "Dummy RDM Device\n");
     EXPECT_TRUE(errorBoxes.texts.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "window/rig/rig_model.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -252,7 +253,7 @@ TEST_F(RigEditingTest, everyChangeOfTheRigIsOneStepThatUndoAndRedoTakeBackAndBri
         {"a removal by Delete",
             [](window::RigWindow& rig) {
                 selectFirstRow(*rig.table);
-                press(rig.table, Qt::Key_Delete, {}, [&] { return rig.model().rowCount() == 1; });
+                press(rig.table, Qt::Key_Delete, {}, [&] { return rig.model().rig().fixtures.size() == 1; });
             }},
         {"Add this run", [](window::RigWindow& rig) { rig.addRunButton->click(); }},
         {"a paste of two rows and two columns",
@@ -301,6 +302,154 @@ TEST_F(RigEditingTest, aPasteReadsEveryCellByTheFileRulesOrChangesNothing)
     EXPECT_EQ(rig.refusal->text(), "Channels take a whole number from 0 to 512, not \"many\"");
 }
 
+// Lines 3 and 5 cannot be read; line 5 has two faults, the universe read first.
+const std::string kUnreadRig = "Fixture,Name,Type,Universe,Address,Channels,Gel\r\n"
+                               "1,Spot,Mac,1,1,16,L201\r\n"
+                               "2,Bad,Mac,1,zz,1,R02\r\n"
+                               "3,Wash,Aura,2,1,14,\r\n"
+                               "4,Odd,Mac,one,9,many,\r\n";
+const std::string kUnreadHeader = "Fixture,Name,Type,Universe,Address,Channels,Gel\r\n";
+
+Names columnTexts(const QTableView& table, int column)
+{
+    Names texts;
+    for (int row = 0; row < table.model()->rowCount(); ++row)
+        texts.push_back(table.model()->index(row, column).data().toString().toStdString());
+    return texts;
+}
+
+TEST_F(RigEditingTest, rowsThatCouldNotBeReadStandAtTheTablesEndWithWhyWhicheverWayItIsSorted)
+{
+    window::RigWindow& rig = openWindow(kUnreadRig);
+    EXPECT_EQ(shownNames(*rig.table), (Names{"Spot", "Wash", "Bad", "Odd"}));
+    EXPECT_EQ(columnTexts(*rig.table, RigModel::Address), (Names{"1", "1", "zz", "9"}));
+    EXPECT_EQ(columnTexts(*rig.table, RigModel::Problems),
+        (Names{"", "", "Line 3: address \"zz\" is not a DMX address (45, 2.045 or 2/45)",
+            "Line 5: universe \"one\" is not a number"}));
+    EXPECT_EQ(rig.table->model()->index(2, RigModel::Name).data(Qt::ForegroundRole).value<QBrush>().color(),
+        window::kProblemText);
+    EXPECT_EQ(rig.table->model()->headerData(2, Qt::Vertical).toString(), "Line 3");
+    EXPECT_EQ(rig.model().rig().fixtures.size(), 2u);
+    EXPECT_TRUE(rig.status->text().contains("\n2 rows could not be read and are kept in the file as they are"))
+        << rig.status->text().toStdString();
+
+    clickHeading(*rig.table, RigModel::Name);
+    EXPECT_EQ(shownNames(*rig.table), (Names{"Spot", "Wash", "Bad", "Odd"}));
+    clickHeading(*rig.table, RigModel::Name);
+    EXPECT_EQ(shownNames(*rig.table), (Names{"Wash", "Spot", "Bad", "Odd"}));
+
+    std::filesystem::remove(path("show.csv"));
+    press(&rig, Qt::Key_S, Qt::ControlModifier, [&] { return std::filesystem::exists(path("show.csv")); });
+    EXPECT_EQ(tests::readFile(path("show.csv")), kUnreadRig);
+    EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
+}
+
+TEST_F(RigEditingTest, aMendedRowBecomesAFixtureWhereItStoodInTheFileAndUndoMakesItUnreadAgain)
+{
+    struct Case {
+        const char* typed;
+        int universe;
+        int address;
+        std::string savedRow;  // line 3 as saved
+    };
+    const Case cases[] = {
+        {"20", 1, 20, "2,Bad,Mac,1,20,1,R02\r\n"},
+        {"2.045", 2, 45, "2,Bad,Mac,2,2.045,1,R02\r\n"},  // the universe column follows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window::RigWindow& rig = openWindow(kUnreadRig);
+        const rig::Rig before = rig.model().rig();
+        typeInto(*rig.table, 2, RigModel::Address, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(rig.refusal->isHidden());
+        EXPECT_EQ(rigNames(rig.model()), (Names{"Spot", "Bad", "Wash"}));
+        const rig::Fixture& bad = rig.model().rig().fixtures[1];
+        EXPECT_EQ(std::pair(bad.universe, bad.address), std::pair(c.universe, c.address));
+        EXPECT_EQ(shownNames(*rig.table), (Names{"Spot", "Bad", "Wash", "Odd"}));
+        EXPECT_EQ(rig.table->model()->index(1, RigModel::Problems).data().toString(), "");
+        EXPECT_TRUE(rig.model().modified());
+        EXPECT_TRUE(rig.status->text().contains("\n1 row could not be read and is kept in the file as it is"))
+            << rig.status->text().toStdString();
+
+        press(&rig, Qt::Key_S, Qt::ControlModifier, [&] { return !rig.model().modified(); });
+        EXPECT_EQ(tests::readFile(path("show.csv")),
+            kUnreadHeader + "1,Spot,Mac,1,1,16,L201\r\n" + c.savedRow + "3,Wash,Aura,2,1,14,\r\n4,Odd,Mac,one,9,many,\r\n");
+
+        press(&rig, Qt::Key_Z, Qt::ControlModifier, [&] { return rig.model().rig() == before; });
+        EXPECT_EQ(shownNames(*rig.table), (Names{"Spot", "Wash", "Bad", "Odd"}));
+        EXPECT_EQ(rig.table->model()->index(2, RigModel::Address).data().toString(), "zz");
+    }
+}
+
+TEST_F(RigEditingTest, aRowWithTwoFaultsTakesTwoEditsAndARefusedTextLeavesItAsItWas)
+{
+    window::RigWindow& rig = openWindow(kUnreadRig);
+    const rig::Rig before = rig.model().rig();
+    typeInto(*rig.table, 3, RigModel::Universe, "0");
+    EXPECT_EQ(rig.refusal->text(), "The universe takes a whole number from 1 to 63999, not \"0\"");
+    EXPECT_EQ(rig.model().rig(), before);
+
+    QApplication::clipboard()->setText("2\n");
+    rig.table->setFocus();
+    rig.table->setCurrentIndex(rig.table->model()->index(3, RigModel::Universe));
+    QTest::keyClick(rig.table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rig.refusal->text(), "A row that could not be read is mended a cell at a time, not pasted into");
+    EXPECT_EQ(rig.model().rig(), before);
+
+    typeInto(*rig.table, 3, RigModel::Universe, "2");
+    EXPECT_EQ(rig.model().rig().fixtures.size(), 2u);
+    EXPECT_EQ(rig.table->model()->index(3, RigModel::Problems).data().toString(),
+        "Line 5: channels \"many\" is not a number");
+    EXPECT_TRUE(rig.model().modified());
+
+    typeInto(*rig.table, 3, RigModel::Channels, "12");
+    EXPECT_EQ(rigNames(rig.model()), (Names{"Spot", "Wash", "Odd"}));
+    EXPECT_EQ(rig.model().rig().fixtures[2].footprint, 12);
+    // The table takes the next edit: the mend left no editor behind.
+    typeInto(*rig.table, 2, RigModel::Name, "Even");
+    EXPECT_EQ(rigNames(rig.model()), (Names{"Spot", "Wash", "Even"}));
+    press(&rig, Qt::Key_Z, Qt::ControlModifier, [&] { return rig.model().rig().fixtures[2].name == "Odd"; });
+    press(&rig, Qt::Key_S, Qt::ControlModifier, [&] { return !rig.model().modified(); });
+    EXPECT_EQ(tests::readFile(path("show.csv")),
+        kUnreadHeader + "1,Spot,Mac,1,1,16,L201\r\n2,Bad,Mac,1,zz,1,R02\r\n3,Wash,Aura,2,1,14,\r\n4,Odd,Mac,2,9,12,\r\n");
+
+    // Back through both edits to the file as read.
+    press(&rig, Qt::Key_Z, Qt::ControlModifier, [&] { return rig.model().rig().fixtures.size() == 2; });
+    press(&rig, Qt::Key_Z, Qt::ControlModifier, [&] { return rig.model().rig() == before; });
+}
+
+TEST_F(RigEditingTest, removedUnreadRowsAreGoneFromTheFileAndTheOthersKeepTheirPlace)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rows;  // as the table shows them
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"the fixture before an unread row", {0},
+            kUnreadHeader + "2,Bad,Mac,1,zz,1,R02\r\n3,Wash,Aura,2,1,14,\r\n4,Odd,Mac,one,9,many,\r\n"},
+        {"an unread row", {2},
+            kUnreadHeader + "1,Spot,Mac,1,1,16,L201\r\n3,Wash,Aura,2,1,14,\r\n4,Odd,Mac,one,9,many,\r\n"},
+        {"a fixture and both unread rows", {1, 2, 3}, kUnreadHeader + "1,Spot,Mac,1,1,16,L201\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window::RigWindow& rig = openWindow(kUnreadRig);
+        const rig::Rig before = rig.model().rig();
+        QItemSelectionModel& selection = *rig.table->selectionModel();
+        selection.clearSelection();
+        for (const int row : c.rows)
+            selection.select(rig.table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const int left = 4 - static_cast<int>(c.rows.size());
+        press(rig.table, Qt::Key_Delete, {}, [&] { return rig.model().rowCount() == left; });
+        press(&rig, Qt::Key_S, Qt::ControlModifier, [&] { return !rig.model().modified(); });
+        EXPECT_EQ(tests::readFile(path("show.csv")), c.saved);
+
+        press(&rig, Qt::Key_Z, Qt::ControlModifier, [&] { return rig.model().rig() == before; });
+        EXPECT_EQ(shownNames(*rig.table), (Names{"Spot", "Wash", "Bad", "Odd"}));
+    }
+}
+
 TEST_F(RigEditingTest, theKeysOpenSaveAndRemoveAndTheButtonsNameThem)
 {
     struct Hint {
@@ -318,7 +467,7 @@ TEST_F(RigEditingTest, theKeysOpenSaveAndRemoveAndTheButtonsNameThem)
     }
 
     selectFirstRow(*rig.table);
-    press(rig.table, Qt::Key_Delete, {}, [&] { return rig.model().rowCount() == 1; });
+    press(rig.table, Qt::Key_Delete, {}, [&] { return rig.model().rig().fixtures.size() == 1; });
     press(&rig, Qt::Key_S, Qt::ControlModifier, [&] { return !rig.model().modified(); });
     EXPECT_EQ(tests::readFile(path("show.csv")),
         "Fixture,Name,Type,Universe,Address,Channels,Gel\r\n2,Wash,Aura,2,1,14,\r\n3,Bad,Mac,1,zz,1,\r\n");
@@ -353,7 +502,7 @@ TEST_F(RigEditingTest, addThisRunShowsWhatItAddsAndNumbersOnFromTheRigsHighestNu
 
     universe = std::nullopt;  // cancelled
     rig.addRunButton->click();
-    EXPECT_EQ(rig.model().rowCount(), 8);
+    EXPECT_EQ(rig.model().rig().fixtures.size(), 8u);
 }
 
 TEST_F(RigEditingTest, theRigsPrintChoicesAreKeptInTheSettingsFileAcrossARestart)
@@ -388,7 +537,8 @@ TEST_F(RigEditingTest, theStatusLineDescribesTheRigAsItNowIs)
     window::RigWindow& rig = openWindow(kRigFile);
     EXPECT_TRUE(rig.status->text().startsWith("2 fixtures on 2 universes, 0 problems\n"
                                               "Column not read (kept on save): \"Gel\"\n"
-                                              "1 row could not be read and is kept in the file as it is:\n"
+                                              "1 row could not be read and is kept in the file as it is (at the "
+                                              "end of the table, to mend or remove):\n"
                                               "Line 4: "))
         << rig.status->text().toStdString();
 
@@ -412,6 +562,22 @@ TEST_F(RigEditingTest, theStatusLineDescribesTheRigAsItNowIs)
     rig.patchSheetButton->click();
     EXPECT_EQ(rig.status->text().toStdString(),
         "1 fixture on 1 universe, 0 problems\nPatch sheet saved to " + path("patch.pdf").string());
+
+    // The labels' PDF from "Print labels": a cancelled save says nothing.
+    std::optional<std::string> labelsPath;
+    printDialog = [&](window::PrintLabelsDialog& dialog) {
+        dialog.choosePdfPath = [&](QWidget*, const std::string&) { return labelsPath; };
+        dialog.savePdfButton->click();
+    };
+    rig.printButton->click();
+    EXPECT_EQ(rig.status->text().toStdString(),
+        "1 fixture on 1 universe, 0 problems\nPatch sheet saved to " + path("patch.pdf").string());
+    labelsPath = path("labels.pdf").string();
+    rig.printButton->click();
+    EXPECT_TRUE(std::filesystem::exists(path("labels.pdf")));
+    EXPECT_EQ(rig.status->text().toStdString(),
+        "1 fixture on 1 universe, 0 problems\nLabels saved to " + path("labels.pdf").string());
+    EXPECT_EQ(errorBoxes.texts, std::vector<std::string>{});
 }
 
 }  // namespace

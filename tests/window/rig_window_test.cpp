@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -40,7 +41,7 @@ TEST_F(RigWindowTest, opensTheLastFileAndKeepsTheDataSectionByteForByte)
     tests::writeFile(path("show.csv"), kRigFile);
     tests::writeFile(path("Tessarund.ini"), data + "[Rig]\r\nLastFile=" + path("show.csv").string() + "\r\n");
     window::RigWindow& rig = makeWindow();
-    EXPECT_EQ(rig.model().rowCount(), 2);
+    EXPECT_EQ(rig.model().rig().fixtures.size(), 2u);
     EXPECT_TRUE(rig.status->text().contains("Line 4: address \"zz\" is not a DMX address"))
         << rig.status->text().toStdString();
     EXPECT_TRUE(rig.status->text().contains("Column not read (kept on save): \"Gel\"\n"))
@@ -335,9 +336,9 @@ TEST_F(RigWindowTest, savesBackIntoTheWorkspaceAfterAskingAndExportsNewFiles)
     EXPECT_TRUE(rig.model().modified());
 
     exportPath = path("copy.mvr");
-    rig.exportMvrButton->click();
+    rig.exportMvrAction->trigger();
     exportPath = path("copy.qxw");
-    rig.exportQlcButton->click();
+    rig.exportQlcAction->trigger();
     EXPECT_TRUE(errorBoxes.texts.empty());
     EXPECT_EQ(proposedExports, (std::vector<std::filesystem::path>{path("show.mvr"), path("show.qxw")}));
     EXPECT_EQ(rig::readPatchFile(path("copy.mvr")).rig.fixtures.size(), 4u);
@@ -373,7 +374,7 @@ TEST_F(RigWindowTest, theSaveBackAndTheExportsNameTheLibrarysDefinitions)
     saveBack = true;
     rig.saveButton->click();
     exportPath = path("copy.mvr");
-    rig.exportMvrButton->click();
+    rig.exportMvrAction->trigger();
     EXPECT_TRUE(errorBoxes.texts.empty());
 
     const std::string saved = tests::readFile(path("show.qxw"));
@@ -414,7 +415,7 @@ TEST_F(RigWindowTest, aLongReportScrollsInTheStatusLineAndLeavesTheTableItsRoom)
     const int tableHeight = rig.table->height();
 
     exportPath = path("show.mvr");
-    rig.exportMvrButton->click();
+    rig.exportMvrAction->trigger();
     EXPECT_TRUE(errorBoxes.texts.empty());
     EXPECT_NE(rig.status->text().indexOf("type \"Type 9\" (1 fixture): no GDTF file"), -1);
     // The layout settles on the next turn of the event loop.
@@ -424,6 +425,26 @@ TEST_F(RigWindowTest, aLongReportScrollsInTheStatusLineAndLeavesTheTableItsRoom)
     EXPECT_LE(rig.status->visibleRegion().boundingRect().height(), lines10);
     EXPECT_GE(rig.table->height(), tableHeight - lines10);
     EXPECT_LE(rig.height(), 700);
+}
+
+TEST_F(RigWindowTest, theButtonRowFitsAWindow1280PixelsWideWithNoButtonCutShort)
+{
+    window::RigWindow& rig = makeWindow();
+    rig.resize(1280, 700);
+    rig.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig));
+    EXPECT_EQ(rig.width(), 1280);
+    const std::vector<QPushButton*> row = {rig.openButton, rig.saveButton, rig.saveAsButton, rig.exportButton,
+        rig.addRunButton, rig.removeButton, rig.undoButton, rig.redoButton, rig.printButton, rig.patchSheetButton,
+        rig.rdmButton, rig.checkButton, rig.profilesButton, rig.typeColourButton};
+    for (const QPushButton* button : row)
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    // The two exports are the Export button's menu.
+    ASSERT_NE(rig.exportButton->menu(), nullptr);
+    QStringList exports;
+    for (const QAction* action : rig.exportButton->menu()->actions())
+        exports << action->text();
+    EXPECT_EQ(exports, (QStringList{"Export as QLC+ workspace…", "Export as MVR…"}));
 }
 
 class RigButtonTest : public FormFixture { };

@@ -61,8 +61,9 @@ bool choosePrinterWithQt(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-// Where the built-in list stands in, why; then every problem of the catalogue,
-// a line each. Empty for a complete catalogue without problems.
+// Where the built-in list stands in, why; then how many templates and files
+// were passed over, in one line (catalogueDetails names them). Empty for a
+// complete catalogue without problems.
 QString catalogueNoteText(const stock::Catalogue& catalogue)
 {
     QStringList lines;
@@ -73,9 +74,9 @@ QString catalogueNoteText(const stock::Catalogue& catalogue)
                 : QStringLiteral("The full label stock catalogue is not installed (Debian package glabels-data): a "
                                  "short built-in list stands in."));
     if (!catalogue.problems.empty())
-        lines << QStringLiteral("Passed over:");
-    for (const std::string& problem : catalogue.problems)
-        lines << platform::textFromBytes(problem);
+        lines << QStringLiteral("Passed over: %1")
+                     .arg(platform::textFromBytes(
+                         types::counted(catalogue.problems.size(), "template or file", "templates or files")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -176,10 +177,27 @@ void PrintLabelsDialog::buildControls()
     catalogueNote->setTextFormat(Qt::PlainText);  // the problems quote the template files
     catalogueNote->setWordWrap(true);
     catalogueNote->setVisible(!catalogueNote->text().isEmpty());
+    catalogueDetailsButton = new QPushButton(QStringLiteral("Details…"), stockGroup);
+    catalogueDetailsButton->setCheckable(true);
+    catalogueDetailsButton->setToolTip(QStringLiteral("Name each template or file passed over, with why"));
+    catalogueDetailsButton->setVisible(!catalogue_.problems.empty());
+    catalogueDetails = new QPlainTextEdit(stockGroup);
+    catalogueDetails->setReadOnly(true);
+    catalogueDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
+    catalogueDetails->setMaximumHeight(6 * catalogueDetails->fontMetrics().lineSpacing());
+    for (const std::string& problem : catalogue_.problems)
+        catalogueDetails->appendPlainText(platform::textFromBytes(problem));
+    catalogueDetails->moveCursor(QTextCursor::Start);
+    catalogueDetails->hide();
+    connect(catalogueDetailsButton, &QPushButton::toggled, catalogueDetails, &QWidget::setVisible);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(catalogueNote, 1);
+    noteRow->addWidget(catalogueDetailsButton, 0, Qt::AlignBottom);
     auto* stockLayout = new QVBoxLayout(stockGroup);
     stockLayout->addWidget(search);
     stockLayout->addWidget(stocks);
-    stockLayout->addWidget(catalogueNote);
+    stockLayout->addLayout(noteRow);
+    stockLayout->addWidget(catalogueDetails);
 
     auto* sheetsGroup = new QGroupBox(QStringLiteral("Sheets"), this);
     thisSheet = new QRadioButton(QStringLiteral("This sheet"), sheetsGroup);
@@ -451,6 +469,7 @@ void PrintLabelsDialog::savePdf()
     if (!path)
         return;
     picture::writeTilesPdf(*path, tileJob());
+    savedPdf_ = path;
 }
 
 void PrintLabelsDialog::print()

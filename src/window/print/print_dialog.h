@@ -65,6 +65,8 @@ public:
     // Writes the PDF where choosePdfPath says; cancel writes nothing. Errors
     // end in the error box.
     void savePdf();
+    // Where the last PDF was written; nullopt while none was.
+    const std::optional<std::string>& savedPdf() const { return savedPdf_; }
     // Prints on the printer choosePrinter picks, on the stock's own paper;
     // cancel prints nothing. A printer that does not offer the paper prints
     // nothing and the error box says what to do.
@@ -80,7 +82,9 @@ public:
 
     QLineEdit* search;
     QTreeWidget* stocks;
-    QLabel* catalogueNote;
+    QLabel* catalogueNote;                 // where the built-in list stands in, and how many were passed over
+    QPushButton* catalogueDetailsButton;   // "Details…": shows catalogueDetails; only where some were passed over
+    QPlainTextEdit* catalogueDetails;      // each template or file passed over, a line each; hidden until asked
     QRadioButton* thisSheet;
     QRadioButton* thisAndNext;
     QSpinBox* nextSheets;
@@ -122,6 +126,7 @@ private:
     // open; and each of its fixtures that gets no label, with why.
     std::vector<rig::FixtureView> rigViews_;
     std::vector<std::string> withoutLabel_;
+    std::optional<std::string> savedPdf_;
 };
 
 }  // namespace window

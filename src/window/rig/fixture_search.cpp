@@ -99,7 +99,8 @@ FixtureTypeDelegate::FixtureTypeDelegate(RigModel& model, QObject* parent) : QSt
 QWidget* FixtureTypeDelegate::createEditor(
     QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!model_.library())
+    // A row of the file that could not be read takes its type as written.
+    if (!model_.library() || index.data(RigModel::kUnreadRowRole).toBool())
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto* edit = new FixtureSearchEdit(*model_.library(), parent);
     auto* self = const_cast<FixtureTypeDelegate*>(this);

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <tuple>
+#include <variant>
 
 namespace window {
 
@@ -23,6 +26,26 @@ constexpr std::array<rig::Column, RigModel::Definition> kFileColumns{rig::Column
     rig::Column::Position, rig::Column::Colour, rig::Column::RdmUid, rig::Column::Profile};
 
 const QColor kInheritedText(110, 110, 110);
+const QColor kUnreadBackground(255, 240, 240);
+
+// The places in kept of the rows that could not be read.
+std::vector<std::size_t> unreadOf(const std::vector<rig::KeptRow>& kept)
+{
+    std::vector<std::size_t> unread;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!kept[i].why.empty())
+            unread.push_back(i);
+    return unread;
+}
+
+// What the table shows of kept rows: the unread ones, without where they stand among the fixtures.
+std::vector<std::tuple<std::string, std::size_t, std::string>> shownOf(const std::vector<rig::KeptRow>& kept)
+{
+    std::vector<std::tuple<std::string, std::size_t, std::string>> shown;
+    for (const std::size_t i : unreadOf(kept))
+        shown.emplace_back(kept[i].text, kept[i].line, kept[i].why);
+    return shown;
+}
 
 // What a refused cell takes, for its column; the typed text follows in quotes.
 QString refusalText(int column, const QString& typed)
@@ -149,7 +172,7 @@ void RigModel::addFixtures(const std::vector<rig::Fixture>& fixtures)
     std::vector<std::pair<int, rig::Fixture>> rows;
     std::vector<int> at;
     for (const rig::Fixture& fixture : fixtures) {
-        at.push_back(rowCount() + static_cast<int>(rows.size()));
+        at.push_back(fixtureRows() + static_cast<int>(rows.size()));
         rows.emplace_back(at.back(), fixture);
     }
     history_.push(new Step(
@@ -164,10 +187,26 @@ void RigModel::removeRows(std::vector<int> rows)
     std::erase_if(rows, [&](int row) { return row < 0 || row >= rowCount(); });
     if (rows.empty())
         return;
+    const auto firstUnread = std::lower_bound(rows.begin(), rows.end(), fixtureRows());
+    const std::vector<int> fixtures(rows.begin(), firstUnread);
+    const std::vector<int> unread(firstUnread, rows.end());
+    QStringList what;
+    if (!fixtures.empty())
+        what << QString::fromStdString(types::counted(fixtures.size(), "fixture", "fixtures"));
+    if (!unread.empty())
+        what << QString::fromStdString(types::counted(unread.size(), "unread row", "unread rows"));
     auto removed = std::make_shared<std::vector<std::pair<int, rig::Fixture>>>();
+    // The unread rows go first, while their table rows are as given.
     history_.push(new Step(
-        QStringLiteral("Remove %1").arg(QString::fromStdString(types::counted(rows.size(), "fixture", "fixtures"))),
-        [this, rows, removed] { *removed = takeFixtures(rows); }, [this, removed] { insertFixtures(*removed); }));
+        QStringLiteral("Remove %1").arg(what.join(QStringLiteral(" and "))),
+        [this, fixtures, unread, removed] {
+            takeUnreadRows(unread);
+            *removed = takeFixtures(fixtures);
+        },
+        [this, removed, kept = rig_.file.keptRows] {
+            insertFixtures(*removed);
+            setKeptRows(kept);
+        }));
 }
 
 void RigModel::changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures, const QString& text)
@@ -186,11 +225,16 @@ bool RigModel::paste(const QModelIndex& at, const QString& cells)
 {
     if (!(flags(at) & Qt::ItemIsEditable))
         return false;
+    if (unreadRow(at.row())) {
+        if (onRefused)
+            onRefused(at, QStringLiteral("A row that could not be read is mended a cell at a time, not pasted into"));
+        return false;
+    }
     QStringList lines = cells.split('\n');
     if (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();  // the line end after the last row
     std::vector<std::pair<int, rig::Fixture>> fixtures;
-    for (int r = 0; r < lines.size() && at.row() + r < rowCount(); ++r) {
+    for (int r = 0; r < lines.size() && at.row() + r < fixtureRows(); ++r) {
         QString line = lines[r];
         if (line.endsWith('\r'))
             line.chop(1);
@@ -216,9 +260,16 @@ QStringList RigModel::problemsOf(int row) const
     return texts;
 }
 
+const rig::KeptRow* RigModel::unreadRow(int row) const
+{
+    if (row < fixtureRows() || row >= rowCount())
+        return nullptr;
+    return &rig_.file.keptRows[unread_[static_cast<std::size_t>(row - fixtureRows())]];
+}
+
 int RigModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rig_.fixtures.size());
+    return parent.isValid() ? 0 : fixtureRows() + static_cast<int>(unread_.size());
 }
 
 int RigModel::columnCount(const QModelIndex& parent) const
@@ -230,9 +281,11 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    const int column = index.column();
+    if (const rig::KeptRow* unread = unreadRow(index.row()))
+        return unreadData(*unread, column, role);
     const auto row = static_cast<std::size_t>(index.row());
     const rig::Fixture& f = rig_.fixtures.at(row);
-    const int column = index.column();
     const bool hasProblem = !problemsOfFixture_[row].empty();
     const bool inherited = column == Profile && f.profile.empty();
     switch (role) {
@@ -285,12 +338,44 @@ QVariant RigModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant RigModel::unreadData(const rig::KeptRow& unread, int column, int role) const
+{
+    const QString problem = platform::textFromBytes(rig::rowProblemText({unread.line, unread.why}));
+    switch (role) {
+    case Qt::ForegroundRole:
+        return QBrush(kProblemText);
+    case Qt::BackgroundRole:
+        return QBrush(kUnreadBackground);
+    case kUnreadRowRole:
+        return true;
+    case Qt::ToolTipRole:
+        return (column == Problems ? problem + '\n' : QString())
+            + QStringLiteral("This row of the file could not be read. Mend its cells to make it a fixture, or "
+                             "remove it; until then it is saved as it was.");
+    case Qt::DisplayRole:
+        if (column == Problems)
+            return problem;
+        [[fallthrough]];
+    case Qt::EditRole:
+        if (column == Problems || column == Definition)
+            return {};
+        return platform::textFromBytes(
+            rig::keptRowField(rig_.file, unread, kFileColumns[static_cast<std::size_t>(column)]));
+    default:
+        return {};
+    }
+}
+
 QVariant RigModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
+    if (orientation == Qt::Vertical) {
+        // A fixture's place in the rig; an unread row is no fixture, and goes by its line in the file.
+        if (const rig::KeptRow* unread = unreadRow(section))
+            return QStringLiteral("Line %1").arg(unread->line);
         return section + 1;
+    }
     return section >= 0 && section < Count ? QString::fromLatin1(kHeadings[section]) : QVariant();
 }
 
@@ -299,7 +384,13 @@ Qt::ItemFlags RigModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() >= Definition ? flags : flags | Qt::ItemIsEditable;
+    if (index.column() >= Definition)
+        return flags;
+    // An unread row's cells are the file's fields: a column the file lacks has none.
+    if (unreadRow(index.row())
+        && !rig::fileHasColumn(rig_.file, kFileColumns[static_cast<std::size_t>(index.column())]))
+        return flags;
+    return flags | Qt::ItemIsEditable;
 }
 
 std::optional<rig::Fixture> RigModel::edited(rig::Fixture f, const QModelIndex& cell, const QString& typed)
@@ -321,6 +412,8 @@ bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    if (unreadRow(index.row()))
+        return mendRow(index, value.toString());
     std::optional<rig::Fixture> f
         = edited(rig_.fixtures.at(static_cast<std::size_t>(index.row())), index, value.toString());
     if (!f)
@@ -328,6 +421,113 @@ bool RigModel::setData(const QModelIndex& index, const QVariant& value, int role
     changeFixtures({{index.row(), std::move(*f)}},
         QStringLiteral("Edit %1 of row %2").arg(QString::fromLatin1(kHeadings[index.column()])).arg(index.row() + 1));
     return true;
+}
+
+bool RigModel::mendRow(const QModelIndex& cell, const QString& typed)
+{
+    // A text a fixture's cell refuses is refused here too.
+    if (!edited(rig::Fixture{}, cell, typed))
+        return false;
+    const std::size_t kept = unread_[static_cast<std::size_t>(cell.row() - fixtureRows())];
+    const rig::KeptRow& was = rig_.file.keptRows[kept];
+    const QString text
+        = QStringLiteral("Edit %1 of line %2").arg(QString::fromLatin1(kHeadings[cell.column()])).arg(was.line);
+    std::variant<rig::Fixture, rig::KeptRow> mended = rig::mendKeptRow(
+        rig_.file, was, kFileColumns[static_cast<std::size_t>(cell.column())], typed.trimmed().toStdString());
+
+    if (auto* still = std::get_if<rig::KeptRow>(&mended)) {
+        if (*still == was)
+            return true;
+        auto held = std::make_shared<rig::KeptRow>(std::move(*still));
+        const auto swap = [this, kept, held] {
+            std::swap(rig_.file.keptRows[kept], *held);
+            const int row = fixtureRows()
+                + static_cast<int>(std::find(unread_.begin(), unread_.end(), kept) - unread_.begin());
+            emit dataChanged(index(row, 0), index(row, Count - 1));
+        };
+        history_.push(new Step(text, swap, swap));
+        return true;
+    }
+
+    // The fixture stands where the row stood in the file: the kept rows after it now follow it.
+    const std::vector<rig::KeptRow> before = rig_.file.keptRows;
+    std::vector<rig::KeptRow> after = before;
+    for (std::size_t i = kept + 1; i < after.size(); ++i)
+        ++after[i].beforeFixture;
+    after.erase(after.begin() + static_cast<std::ptrdiff_t>(kept));
+    const int at = std::min(static_cast<int>(was.beforeFixture), fixtureRows());
+    const int row = cell.row();
+    auto fixture = std::make_shared<rig::Fixture>(std::get<rig::Fixture>(std::move(mended)));
+    history_.push(new Step(
+        text,
+        [this, row, at, fixture, after] { mendInto(row, at, *fixture, after); },
+        [this, at, before] {
+            takeFixtures({at});
+            setKeptRows(before);
+        }));
+    return true;
+}
+
+void RigModel::mendInto(int row, int at, const rig::Fixture& fixture, std::vector<rig::KeptRow> kept)
+{
+    // The table keeps its number of rows: one change of its layout, so that
+    // the editor that made the change stays with its row until it closes.
+    emit layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& was : from) {
+        const int r = was.row();
+        to << index(r == row ? at : r >= at && r < row ? r + 1 : r, was.column());
+    }
+    rig_.fixtures.insert(rig_.fixtures.begin() + at, fixture);
+    rig_.file.keptRows = std::move(kept);
+    changed();
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+void RigModel::setKeptRows(std::vector<rig::KeptRow> kept)
+{
+    if (shownOf(kept) == shownOf(rig_.file.keptRows)) {
+        rig_.file.keptRows = std::move(kept);
+        return;
+    }
+    const int first = fixtureRows();
+    if (!unread_.empty()) {
+        beginRemoveRows({}, first, first + static_cast<int>(unread_.size()) - 1);
+        unread_.clear();
+        endRemoveRows();
+    }
+    rig_.file.keptRows = std::move(kept);
+    std::vector<std::size_t> unread = unreadOf(rig_.file.keptRows);
+    if (!unread.empty()) {
+        beginInsertRows({}, first, first + static_cast<int>(unread.size()) - 1);
+        unread_ = std::move(unread);
+        endInsertRows();
+    }
+}
+
+void RigModel::takeUnreadRows(const std::vector<int>& rows)
+{
+    // Each run of neighbouring rows goes at once, the last run first, so that
+    // removing every unread row takes one pass over the kept rows.
+    std::vector<rig::KeptRow>& kept = rig_.file.keptRows;
+    for (std::size_t end = rows.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] + 1 == rows[begin])
+            --begin;
+        const auto at = [&](std::size_t i) { return unread_[static_cast<std::size_t>(rows[i] - fixtureRows())]; };
+        const std::size_t first = at(begin);
+        const std::size_t last = at(end - 1);
+        beginRemoveRows({}, rows[begin], rows[end - 1]);
+        // The blank lines between the run's rows stay.
+        const auto stay = std::stable_partition(kept.begin() + static_cast<std::ptrdiff_t>(first),
+            kept.begin() + static_cast<std::ptrdiff_t>(last) + 1, [](const rig::KeptRow& row) { return row.why.empty(); });
+        kept.erase(stay, kept.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        unread_ = unreadOf(kept);
+        endRemoveRows();
+        end = begin;
+    }
 }
 
 void RigModel::swapFixtures(std::vector<std::pair<int, rig::Fixture>>& fixtures)
@@ -374,6 +574,10 @@ std::vector<std::pair<int, rig::Fixture>> RigModel::takeFixtures(const std::vect
             defined_.erase(defined_.begin() + row);
         endRemoveRows();
     }
+    // The file's kept rows stand before the same fixture as before, or the one after it where it went.
+    for (rig::KeptRow& kept : rig_.file.keptRows)
+        kept.beforeFixture -= static_cast<std::size_t>(
+            std::lower_bound(rows.begin(), rows.end(), static_cast<int>(kept.beforeFixture)) - rows.begin());
     changed();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
@@ -385,6 +589,7 @@ void RigModel::changed()
     matches_ = library_ ? fixtures::matchRig(*library_, rig_) : std::vector<fixtures::Match>{};
     defined_ = fixtures::definedFootprints(matches_);
     view_ = rig::viewRig(rig_, profiles_, chosenColours_, defined_);
+    unread_ = unreadOf(rig_.file.keptRows);
     problemsOfFixture_.assign(rig_.fixtures.size(), {});
     for (std::size_t p = 0; p < view_.problems.size(); ++p)
         for (const std::size_t i : view_.problems[p].fixtures)

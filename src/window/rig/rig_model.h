@@ -18,7 +18,12 @@
 #include <vector>
 
 // The rig's fixtures as a table: one row per fixture in rig order, a column
-// per field, one for the fixture's definition and one for its problems. Cells
+// per field, one for the fixture's definition and one for its problems; then
+// one row per row of its file that could not be read (rig::KeptRow with a
+// reason), in the file's order, showing its fields as written and why in
+// Problems. Such a row's cells are edited as the file's fields: once the row
+// reads it becomes a fixture where it stood in the file; removed, it is gone
+// from the file; left alone, it is saved as it was. Cells
 // are edited in place and read by the rig file's own field rules
 // (rig::readField); a value that cannot be read or is out of range is
 // refused, the fixture kept as it was and the reason given to onRefused.
@@ -54,6 +59,8 @@ public:
     // Where the Profile column's display text comes from a fixture's type or
     // the default, not from the fixture's own cell.
     static constexpr int kProfileInheritedRole = Qt::UserRole;
+    // True on the rows of the file that could not be read.
+    static constexpr int kUnreadRowRole = Qt::UserRole + 1;
 
     explicit RigModel(QObject* parent = nullptr);
     ~RigModel() override;
@@ -80,25 +87,29 @@ public:
     const std::vector<fixtures::Match>& matches() const { return matches_; }
     // Per fixture, what its definition says of its footprint (empty without a library).
     const std::vector<std::optional<rig::DefinedFootprint>>& definedFootprints() const { return defined_; }
+    // The row of the file the table's row shows, where it is one that could
+    // not be read; nullptr for a fixture's row.
+    const rig::KeptRow* unreadRow(int row) const;
     // Makes the row's fixture the hit's definition and mode: its maker, type,
     // mode and footprint; one step.
     void chooseDefinition(int row, const fixtures::Hit& hit);
     // Fixtures added at the end, as one step.
     void addFixtures(const std::vector<rig::Fixture>& fixtures);
-    // Removes the rows given (any order, repeats and rows out of range
-    // ignored), as one step.
+    // Removes the rows given, fixtures and rows that could not be read (any
+    // order, repeats and rows out of range ignored), as one step.
     void removeRows(std::vector<int> rows);
     // Sets whole fixtures (row, fixture) as one step named text; a fixture
     // equal to the one in place changes nothing, and with no change no step is made.
     void changeFixtures(std::vector<std::pair<int, rig::Fixture>> fixtures, const QString& text);
     // Pastes tab-separated rows of cells (as a spreadsheet copies them) from
     // the cell at, each read as an edit of its cell; rows and columns past the
-    // table's end are left out. One step; nothing is changed when any cell is
+    // fixtures' end are left out; a paste into a row that could not be read
+    // is refused. One step; nothing is changed when any cell is
     // refused (onRefused names it) or `at` is not editable.
     bool paste(const QModelIndex& at, const QString& cells);
 
     const std::vector<rig::Problem>& problems() const { return view_.problems; }
-    // The texts of every problem naming the row's fixture.
+    // The texts of every problem naming the row's fixture; rows of fixtures only.
     QStringList problemsOf(int row) const;
 
     QUndoStack& history() { return history_; }
@@ -122,10 +133,20 @@ private:
 
     // f with cell's column set to text, or nullopt after onRefused.
     std::optional<rig::Fixture> edited(rig::Fixture f, const QModelIndex& cell, const QString& text);
+    QVariant unreadData(const rig::KeptRow& unread, int column, int role) const;
+    // The unread row's cell set to text: the row mended into a fixture, or still unread; one step.
+    bool mendRow(const QModelIndex& cell, const QString& text);
+    // The unread row at the table's row made the fixture at the rig's row at, the file's kept rows then kept.
+    void mendInto(int row, int at, const rig::Fixture& fixture, std::vector<rig::KeptRow> kept);
     void swapFixtures(std::vector<std::pair<int, rig::Fixture>>& fixtures);
+    // The file's kept rows set: the unread rows' table rows go and come again
+    // where the unread rows change.
+    void setKeptRows(std::vector<rig::KeptRow> kept);
+    void takeUnreadRows(const std::vector<int>& rows);  // table rows of unread rows, ascending
     void insertFixtures(const std::vector<std::pair<int, rig::Fixture>>& fixtures);  // rows ascending
     std::vector<std::pair<int, rig::Fixture>> takeFixtures(const std::vector<int>& rows);  // rows ascending
-    void changed();  // works the matches and the view out again
+    void changed();  // works the matches, the view and the unread rows out again
+    int fixtureRows() const { return static_cast<int>(rig_.fixtures.size()); }
     void notify();   // runs onChanged
 
     rig::Rig rig_;
@@ -133,6 +154,7 @@ private:
     rig::ChosenColours chosenColours_;
     rig::RigView view_;
     std::vector<std::vector<std::size_t>> problemsOfFixture_;
+    std::vector<std::size_t> unread_;  // the file's kept rows that could not be read, by place in keptRows
     fixtures::Library* library_ = nullptr;
     std::vector<fixtures::Match> matches_;  // per fixture, where there is a library
     std::vector<std::optional<rig::DefinedFootprint>> defined_;

@@ -23,6 +23,11 @@ std::vector<int> RigSortModel::rigRows(const QModelIndexList& viewRows) const
 
 bool RigSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    // The rows that could not be read stay at the end, in the file's order, either way the table is sorted.
+    const bool leftUnread = rig_.unreadRow(left.row()) != nullptr;
+    const bool rightUnread = rig_.unreadRow(right.row()) != nullptr;
+    if (leftUnread || rightUnread)
+        return leftUnread != rightUnread && (sortOrder() == Qt::AscendingOrder) == rightUnread;
     const rig::Fixture& a = rig_.rig().fixtures.at(static_cast<std::size_t>(left.row()));
     const rig::Fixture& b = rig_.rig().fixtures.at(static_cast<std::size_t>(right.row()));
     switch (left.column()) {

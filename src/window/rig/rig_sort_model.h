@@ -8,7 +8,8 @@
 // a RigModel that leaves the rig's own order alone. Fixture numbers sort as
 // people read them (rig::compareFixtureNumbers), addresses by universe and
 // address, universes and channels by value, other columns as text without
-// regard to case; ties keep the rig's order.
+// regard to case; ties keep the rig's order. The rows of the file that could
+// not be read stay at the end.
 
 namespace window {
 

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -57,6 +58,7 @@ namespace {
 
 constexpr int kBarsMaxHeight = 140;
 constexpr int kStatusMaxLines = 8;  // a longer status scrolls
+constexpr int kButtonGroupGap = 12;
 
 std::filesystem::path withExtension(std::filesystem::path path, const char* extension)
 {
@@ -167,10 +169,18 @@ void RigWindow::buildControls()
     patchSheetButton
         = button("Patch sheet…", "Save each universe's fixtures by address as a PDF", {}, [this] { patchSheet(); });
     profilesButton = button("Profiles…", "Edit the DIP switch profiles", {}, [this] { editProfiles(); });
-    exportQlcButton = button("Export as QLC+ workspace…", "Write the rig as a new QLC+ workspace", {},
-        [this] { exportAs(".qxw"); });
-    exportMvrButton
-        = button("Export as MVR…", "Write the rig as a new MVR scene", {}, [this] { exportAs(".mvr"); });
+    exportButton = new QPushButton(QStringLiteral("Export"), this);
+    exportButton->setCursor(Qt::PointingHandCursor);
+    exportButton->setToolTip(QStringLiteral("Write the rig as a new QLC+ workspace or MVR scene"));
+    auto* exports = new QMenu(exportButton);
+    const auto exportAction = [&](const char* text, const char* extension) {
+        QAction* action = exports->addAction(QString::fromUtf8(text));
+        connect(action, &QAction::triggered, this, [this, extension] { platform::guarded([&] { exportAs(extension); }); });
+        return action;
+    };
+    exportQlcAction = exportAction("Export as QLC+ workspace…", ".qxw");
+    exportMvrAction = exportAction("Export as MVR…", ".mvr");
+    exportButton->setMenu(exports);
     typeColourButton = button("Type colour…", "The colour of the selected fixture's type, on every fixture of it", {},
         [this] { chooseTypeColour(); });
     rdmButton = button(
@@ -183,11 +193,17 @@ void RigWindow::buildControls()
     connect(&model_->history(), &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
     connect(&model_->history(), &QUndoStack::canRedoChanged, redoButton, &QPushButton::setEnabled);
 
+    // In groups: the file, the rig's changes, what is made of the rig, how its fixtures look.
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {openButton, saveButton, saveAsButton, exportQlcButton, exportMvrButton, addRunButton,
-             removeButton, undoButton, redoButton, printButton, patchSheetButton, profilesButton, typeColourButton,
-             rdmButton, checkButton})
-        buttons->addWidget(b);
+    const std::initializer_list<std::initializer_list<QPushButton*>> groups = {
+        {openButton, saveButton, saveAsButton, exportButton}, {addRunButton, removeButton, undoButton, redoButton},
+        {printButton, patchSheetButton, rdmButton, checkButton}, {profilesButton, typeColourButton}};
+    for (const auto& group : groups) {
+        if (buttons->count() > 0)
+            buttons->addSpacing(kButtonGroupGap);
+        for (QPushButton* b : group)
+            buttons->addWidget(b);
+    }
     typePagesBox = new QCheckBox(QStringLiteral("Page per type"), this);
     typePagesBox->setToolTip(QStringLiteral(
         "Add a page per fixture type to the patch sheet: its mode's channels in order and what each does"));
@@ -277,6 +293,7 @@ void RigWindow::refreshViews()
         text += '\n' + lastAction_;
     if (!readProblems_.isEmpty())
         text += '\n' + readProblems_;
+    text += unreadRowsText();
     for (const std::string& problem : profileProblems_)
         text += QStringLiteral("\nProfiles file: ") + QString::fromStdString(problem);
     for (const std::string& problem : colourProblems_)
@@ -284,6 +301,23 @@ void RigWindow::refreshViews()
     setStatusText(text);
     setWindowTitle(QStringLiteral("Rig - %1%2")
             .arg(platform::textFromBytes(documentName()), model_->modified() ? QStringLiteral(" *") : QString()));
+}
+
+QString RigWindow::unreadRowsText() const
+{
+    QStringList lines;
+    for (const rig::KeptRow& kept : model_->rig().file.keptRows)
+        if (!kept.why.empty())
+            lines << platform::textFromBytes(rig::rowProblemText({kept.line, kept.why}));
+    if (lines.isEmpty())
+        return {};
+    const bool one = lines.size() == 1;
+    return QStringLiteral("\n%1 could not be read and %2 kept in the file as %3 (at the end of the table, to mend "
+                          "or remove):\n")
+               .arg(QString::fromStdString(types::counted(lines.size(), "row", "rows")),
+                   one ? QStringLiteral("is") : QStringLiteral("are"),
+                   one ? QStringLiteral("it is") : QStringLiteral("they are"))
+        + lines.join('\n');
 }
 
 std::string RigWindow::documentName() const
@@ -368,16 +402,10 @@ void RigWindow::openFile(const std::filesystem::path& path)
     if (!rigFile) {
         readProblems_ = QString::fromStdString(rig::importReport(import)).trimmed();
     } else {
+        // The rows that could not be read are the table's, and the status line's while they are.
         QStringList lines;
         for (const std::string& note : import.notes)
             lines << platform::textFromBytes(note);
-        if (!import.skipped.empty())
-            lines << QStringLiteral("%1 could not be read and %2 kept in the file as %3:")
-                         .arg(QString::fromStdString(types::counted(import.skipped.size(), "row", "rows")),
-                             import.skipped.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                             import.skipped.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
-        for (const std::string& problem : import.skipped)
-            lines << QString::fromStdString(problem);
         readProblems_ = lines.join('\n');
     }
     for (const std::string& note : library_->notes())
@@ -480,6 +508,15 @@ int RigWindow::rigRow(int tableRow) const
     return sorted_->mapToSource(sorted_->index(tableRow, 0)).row();
 }
 
+std::optional<int> RigWindow::selectedFixture() const
+{
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    const int row = rigRow(selected.front().row());
+    return model_->unreadRow(row) ? std::nullopt : std::optional(row);
+}
+
 void RigWindow::copyCells()
 {
     QModelIndexList cells = table->selectionModel()->selectedIndexes();
@@ -549,6 +586,10 @@ void RigWindow::printLabels()
         dialog.exec();
     writePrintChoices(settings, dialog.choices(), keys::kRigPrintSection);
     settings.save();
+    if (dialog.savedPdf()) {
+        lastAction_ = QStringLiteral("Labels saved to %1").arg(platform::textFromBytes(*dialog.savedPdf()));
+        refreshViews();
+    }
 }
 
 void RigWindow::patchSheet()
@@ -584,13 +625,12 @@ void RigWindow::loadTypeColours()
 
 void RigWindow::chooseTypeColour()
 {
-    const QModelIndexList selected = table->selectionModel()->selectedRows();
-    if (selected.isEmpty()) {
+    const std::optional<int> row = selectedFixture();
+    if (!row) {
         showStatus(QStringLiteral("Select a fixture of the type to colour."));
         return;
     }
-    const auto row = static_cast<std::size_t>(rigRow(selected.front().row()));
-    const std::string& type = model_->rig().fixtures.at(row).type;
+    const std::string& type = model_->rig().fixtures.at(static_cast<std::size_t>(*row)).type;
     const types::Rgb now = rig::typeColour(type, model_->chosenColours());
     const QString typeText = QString::fromStdString(type);
     std::optional<types::Rgb> chosen;
@@ -612,12 +652,9 @@ void RigWindow::chooseTypeColour()
 void RigWindow::editProfiles()
 {
     rig::DipProfile start = rig::defaultProfile();
-    const QModelIndexList selected = table->selectionModel()->selectedRows();
-    if (!selected.isEmpty()) {
-        const auto row = static_cast<std::size_t>(rigRow(selected.front().row()));
-        if (const rig::DipProfile* profile = model_->view().fixtures.at(row).profile)
+    if (const std::optional<int> row = selectedFixture())
+        if (const rig::DipProfile* profile = model_->view().fixtures.at(static_cast<std::size_t>(*row)).profile)
             start = *profile;
-    }
     if (rig::findProfile(rig::builtInProfiles(), start.name))
         start.name.clear();
     ProfileDialog dialog(start, rig::profilesFileBeside(environment_.settingsFile), model_->profiles(), this);

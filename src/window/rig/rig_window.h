@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -142,8 +143,9 @@ public:
     QPushButton* openButton;
     QPushButton* saveButton;
     QPushButton* saveAsButton;
-    QPushButton* exportQlcButton;
-    QPushButton* exportMvrButton;
+    QPushButton* exportButton;  // "Export": its menu holds the two below
+    QAction* exportQlcAction;
+    QAction* exportMvrAction;
     QPushButton* addRunButton;
     QPushButton* removeButton;
     QPushButton* printButton;
@@ -162,6 +164,9 @@ public:
 
     // The rig's row a row of the table shows.
     int rigRow(int tableRow) const;
+    // The model's row of the first selected fixture; nullopt where none is
+    // selected or the row is one of the file's that could not be read.
+    std::optional<int> selectedFixture() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -178,6 +183,8 @@ private:
     void fitStatus();
     // The rig file's name, or "New rig" for a rig not saved to a file.
     std::string documentName() const;
+    // "\n1 row could not be read …:\nLine 4: why", for the rig's unread rows; empty where none.
+    QString unreadRowsText() const;
     void showRefusal(const QModelIndex& cell, const QString& reason);
     std::filesystem::path proposedBase() const;  // the rig's file, or where a new rig file is proposed
     // The definitions of the model's library, for the fixtures a written file gets new.
@@ -192,7 +199,7 @@ private:
     std::optional<std::filesystem::path> file_;
     std::optional<std::filesystem::path> importedFrom_;  // the other program's file a patch not yet saved came from
     QString lastAction_;                                 // what the last save or export wrote, for the status line
-    QString readProblems_;                      // rows the last open could not read
+    QString readProblems_;                      // what the last open said of the file
     std::vector<std::string> profileProblems_;  // the profiles file's
     std::vector<std::string> colourProblems_;   // the type colours file's
 };
