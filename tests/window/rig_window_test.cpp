@@ -427,7 +427,7 @@ TEST_F(RigWindowTest, aLongReportScrollsInTheStatusLineAndLeavesTheTableItsRoom)
     EXPECT_LE(rig.height(), 700);
 }
 
-TEST_F(RigWindowTest, theButtonRowFitsAWindow1280PixelsWideWithNoButtonCutShort)
+TEST_F(RigWindowTest, theButtonRowsFitAWindow1280PixelsWideWithNoButtonCutShort)
 {
     window::RigWindow& rig = makeWindow();
     rig.resize(1280, 700);

@@ -357,7 +357,7 @@ QVariant RigModel::unreadData(const rig::KeptRow& unread, int column, int role) 
             return problem;
         [[fallthrough]];
     case Qt::EditRole:
-        if (column == Problems || column == Definition)
+        if (column >= Definition)  // the columns the file has no field for
             return {};
         return platform::textFromBytes(
             rig::keptRowField(rig_.file, unread, kFileColumns[static_cast<std::size_t>(column)]));

@@ -193,22 +193,26 @@ void RigWindow::buildControls()
     connect(&model_->history(), &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
     connect(&model_->history(), &QUndoStack::canRedoChanged, redoButton, &QPushButton::setEnabled);
 
-    // In groups: the file, the rig's changes, what is made of the rig, how its fixtures look.
-    auto* buttons = new QHBoxLayout;
-    const std::initializer_list<std::initializer_list<QPushButton*>> groups = {
-        {openButton, saveButton, saveAsButton, exportButton}, {addRunButton, removeButton, undoButton, redoButton},
-        {printButton, patchSheetButton, rdmButton, checkButton}, {profilesButton, typeColourButton}};
-    for (const auto& group : groups) {
-        if (buttons->count() > 0)
-            buttons->addSpacing(kButtonGroupGap);
-        for (QPushButton* b : group)
-            buttons->addWidget(b);
-    }
+    // Two rows of groups: the file and the rig's changes; what is made of the
+    // rig and how its fixtures look.
     typePagesBox = new QCheckBox(QStringLiteral("Page per type"), this);
     typePagesBox->setToolTip(QStringLiteral(
         "Add a page per fixture type to the patch sheet: its mode's channels in order and what each does"));
-    buttons->insertWidget(buttons->indexOf(patchSheetButton) + 1, typePagesBox);
-    buttons->addStretch();
+    const std::initializer_list<std::initializer_list<std::initializer_list<QWidget*>>> rows = {
+        {{openButton, saveButton, saveAsButton, exportButton}, {addRunButton, removeButton, undoButton, redoButton}},
+        {{printButton, patchSheetButton, typePagesBox, rdmButton, checkButton}, {profilesButton, typeColourButton}}};
+    auto* buttons = new QVBoxLayout;
+    for (const auto& groups : rows) {
+        auto* row = new QHBoxLayout;
+        for (const auto& group : groups) {
+            if (row->count() > 0)
+                row->addSpacing(kButtonGroupGap);
+            for (QWidget* w : group)
+                row->addWidget(w);
+        }
+        row->addStretch();
+        buttons->addLayout(row);
+    }
 
     bars = new UniverseBars;
     barsArea_ = new QScrollArea(this);
