@@ -37,7 +37,7 @@ using Rows = std::map<int, std::size_t>;
 
 struct NewFixture {
     std::string uuid;
-    std::string spec;  // GDTFSpec
+    std::string gdtfFile;  // the GDTF file the fixture names
     Rows rows;
     std::string mode = {};  // GDTFMode where it is not the rows' mode
 };
@@ -52,7 +52,8 @@ std::string fixtureElement(const rig::Rig& rig, const NewFixture& fixture, const
     const auto numeric = types::parseWholeNumber(first.number);
     std::string out = "<Fixture uuid=\"" + fixture.uuid + "\" name=\""
         + xmlEscaped(rig::mvrFixtureName(first.name, fixture.rows.begin()->first), true) + "\">";
-    out += in + "<GDTFSpec>" + xmlEscaped(fixture.spec) + "</GDTFSpec>";
+    const std::string element = rig::kGdtfFileElement;
+    out += in + "<" + element + ">" + xmlEscaped(fixture.gdtfFile) + "</" + element + ">";
     out += in + "<GDTFMode>" + xmlEscaped(fixture.mode.empty() ? first.mode : fixture.mode) + "</GDTFMode>";
     out += in + "<FixtureID>" + xmlEscaped(first.number) + "</FixtureID>";
     out += in + "<FixtureIDNumeric>" + std::to_string(numeric && *numeric > 0 ? *numeric : 0) + "</FixtureIDNumeric>";
@@ -258,8 +259,8 @@ private:
         }
     }
 
-    // The GDTFSpec of a scene fixture the rig has with this type.
-    std::string specOfType(const std::string& type) const
+    // The GDTF file a scene fixture of this type that the rig has names.
+    std::string gdtfFileOfType(const std::string& type) const
     {
         for (const rig::Fixture& fixture : rig_.fixtures) {
             if (fixture.type != type || fixture.source.id.empty())
@@ -267,9 +268,9 @@ private:
             const auto found = byUuid_.find(fixture.source.id);
             if (found == byUuid_.end())
                 continue;
-            const std::size_t spec = xml_.child(found->second, "GDTFSpec");
-            if (spec != XmlElement::kNone)
-                return trimmedText(xml_.text(spec));
+            const std::size_t fileElement = xml_.child(found->second, rig::kGdtfFileElement);
+            if (fileElement != XmlElement::kNone)
+                return trimmedText(xml_.text(fileElement));
         }
         return {};
     }
@@ -295,15 +296,15 @@ private:
         std::string text;
         for (const std::size_t i : added) {
             const rig::Fixture& fixture = rig_.fixtures[i];
-            NewFixture written{newUuid(), specOfType(fixture.type), {{0, i}}};
-            if (written.spec.empty() && i < otherwise_.size() && otherwise_[i]) {
-                written.spec = otherwise_[i]->entry;
+            NewFixture written{newUuid(), gdtfFileOfType(fixture.type), {{0, i}}};
+            if (written.gdtfFile.empty() && i < otherwise_.size() && otherwise_[i]) {
+                written.gdtfFile = otherwise_[i]->entry;
                 written.mode = otherwise_[i]->mode;
             }
-            if (written.spec.empty()) {
-                written.spec = fixture.type;
+            if (written.gdtfFile.empty()) {
+                written.gdtfFile = fixture.type;
                 saved_.report.notes.push_back(who(fixture.name, written.uuid) + ": no GDTF file of \"" + fixture.type
-                    + "\" in the scene; GDTFSpec names the type");
+                    + "\" in the scene; its type is written in place of the file's name");
             }
             saved_.refs[i] = {written.uuid, 0};
             text += lineEnd + indent + fixtureElement(rig_, written, indent, lineEnd, dottedDefault_);
@@ -356,8 +357,8 @@ SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf)
     std::map<std::string, int> withoutGdtf;  // by type
     for (std::size_t i = 0; i < rig.fixtures.size(); ++i) {
         const rig::Fixture& fixture = rig.fixtures[i];
-        const auto spec = gdtf.specOf.find(fixture.source.id);
-        const bool hasGdtf = spec != gdtf.specOf.end() && gdtf.bytes.contains(spec->second);
+        const auto file = gdtf.gdtfFileOf.find(fixture.source.id);
+        const bool hasGdtf = file != gdtf.gdtfFileOf.end() && gdtf.bytes.contains(file->second);
         const std::optional<GdtfOf> other = i < gdtf.otherwise.size() ? gdtf.otherwise[i] : std::nullopt;
         if (hasGdtf) {
             const auto known = bySource.find(fixture.source.id);
@@ -366,8 +367,8 @@ SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf)
                 continue;
             }
             bySource[fixture.source.id] = fixtures.size();
-            fixtures.push_back({newUuid(), spec->second, {{fixture.source.dmxBreak, i}}});
-            included.insert(spec->second);
+            fixtures.push_back({newUuid(), file->second, {{fixture.source.dmxBreak, i}}});
+            included.insert(file->second);
         } else if (other && gdtf.bytes.contains(other->entry)) {
             fixtures.push_back({newUuid(), other->entry, {{0, i}}, other->mode});
             included.insert(other->entry);
@@ -380,7 +381,7 @@ SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf)
     saved.report.notes = gdtf.notes;
     for (const auto& [type, count] : withoutGdtf)
         saved.report.notes.push_back("type \"" + type + "\" (" + std::to_string(count) + (count == 1 ? " fixture" : " fixtures")
-            + "): no GDTF file, " + gdtf.missing + "; GDTFSpec names the type");
+            + "): no GDTF file, " + gdtf.missing + "; its type is written in place of the file's name");
 
     std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n")
         + "<GeneralSceneDescription verMajor=\"1\" verMinor=\"6\" provider=\"Tessarund\" providerVersion=\""

@@ -31,7 +31,7 @@ struct GdtfOf {
 // where it had none). A fixture or break of `read` no longer in the rig is
 // unpatched (its address 0): the scene keeps the object. A rig fixture from
 // nowhere in the scene becomes a new Fixture with a new uuid on the first
-// layer, its GDTFSpec taken from a scene fixture of the same type where there
+// layer, its GDTF file taken from a scene fixture of the same type where there
 // is one, else from `otherwise` (by rig fixture), else its type. Every other
 // byte stays as it was. Throws formats::Refused where the bytes are no scene
 // description.
@@ -41,8 +41,8 @@ SavedPatch saveIntoScene(std::string_view bytes, const rig::Rig& rig, const std:
 // The GDTF files a new scene can include: those of the scene the rig was read
 // from, and those of the fixture library.
 struct GdtfFiles {
-    std::map<std::string, std::string, std::less<>> specOf;  // by scene fixture uuid: its GDTF entry's name
-    // Per rig fixture that specOf gives none: the file of another scene
+    std::map<std::string, std::string, std::less<>> gdtfFileOf;  // by scene fixture uuid: its GDTF entry's name
+    // Per rig fixture that gdtfFileOf gives none: the file of another scene
     // fixture of its type, or the library's; nullopt where there is none.
     std::vector<std::optional<GdtfOf>> otherwise;
     std::map<std::string, std::string, std::less<>> bytes;  // by entry name
@@ -52,7 +52,7 @@ struct GdtfFiles {
 
 // A new MVR archive (scene 1.6, one layer) of the rig's fixtures with new
 // uuids, holding each GDTF file `gdtf` has for them; a fixture without one is
-// written with its type as GDTFSpec and named in the report with the reason.
+// written with its type in place of its GDTF file and named in the report with the reason.
 SavedPatch newScene(const rig::Rig& rig, const GdtfFiles& gdtf);
 
 }  // namespace exports

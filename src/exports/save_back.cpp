@@ -101,7 +101,7 @@ SavedPatch saveIntoArchive(const std::string& archive, const rig::Rig& rig, cons
     if (!adding.empty()) {
         const XmlOutline xml(saved.bytes);
         for (std::size_t i = 0; i < xml.elements().size(); ++i)
-            if (xml[i].name == "GDTFSpec")
+            if (xml[i].name == rig::kGdtfFileElement)
                 named.insert(rig::gdtfEntryName(trimmedText(xml.text(i))));
     }
     saved.bytes = formats::withZipEntry(archive, kSceneDescription, saved.bytes);
@@ -128,16 +128,17 @@ void readSceneFiles(const rig::Rig& rig, GdtfFiles& files)
         const std::string scene = zip.read(kSceneDescription, rig::kMaxPatchFileBytes);
         const XmlOutline xml(scene);
         for (std::size_t i = 0; i < xml.elements().size(); ++i) {
-            const std::size_t spec = xml[i].name == "Fixture" ? xml.child(i, "GDTFSpec") : XmlElement::kNone;
-            if (spec == XmlElement::kNone)
+            const std::size_t fileElement
+                = xml[i].name == "Fixture" ? xml.child(i, rig::kGdtfFileElement) : XmlElement::kNone;
+            if (fileElement == XmlElement::kNone)
                 continue;
-            const std::string name = rig::gdtfEntryName(trimmedText(xml.text(spec)));
-            files.specOf.emplace(xml.attribute(i, "uuid"), name);
+            const std::string name = rig::gdtfEntryName(trimmedText(xml.text(fileElement)));
+            files.gdtfFileOf.emplace(xml.attribute(i, "uuid"), name);
         }
         for (const rig::Fixture& fixture : rig.fixtures) {
-            const auto spec = files.specOf.find(fixture.source.id);
-            if (spec != files.specOf.end() && !files.bytes.contains(spec->second) && zip.contains(spec->second))
-                files.bytes.emplace(spec->second, zip.read(spec->second));
+            const auto file = files.gdtfFileOf.find(fixture.source.id);
+            if (file != files.gdtfFileOf.end() && !files.bytes.contains(file->second) && zip.contains(file->second))
+                files.bytes.emplace(file->second, zip.read(file->second));
         }
     } catch (const formats::Refused& refused) {
         files.missing = rig.source->path.filename().string() + " cannot be read: " + refused.why;
@@ -156,8 +157,8 @@ GdtfFiles gdtfFilesOf(const rig::Rig& rig, const DefinitionLookup& definitions)
     else
         files.missing = "the rig was not read from an MVR scene";
     const auto sceneFile = [&](const rig::Fixture& fixture) -> const std::string* {
-        const auto spec = files.specOf.find(fixture.source.id);
-        return spec != files.specOf.end() && files.bytes.contains(spec->second) ? &spec->second : nullptr;
+        const auto file = files.gdtfFileOf.find(fixture.source.id);
+        return file != files.gdtfFileOf.end() && files.bytes.contains(file->second) ? &file->second : nullptr;
     };
     std::map<std::string, std::string> byType;
     for (const rig::Fixture& fixture : rig.fixtures)

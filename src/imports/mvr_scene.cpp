@@ -74,7 +74,7 @@ void readFixture(XmlScan& xml, Scene& scene)
     while (xml.nextChild()) {
         const QStringView tag = xml.name();
         FixtureElement& fixture = scene.fixtures[index];
-        QString* field = tag == "GDTFSpec"_L1 ? &fixture.gdtfName
+        QString* field = tag == QLatin1StringView(kGdtfFileElement) ? &fixture.gdtfName
             : tag == "GDTFMode"_L1            ? &fixture.mode
             : tag == "FixtureID"_L1           ? &fixture.fixtureId
             : tag == "FixtureIDNumeric"_L1    ? &fixture.fixtureIdNumeric
@@ -342,9 +342,9 @@ std::string mvrFixtureName(const std::string& rowName, int mvrBreak)
     return rowName.ends_with(suffix) ? rowName.substr(0, rowName.size() - suffix.size()) : rowName;
 }
 
-std::string gdtfEntryName(const std::string& gdtfSpec)
+std::string gdtfEntryName(const std::string& named)
 {
-    return gdtfSpec.ends_with(".gdtf") ? gdtfSpec : gdtfSpec + ".gdtf";
+    return named.ends_with(".gdtf") ? named : named + ".gdtf";
 }
 
 PatchImport readMvrFile(platform::FileDescriptor file, const UnpackLimits& limits)

@@ -39,7 +39,11 @@ std::string mvrFixtureNumber(std::string_view fixtureId, std::string_view fixtur
 // 0): the name itself for break 0, "Name (DMX break 2)" for break 1, and back.
 std::string mvrRowName(const std::string& name, int mvrBreak);
 std::string mvrFixtureName(const std::string& rowName, int mvrBreak);
-// The archive entry GDTFSpec names: ".gdtf" added where it is missing.
-std::string gdtfEntryName(const std::string& gdtfSpec);
+// The scene element in which a fixture names its GDTF file, as the MVR
+// format spells it.
+inline constexpr char kGdtfFileElement[] = "GDTFSpec";
+
+// The archive entry a fixture's GDTF file name points at: ".gdtf" added where it is missing.
+std::string gdtfEntryName(const std::string& named);
 
 }  // namespace rig

@@ -571,7 +571,7 @@ TEST_F(ProgramTest, rigFilesUnderHostileConditions)
             },
             {}, 0,
             said("Saved into \"Show.MVR\": 1 fixture added.\ntype \"\" (1 fixture): no GDTF file, the rig was not read "
-                 "from an MVR scene and the fixture library holds none; GDTFSpec names the type\n"),
+                 "from an MVR scene and the fixture library holds none; its type is written in place of the file's name\n"),
             [](const fs::path& folder, const std::string&) {
                 EXPECT_EQ(rig::readPatchFile(folder / "Show.MVR").rig.fixtures.at(0).name, "Spot");
             }},

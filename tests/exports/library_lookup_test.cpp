@@ -125,9 +125,9 @@ TEST_F(LibraryLookup, aSceneIncludesTheLibrarysGdtfFilesAndNamesTheTypesWithout)
     }
     EXPECT_EQ(saved.report.notes,
         (std::vector<std::string>{"type \"Hazer 2000\" (1 fixture): no GDTF file, the rig was not read from an MVR "
-                                  "scene and the fixture library holds none; GDTFSpec names the type",
+                                  "scene and the fixture library holds none; its type is written in place of the file's name",
             "type \"Par 3\" (1 fixture): no GDTF file, the rig was not read from an MVR scene and the fixture library "
-            "holds none; GDTFSpec names the type"}));
+            "holds none; its type is written in place of the file's name"}));
 
     // The scene read again: the GDTF files give the spot and the wash their
     // footprints, under the files' own names of their modes.

@@ -119,7 +119,7 @@ TEST(RoundTrip, everyImportFormatThroughANewWorkspaceAndSceneReadsBackTheSame)
         if (!source.footprintTravelsIntoMvr) {
             ASSERT_FALSE(report.notes.empty());
             EXPECT_TRUE(report.notes.front().ends_with(
-                ": no GDTF file, the rig was not read from an MVR scene; GDTFSpec names the type"))
+                ": no GDTF file, the rig was not read from an MVR scene; its type is written in place of the file's name"))
                 << report.notes.front();
         }
     }
