@@ -145,4 +145,25 @@ void BM_RemoveEveryUnreadRow(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveEveryUnreadRow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+// Removing every other fixture of the rig as one step, and the undo that
+// brings them back, in the shown window: the rows go and come back a run
+// at a time, so 10,000 fixtures take about a hundred times as long as 100.
+void BM_RemoveEveryOtherFixture(benchmark::State& state)
+{
+    const RigOnDisk rig(static_cast<int>(state.range(0)));
+    const std::unique_ptr<window::RigWindow> opened = rig.openWindow();
+    opened->show();
+    const int rows = opened->model().rowCount();
+    std::vector<int> everyOther;
+    for (int row = 0; row < rows; row += 2)
+        everyOther.push_back(row);
+    for (auto _ : state) {
+        opened->model().removeRows(everyOther);
+        opened->model().history().undo();
+    }
+    if (opened->model().rowCount() != rows)
+        state.SkipWithError("the undo did not bring every row back");
+}
+BENCHMARK(BM_RemoveEveryOtherFixture)->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -450,6 +450,32 @@ TEST_F(RigEditingTest, removedUnreadRowsAreGoneFromTheFileAndTheOthersKeepTheirP
     }
 }
 
+TEST_F(RigEditingTest, removingScatteredRowsOfASortedTableKeepsTheRestWhereTheyWereAndUndoBringsThemBack)
+{
+    window::RigWindow& rig = openWindow(kSortRig);
+    clickHeading(*rig.table, RigModel::Address);
+    ASSERT_EQ(shownNames(*rig.table), (Names{"C", "E", "B", "A", "F", "D"}));
+    rig.table->horizontalHeader()->resizeSection(RigModel::Name, 151);
+    QItemSelectionModel& selection = *rig.table->selectionModel();
+    selection.clearSelection();
+    for (const int row : {0, 2, 4})
+        selection.select(rig.table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(rig.table->model()->index(3, RigModel::Name), QItemSelectionModel::NoUpdate);
+
+    press(rig.table, Qt::Key_Delete, {}, [&] { return rig.model().rowCount() == 3; });
+    EXPECT_EQ(shownNames(*rig.table), (Names{"E", "A", "D"}));
+    EXPECT_EQ(rigNames(rig.model()), (Names{"A", "D", "E"}));
+    EXPECT_EQ(rig.table->currentIndex().data().toString(), "A");
+    EXPECT_FALSE(selection.hasSelection());
+
+    press(&rig, Qt::Key_Z, Qt::ControlModifier, [&] { return rig.model().rowCount() == 6; });
+    EXPECT_EQ(rigNames(rig.model()), (Names{"A", "B", "C", "D", "E", "F"}));
+    EXPECT_EQ(shownNames(*rig.table), (Names{"C", "E", "B", "A", "F", "D"}));
+    EXPECT_EQ(rig.table->currentIndex().data().toString(), "A");
+    EXPECT_EQ(rig.table->horizontalHeader()->sectionSize(RigModel::Name), 151);
+    EXPECT_EQ(rig.model().rig().fixtures[1].address, 300);  // B's own cells came back with it
+}
+
 TEST_F(RigEditingTest, theKeysOpenSaveAndRemoveAndTheButtonsNameThem)
 {
     struct Hint {

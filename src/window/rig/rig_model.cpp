@@ -472,18 +472,13 @@ void RigModel::mendInto(int row, int at, const rig::Fixture& fixture, std::vecto
 {
     // The table keeps its number of rows: one change of its layout, so that
     // the editor that made the change stays with its row until it closes.
-    emit layoutAboutToBeChanged();
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    for (const QModelIndex& was : from) {
-        const int r = was.row();
-        to << index(r == row ? at : r >= at && r < row ? r + 1 : r, was.column());
-    }
-    rig_.fixtures.insert(rig_.fixtures.begin() + at, fixture);
-    rig_.file.keptRows = std::move(kept);
-    changed();
-    changePersistentIndexList(from, to);
-    emit layoutChanged();
+    std::vector<int> newRowOf(static_cast<std::size_t>(rowCount()));
+    for (int r = 0; r < rowCount(); ++r)
+        newRowOf[static_cast<std::size_t>(r)] = r == row ? at : r >= at && r < row ? r + 1 : r;
+    relayout(newRowOf, [&] {
+        rig_.fixtures.insert(rig_.fixtures.begin() + at, fixture);
+        rig_.file.keptRows = std::move(kept);
+    });
 }
 
 void RigModel::setKeptRows(std::vector<rig::KeptRow> kept)
@@ -539,48 +534,76 @@ void RigModel::swapFixtures(std::vector<std::pair<int, rig::Fixture>>& fixtures)
     emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
 }
 
+void RigModel::relayout(const std::vector<int>& newRowOf, const std::function<void()>& change)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    change();
+    changed();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& was : from) {
+        const int row = newRowOf.at(static_cast<std::size_t>(was.row()));
+        to << (row < 0 ? QModelIndex() : index(row, was.column()));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void RigModel::insertFixtures(const std::vector<std::pair<int, rig::Fixture>>& fixtures)
 {
-    for (const auto& [row, fixture] : fixtures) {
-        beginInsertRows({}, row, row);
-        rig_.fixtures.insert(rig_.fixtures.begin() + row, fixture);
-        problemsOfFixture_.insert(problemsOfFixture_.begin() + row, {});
-        view_.fixtures.insert(view_.fixtures.begin() + row, rig::FixtureView{});
-        if (!matches_.empty())
-            matches_.insert(matches_.begin() + row, fixtures::Match{});
-        if (!defined_.empty())
-            defined_.insert(defined_.begin() + row, std::nullopt);
-        endInsertRows();
+    // Each row the table had moves down past the fixtures that come before it.
+    const std::size_t total = rig_.fixtures.size() + fixtures.size();
+    std::vector<int> newRowOf;
+    newRowOf.reserve(static_cast<std::size_t>(rowCount()));
+    for (std::size_t row = 0, next = 0; row < total; ++row) {
+        if (next < fixtures.size() && fixtures[next].first == static_cast<int>(row))
+            ++next;
+        else
+            newRowOf.push_back(static_cast<int>(row));
     }
-    changed();
-    emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+    for (std::size_t unread = 0; unread < unread_.size(); ++unread)
+        newRowOf.push_back(static_cast<int>(total + unread));
+    relayout(newRowOf, [&] {
+        std::vector<rig::Fixture> all;
+        all.reserve(total);
+        auto kept = std::make_move_iterator(rig_.fixtures.begin());
+        for (const auto& [row, fixture] : fixtures) {
+            while (static_cast<int>(all.size()) < row)
+                all.push_back(*kept++);
+            all.push_back(fixture);
+        }
+        all.insert(all.end(), kept, std::make_move_iterator(rig_.fixtures.end()));
+        rig_.fixtures = std::move(all);
+    });
 }
 
 std::vector<std::pair<int, rig::Fixture>> RigModel::takeFixtures(const std::vector<int>& rows)
 {
-    std::vector<std::pair<int, rig::Fixture>> taken(rows.size());
-    for (std::size_t n = rows.size(); n-- > 0;) {
-        const int row = rows[n];
-        // The problems are found again once all are gone; until then the
-        // row's own entries go with it, so that every row left has its own.
-        beginRemoveRows({}, row, row);
-        taken[n] = {row, std::move(rig_.fixtures[static_cast<std::size_t>(row)])};
-        rig_.fixtures.erase(rig_.fixtures.begin() + row);
-        problemsOfFixture_.erase(problemsOfFixture_.begin() + row);
-        view_.fixtures.erase(view_.fixtures.begin() + row);
-        if (!matches_.empty())
-            matches_.erase(matches_.begin() + row);
-        if (!defined_.empty())
-            defined_.erase(defined_.begin() + row);
-        endRemoveRows();
+    std::vector<int> newRowOf;
+    newRowOf.reserve(static_cast<std::size_t>(rowCount()));
+    for (int row = 0, gone = 0; row < rowCount(); ++row) {
+        const bool goes = gone < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(gone)] == row;
+        newRowOf.push_back(goes ? -1 : row - gone);
+        gone += goes ? 1 : 0;
     }
-    // The file's kept rows stand before the same fixture as before, or the one after it where it went.
-    for (rig::KeptRow& kept : rig_.file.keptRows)
-        kept.beforeFixture -= static_cast<std::size_t>(
-            std::lower_bound(rows.begin(), rows.end(), static_cast<int>(kept.beforeFixture)) - rows.begin());
-    changed();
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, Count - 1));
+    std::vector<std::pair<int, rig::Fixture>> taken;
+    taken.reserve(rows.size());
+    relayout(newRowOf, [&] {
+        std::vector<rig::Fixture> kept;
+        kept.reserve(rig_.fixtures.size() - rows.size());
+        for (std::size_t i = 0, next = 0; i < rig_.fixtures.size(); ++i) {
+            if (next < rows.size() && rows[next] == static_cast<int>(i))
+                taken.emplace_back(rows[next++], std::move(rig_.fixtures[i]));
+            else
+                kept.push_back(std::move(rig_.fixtures[i]));
+        }
+        rig_.fixtures = std::move(kept);
+        // The file's kept rows stand before the same fixture as before, or the one after it where it went.
+        for (rig::KeptRow& kept : rig_.file.keptRows)
+            kept.beforeFixture -= static_cast<std::size_t>(
+                std::lower_bound(rows.begin(), rows.end(), static_cast<int>(kept.beforeFixture)) - rows.begin());
+    });
     return taken;
 }
 

@@ -143,6 +143,10 @@ private:
     // where the unread rows change.
     void setKeptRows(std::vector<rig::KeptRow> kept);
     void takeUnreadRows(const std::vector<int>& rows);  // table rows of unread rows, ascending
+    // One change of the table's rows as a change of its layout, however many
+    // rows go or come: newRowOf gives each table row its row after the change
+    // (-1: gone). The table keeps its selection and where it is scrolled to.
+    void relayout(const std::vector<int>& newRowOf, const std::function<void()>& change);
     void insertFixtures(const std::vector<std::pair<int, rig::Fixture>>& fixtures);  // rows ascending
     std::vector<std::pair<int, rig::Fixture>> takeFixtures(const std::vector<int>& rows);  // rows ascending
     void changed();  // works the matches, the view and the unread rows out again
