@@ -56,6 +56,9 @@ TypeChoices<Value> loadTypeChoices(const std::filesystem::path& path, std::strin
     return loaded;
 }
 
+// Whether something can be kept for type: its name, blanks around dropped, can be a key.
+bool canBeChosenFor(std::string_view type);
+
 // Writes value as type's in section of the file at path, keeping every other
 // line. Throws std::runtime_error with the reason where the type cannot be a
 // key ("The type "a=b" cannot be given " what ...) or the file cannot be
