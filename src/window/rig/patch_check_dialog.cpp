@@ -226,6 +226,10 @@ void PatchCheckDialog::showFixture(int place)
         detail += QStringLiteral("\nMarked ") + platform::textFromBytes(rig::checkText(fixture.check));
     detailLine->setText(detail);
     updateControls();
+    // The dialog grows to a longer detail's lines, and keeps its size for a shorter one.
+    layout()->activate();
+    if (const int needed = layout()->totalHeightForWidth(width()); needed > height())
+        resize(width(), needed);
 }
 
 void PatchCheckDialog::chooseRaisedChannels()
