@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <filesystem>
 
@@ -94,11 +95,28 @@ const picture::TileJob& bigRigLabels()
 void BM_RigLabelsPdf(benchmark::State& state)
 {
     const picture::TileJob& job = bigRigLabels();
+    QByteArray bytes;
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::tilesPdf(job));
+        benchmark::DoNotOptimize(bytes = picture::tilesPdf(job));
     state.counters["pages"] = static_cast<double>(picture::layoutTiles(job).size());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_RigLabelsPdf)->Unit(benchmark::kMillisecond);
+
+// The labels' layout alone, the program's own share of the time above.
+void BM_FillRigLabels(benchmark::State& state)
+{
+    const picture::TileJob& job = bigRigLabels();
+    const std::vector<picture::TilePage> pages = picture::layoutTiles(job);
+    for (auto _ : state)
+        for (const picture::TilePage& page : pages)
+            for (const picture::PlacedTile& placed : page.tiles) {
+                const picture::TileLabel& label = job.labels[placed.label];
+                benchmark::DoNotOptimize(picture::fillLabel(picture::labelRoom(job.stock, placed.cell),
+                    {.address = label.addressText, .number = label.number, .name = label.name}, *label.switches));
+            }
+}
+BENCHMARK(BM_FillRigLabels)->Unit(benchmark::kMillisecond);
 
 // The floor beside it: the same shapes and texts, listed beforehand, drawn
 // on a plain QPdfWriter with nothing of the program in the loop.
@@ -146,60 +164,99 @@ QFont floorFont(bool bold)
     return font;
 }
 
+// The floor's pages on a plain QPdfWriter, as the program sets it up.
+QByteArray floorPdf(const std::vector<std::vector<FloorLabel>>& pages, const QFont& regular, const QFont& bold)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    {
+        QPainter painter(&writer);
+        painter.scale(writer.logicalDpiX() / 72.0, writer.logicalDpiY() / 72.0);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                writer.newPage();
+            for (const FloorLabel& label : pages[p]) {
+                painter.fillRect(label.band, label.colour);
+                painter.setPen(QPen(Qt::black, 0.5));
+                painter.setBrush(Qt::white);
+                painter.drawRects(label.switchSlots.data(), static_cast<int>(label.switchSlots.size()));
+                painter.setPen(QPen(Qt::black, 0.35));
+                for (const QRectF& slot : label.hatched) {
+                    painter.save();
+                    painter.setClipRect(slot, Qt::IntersectClip);
+                    for (double x = slot.left() - slot.height(); x < slot.right(); x += 0.3 * slot.width())
+                        painter.drawLine(QPointF(x, slot.bottom()), QPointF(x + slot.height(), slot.top()));
+                    painter.restore();
+                }
+                for (const QRectF& knob : label.knobs)
+                    painter.fillRect(knob, Qt::black);
+                painter.setPen(QPen(Qt::black, 0.75));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(label.frame);
+                painter.setPen(Qt::black);
+                for (const FloorText& text : label.texts) {
+                    painter.setFont(text.bold ? bold : regular);
+                    painter.save();
+                    painter.translate(text.at);
+                    painter.scale(text.scaleX, text.scaleY);
+                    painter.drawText(QPointF(0, 0), text.text);
+                    painter.restore();
+                }
+            }
+        }
+    }
+    return bytes;
+}
+
 void BM_RigLabelsPdfFloor(benchmark::State& state)
 {
     const std::vector<std::vector<FloorLabel>> pages = floorPages(bigRigLabels());
     const QFont regular = floorFont(false);
     const QFont bold = floorFont(true);
-    for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter writer(&buffer);
-            writer.setResolution(1200);
-            writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&writer);
-            painter.scale(writer.logicalDpiX() / 72.0, writer.logicalDpiY() / 72.0);
-            for (std::size_t p = 0; p < pages.size(); ++p) {
-                if (p > 0)
-                    writer.newPage();
-                for (const FloorLabel& label : pages[p]) {
-                    painter.fillRect(label.band, label.colour);
-                    painter.setPen(QPen(Qt::black, 0.5));
-                    painter.setBrush(Qt::white);
-                    painter.drawRects(label.switchSlots.data(), static_cast<int>(label.switchSlots.size()));
-                    painter.setPen(QPen(Qt::black, 0.35));
-                    for (const QRectF& slot : label.hatched) {
-                        painter.save();
-                        painter.setClipRect(slot, Qt::IntersectClip);
-                        for (double x = slot.left() - slot.height(); x < slot.right(); x += 0.3 * slot.width())
-                            painter.drawLine(QPointF(x, slot.bottom()), QPointF(x + slot.height(), slot.top()));
-                        painter.restore();
-                    }
-                    for (const QRectF& knob : label.knobs)
-                        painter.fillRect(knob, Qt::black);
-                    painter.setPen(QPen(Qt::black, 0.75));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(label.frame);
-                    painter.setPen(Qt::black);
-                    for (const FloorText& text : label.texts) {
-                        painter.setFont(text.bold ? bold : regular);
-                        painter.save();
-                        painter.translate(text.at);
-                        painter.scale(text.scaleX, text.scaleY);
-                        painter.drawText(QPointF(0, 0), text.text);
-                        painter.restore();
-                    }
-                }
-            }
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    QByteArray bytes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = floorPdf(pages, regular, bold));
     state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_RigLabelsPdfFloor)->Unit(benchmark::kMillisecond);
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The labels and the floor in turn in each iteration, their processor times
+// summed apart: "ratio" is the labels' time over the floor's, and holds when
+// other work on the machine slows both alike.
+void BM_RigLabelsPdfOverFloor(benchmark::State& state)
+{
+    const picture::TileJob& job = bigRigLabels();
+    const std::vector<std::vector<FloorLabel>> pages = floorPages(job);
+    const QFont regular = floorFont(false);
+    const QFont bold = floorFont(true);
+    double labels = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        const double start = processSeconds();
+        benchmark::DoNotOptimize(picture::tilesPdf(job));
+        const double between = processSeconds();
+        benchmark::DoNotOptimize(floorPdf(pages, regular, bold));
+        labels += between - start;
+        floor += processSeconds() - between;
+    }
+    state.counters["labels_ms"] = 1000 * labels / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1000 * floor / static_cast<double>(state.iterations());
+    state.counters["ratio"] = labels / floor;
+}
+BENCHMARK(BM_RigLabelsPdfOverFloor)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 const picture::PatchSheetTitle kTitle{.title = "show.csv"};
 

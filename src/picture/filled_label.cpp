@@ -277,7 +277,6 @@ bool nameShortened(const QSizeF& room, std::string_view name)
 
 void paintFilledLabel(QPainter& painter, const FilledLabel& label, types::Rgb colour)
 {
-    painter.save();
     painter.fillRect(label.band, QColor(colour.red, colour.green, colour.blue));
     painter.setPen(QPen(Qt::black, kSlotLineWidth));
     painter.setBrush(Qt::white);
@@ -310,7 +309,6 @@ void paintFilledLabel(QPainter& painter, const FilledLabel& label, types::Rgb co
         painter.drawText(QPointF(0, 0), placed.text);
         painter.restore();
     }
-    painter.restore();
 }
 
 }  // namespace picture

@@ -73,7 +73,8 @@ FilledLabel fillLabel(const QRectF& room, const LabelFace& face, const types::Sw
 // Whether face's name would end in an ellipsis in a room of that size.
 bool nameShortened(const QSizeF& room, std::string_view name);
 
-// Paints a layout, the band in colour. Leaves the painter's state as it was.
+// Paints a layout, the band in colour. Leaves the painter's pen, brush and
+// font changed: a caller painting other things saves the state around it.
 void paintFilledLabel(QPainter& painter, const FilledLabel& label, types::Rgb colour);
 
 }  // namespace picture

@@ -60,11 +60,15 @@ std::vector<std::size_t> shortenedNames(const TileJob& job)
 void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page)
 {
     paintOutlines(painter, job.stock, job.options);
+    // Saved once for the page: a save and restore for each label would have
+    // the PDF engine write the whole graphics state again for each.
+    painter.save();
+    static const types::SwitchRow noSwitches;
     for (const PlacedTile& placed : page.tiles) {
         const TileLabel& label = job.labels.at(placed.label);
         if (job.layout == rig::LabelLayout::Fill) {
             paintFilledLabel(painter,
-                fillLabel(labelRoom(job.stock, placed.cell), labelFace(label), label.switches.value_or(types::SwitchRow{})),
+                fillLabel(labelRoom(job.stock, placed.cell), labelFace(label), label.switches ? *label.switches : noSwitches),
                 label.colour);
             continue;
         }
@@ -74,6 +78,7 @@ void paintTilePage(QPainter& painter, const TileJob& job, const TilePage& page)
         else
             paintTileFace(painter, placed.cell, job.stock.markupMargin, face);
     }
+    painter.restore();
 }
 
 void paintTilePages(QPagedPaintDevice& device, const TileJob& job)

@@ -72,10 +72,13 @@ void ownProblems(const Rig& rig, const std::vector<FixtureView>& views,
                 who + " at address " + std::to_string(fixture.address) + " with "
                     + std::to_string(view.lastChannel - view.firstChannel + 1) + " channels runs past channel "
                     + std::to_string(kLastAddress) + " (to " + std::to_string(view.lastChannel) + ")");
-        if (i < defined.size() && defined[i] && fixture.footprint && *fixture.footprint != defined[i]->channels)
+        // A definition gives the footprint of a scene fixture's first DMX break;
+        // the row of a later break takes that break's channels.
+        if (i < defined.size() && defined[i] && fixture.footprint && fixture.source.dmxBreak == 0
+            && *fixture.footprint != defined[i]->channels)
             add(ProblemKind::FootprintDisagrees,
-                who + ": " + std::to_string(*fixture.footprint) + " channels in the rig, "
-                    + std::to_string(defined[i]->channels) + " in " + defined[i]->mode);
+                who + ": " + types::counted(static_cast<std::size_t>(*fixture.footprint), "channel", "channels")
+                    + " in the rig, " + std::to_string(defined[i]->channels) + " in " + defined[i]->mode);
         if (!view.profile)
             add(ProblemKind::UnknownProfile, who + ": " + view.profileProblem);
         else if (view.placed && !view.switches)
@@ -154,6 +157,16 @@ void sharedChannels(const Rig& rig, const std::vector<FixtureView>& views, std::
     }
 }
 
+// Whether rows are one fixture: a single row, or the DMX breaks of one scene
+// fixture, which each take a row and share the fixture's number.
+bool breaksOfOneFixture(const Rig& rig, std::span<const std::size_t> rows)
+{
+    const std::string& id = rig.fixtures[rows.front()].source.id;
+    return std::all_of(rows.begin(), rows.end(), [&](std::size_t i) {
+        return i == rows.front() || (!id.empty() && rig.fixtures[i].source.id == id);
+    });
+}
+
 void numbersUsedTwice(const Rig& rig, std::vector<Problem>& problems)
 {
     std::vector<std::size_t> numbered;
@@ -168,7 +181,7 @@ void numbersUsedTwice(const Rig& rig, std::vector<Problem>& problems)
         std::size_t end = begin + 1;
         while (end < numbered.size() && rig.fixtures[numbered[end]].number == number)
             ++end;
-        if (end - begin > 1) {
+        if (!breaksOfOneFixture(rig, std::span(numbered).subspan(begin, end - begin))) {
             std::vector<std::size_t> same(numbered.begin() + static_cast<std::ptrdiff_t>(begin),
                 numbered.begin() + static_cast<std::ptrdiff_t>(end));
             std::string text = "Fixture number " + types::escapeControls(number) + " is used "

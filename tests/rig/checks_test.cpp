@@ -221,4 +221,27 @@ TEST(RigChecks, aKnownFootprintOtherThanTheDefinitionsIsAProblem)
     EXPECT_EQ(rig::viewRig(rig, rig::builtInProfiles(), {}, defined).problems, expected);
 }
 
+// A scene fixture on two DMX breaks takes a row per break, both with its
+// number; the definition's footprint is that of the first break.
+TEST(RigChecks, theBreaksOfOneSceneFixtureShareItsNumberAndOnlyTheFirstIsHeldToItsDefinition)
+{
+    const auto row = [](int address, int footprint, std::string id, int dmxBreak) {
+        rig::Fixture fixture = makeFixture("1", 1, address, footprint, "Bar Pixel");
+        fixture.source = {std::move(id), dmxBreak};
+        return fixture;
+    };
+    rig::Rig rig;
+    rig.fixtures = {row(1, 6, "uuid-a", 0), row(20, 1, "uuid-a", 1), row(40, 1, "uuid-b", 0)};
+    const std::optional<rig::DefinedFootprint> defined[] = {
+        rig::DefinedFootprint{"Bar Pixel", 6}, rig::DefinedFootprint{"Bar Pixel", 6}, rig::DefinedFootprint{"Bar Pixel", 6}};
+    std::vector<std::string> texts;
+    for (const rig::Problem& problem : rig::viewRig(rig, rig::builtInProfiles(), {}, defined).problems)
+        texts.push_back(problem.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Fixture 1 \"Bar Pixel\" (row 3): 1 channel in the rig, 6 in Bar Pixel",
+                         "Fixture number 1 is used 3 times: rows 1, 2 and 3"}));
+
+    rig.fixtures.pop_back();
+    EXPECT_TRUE(rig::viewRig(rig, rig::builtInProfiles(), {}, defined).problems.empty());
+}
+
 }  // namespace
