@@ -508,6 +508,12 @@ TEST_F(RigWindowTest, pagePerTypeAddsEachTypesChannelsToThePatchSheet)
     for (const char* line : {"1 fixture: 2", "1 Dimmer IntensityDimmer", "10 Zoom BeamZoomBigSmall"})
         EXPECT_NE(typePage.find(line), std::string::npos) << line << '\n' << typePage;
     EXPECT_NE(pdf.text.find("1 Spot no definition of \"Spot\"", without), std::string::npos) << pdf.text;
+
+    // The choice is kept for the next window, and so is its clearing.
+    window::RigWindow& next = makeWindow();
+    EXPECT_TRUE(next.typePagesBox->isChecked());
+    next.typePagesBox->setChecked(false);
+    EXPECT_FALSE(makeWindow().typePagesBox->isChecked());
 }
 
 TEST_F(RigWindowTest, theTypeCellSearchesTheLibraryAndChoosingSetsMakerTypeModeAndFootprint)

@@ -37,5 +37,6 @@ inline constexpr const char* kRigPrintSection = "Rig Print";
 // The rig window's last rig file, in a section of its own.
 inline constexpr const char* kRigSection = "Rig";
 inline constexpr const char* kRigLastFile = "LastFile";  // the path's bytes
+inline constexpr const char* kRigTypePages = "TypePages";  // "Page per type": 0 or 1
 
 }  // namespace window::settings_keys

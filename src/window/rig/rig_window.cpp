@@ -125,6 +125,8 @@ RigWindow::RigWindow(RigWindowEnvironment environment, QWidget* parent)
     loadTypeColours();
 
     const platform::IniFile settings(environment_.settingsFile);
+    typePagesBox->setChecked(settings.readInteger(keys::kRigSection, keys::kRigTypePages, 0) != 0);
+    connect(typePagesBox, &QCheckBox::toggled, this, &RigWindow::rememberTypePages);
     const std::string last = settings.readString(keys::kRigSection, keys::kRigLastFile, "");
     if (!last.empty()) {
         try {
@@ -378,6 +380,17 @@ void RigWindow::rememberFile(const std::filesystem::path& path)
     platform::IniFile settings(environment_.settingsFile);
     settings.writeString(keys::kRigSection, keys::kRigLastFile, std::filesystem::absolute(path).string());
     settings.save();
+}
+
+void RigWindow::rememberTypePages(bool checked)
+{
+    try {
+        platform::IniFile settings(environment_.settingsFile);
+        settings.writeInteger(keys::kRigSection, keys::kRigTypePages, checked ? 1 : 0);
+        settings.save();
+    } catch (const std::exception& error) {
+        showStatus(QString::fromUtf8(error.what()));
+    }
 }
 
 void RigWindow::open()

@@ -177,6 +177,7 @@ private:
     void refreshViews();
     bool settleUnsaved();  // false when the user cancels
     void rememberFile(const std::filesystem::path& path);
+    void rememberTypePages(bool checked);
     void showStatus(const QString& text);
     void setStatusText(const QString& text);
     // The status as high as its lines, up to kStatusMaxLines; it scrolls beyond.
