@@ -11,6 +11,7 @@
 #include "rdm/dmx_session.h"
 #include "rdm/error.h"
 #include "rdm/ola_bus.h"
+#include "rig/raised_channels_file.h"
 #include "support/fake_dmx_output.h"
 
 #include <benchmark/benchmark.h>
@@ -33,11 +34,12 @@ fixtures::Channel channel(int offset, std::string preset)
     return made;
 }
 
-void BM_KeyPressToFrame(benchmark::State& state)
+// Key presses on the big rig, each fixture's values given by valuesOf(rig, fixture).
+template <typename ValuesOf>
+void keyPressesToFrame(benchmark::State& state, ValuesOf valuesOf)
 {
     const rig::Rig rig = bench::makeBigRig(kUniverses, kPerUniverse);
     const std::vector<rig::FixtureView> views = rig::viewFixtures(rig);
-    const fixtures::Mode mode{"Standard", 2, {channel(1, "IntensityDimmer"), channel(2, "PositionPan")}};
     std::vector<unsigned> universes(kUniverses);
     std::iota(universes.begin(), universes.end(), 1u);
     tests::FakeDmxOutput output(universes);
@@ -45,7 +47,7 @@ void BM_KeyPressToFrame(benchmark::State& state)
     std::size_t shown = 0;
     for (auto _ : state) {
         const std::size_t next = (shown + 1) % rig.fixtures.size();
-        const fixtures::HighlightValues values = fixtures::highlightValues(&mode, 2);
+        const fixtures::HighlightValues values = valuesOf(rig, next);
         const fixtures::LitFixture lit[] = {{next, values.values}};
         const int universe = rig.fixtures[next].universe;
         if (const int before = rig.fixtures[shown].universe; before != universe)
@@ -56,7 +58,28 @@ void BM_KeyPressToFrame(benchmark::State& state)
     }
     state.counters["fixtures"] = static_cast<double>(rig.fixtures.size());
 }
+
+void BM_KeyPressToFrame(benchmark::State& state)
+{
+    const fixtures::Mode mode{"Standard", 2, {channel(1, "IntensityDimmer"), channel(2, "PositionPan")}};
+    keyPressesToFrame(state, [&](const rig::Rig&, std::size_t) { return fixtures::highlightValues(&mode, 2); });
+}
 BENCHMARK(BM_KeyPressToFrame)->Unit(benchmark::kMicrosecond);
+
+// Fixtures without a definition, raised on the channels chosen for their
+// type, looked up by name among a thousand chosen types.
+void BM_KeyPressToFrameByChosenChannels(benchmark::State& state)
+{
+    rig::RaisedChannels raised;
+    for (int i = 0; i < 1000; ++i)
+        raised["type " + std::to_string(i)] = {1};
+    for (const char* type : {"mac aura", "viper profile", "dimmer", "fogger"})
+        raised[type] = {2};
+    keyPressesToFrame(state, [&](const rig::Rig& rig, std::size_t fixture) {
+        return fixtures::highlightValues(nullptr, 2, rig::raisedChannelsOf(raised, rig.fixtures[fixture].type));
+    });
+}
+BENCHMARK(BM_KeyPressToFrameByChosenChannels)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyPressToDaemon(benchmark::State& state)
 {

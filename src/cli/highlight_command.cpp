@@ -27,10 +27,22 @@ std::string joined(const std::vector<std::string>& texts)
     return text;
 }
 
+// How the user gives a fixture of type without a definition something to raise.
+std::string howToChoose(std::string_view type, const std::optional<std::filesystem::path>& raisedChannelsFile)
+{
+    std::string how = "; choose its definition in the rig window's Type cell, or the channels to raise for its type "
+                      "in the rig window's \"Check patch…\"";
+    if (raisedChannelsFile)
+        how += " or as a line " + types::quoted(std::string(types::trimmed(type)) + "=1,3") + " under ["
+            + std::string(rig::kRaisedChannelsSection) + "] in " + types::quoted(raisedChannelsFile->string());
+    return how;
+}
+
 }  // namespace
 
 std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlighted(const rig::Rig& rig,
     std::span<const rig::FixtureView> views, std::span<const fixtures::Match> matches, fixtures::Library& library,
+    const rig::RaisedChannels& raised, const std::optional<std::filesystem::path>& raisedChannelsFile,
     std::span<const std::string> numbers)
 {
     std::vector<Highlighted> chosen;
@@ -60,11 +72,13 @@ std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlight
             continue;
         }
         const int channels = view.lastChannel - view.firstChannel + 1;
+        const std::span<const int> chosenChannels = rig::raisedChannelsOf(raised, rig.fixtures[i].type);
         fixtures::HighlightValues values = i < matches.size()
-            ? fixtures::highlightValues(matches[i], library, channels)
-            : fixtures::highlightValues(nullptr, channels);
+            ? fixtures::highlightValues(matches[i], library, channels, chosenChannels)
+            : fixtures::highlightValues(nullptr, channels, chosenChannels);
         if (values.values.empty()) {
-            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise);
+            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise
+                + (values.byChosenChannels ? howToChoose(rig.fixtures[i].type, raisedChannelsFile) : ""));
             continue;
         }
         chosen.push_back({i, std::move(values.values)});
@@ -87,7 +101,12 @@ int runHighlightCommand(const HighlightCommand& command, std::ostream& out, std:
         printLines(err, "Tessarund: " + note);
     const rig::Rig& rig = read.rig;
     const std::vector<rig::FixtureView> views = rig::viewFixtures(rig);
-    const auto choice = chooseHighlighted(rig, views, matches, library, command.fixtures);
+    const rig::RaisedChannelsFile raised
+        = command.raisedChannelsFile ? rig::loadRaisedChannels(*command.raisedChannelsFile) : rig::RaisedChannelsFile{};
+    for (const std::string& problem : raised.problems)
+        printLines(err, "Tessarund: " + command.raisedChannelsFile->string() + ": " + problem);
+    const auto choice
+        = chooseHighlighted(rig, views, matches, library, raised.raised, command.raisedChannelsFile, command.fixtures);
     if (const auto* refused = std::get_if<std::vector<std::string>>(&choice)) {
         for (const std::string& line : *refused)
             printLines(err, "Tessarund: " + line);

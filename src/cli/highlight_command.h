@@ -4,10 +4,12 @@
 #include "rdm/ola_bus.h"
 #include "rig/fixture.h"
 #include "rig/fixture_view.h"
+#include "rig/raised_channels_file.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -27,6 +29,8 @@ struct HighlightCommand {
     // The fixture definitions: the package's folder and the user's own; empty paths: none.
     std::filesystem::path packageFixtures = {};
     std::filesystem::path ownFixtures = {};
+    // The channels chosen per type for fixtures without a definition; none: nothing chosen.
+    std::optional<std::filesystem::path> raisedChannelsFile = {};
     int input = 0;  // the file descriptor whose end stops the highlight
 };
 
@@ -37,18 +41,22 @@ struct Highlighted {
 };
 
 // The fixtures numbered numbers (blanks around a number ignored), each with
-// its highlight values (fixtures/highlight.h) from its match's mode; or one
-// line per number refused: no fixture of the rig has it, more than one has it,
-// the fixture is not placed, or it has nothing to raise. matches and views
-// are one per fixture of the rig.
+// its highlight values (fixtures/highlight.h) from its match's mode, or from
+// the channels raised chooses for its type where it has none; or one line per
+// number refused: no fixture of the rig has it, more than one has it, the
+// fixture is not placed, or it has nothing to raise (where its channels could
+// be chosen, saying how, and that the choice is kept in raisedChannelsFile
+// where one is given). matches and views are one per fixture of the rig.
 std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlighted(const rig::Rig& rig,
     std::span<const rig::FixtureView> views, std::span<const fixtures::Match> matches, fixtures::Library& library,
+    const rig::RaisedChannels& raised, const std::optional<std::filesystem::path>& raisedChannelsFile,
     std::span<const std::string> numbers);
 
 // Reads the rig file and matches its fixtures to their definitions as --rig
 // does; a file that cannot be read ends here with its message on err and
-// kExitFailure. What the library says of itself goes to err. Refused numbers (chooseHighlighted) are named on err, one a
-// line, and end it with kExitBadArguments. Then connects to olad on port,
+// kExitFailure. What the library says of itself, and the problems of the
+// raised channels file, go to err. Refused numbers (chooseHighlighted) are
+// named on err, one a line, and end it with kExitBadArguments. Then connects to olad on port,
 // names on err every universe of the fixtures that the daemon does not have
 // and ends with kExitFailure, sending nothing; else sends each of those
 // universes its frame (fixtures/highlight_frame.h), says on out what is

@@ -12,6 +12,7 @@
 #include "platform/settings_location.h"
 #include "fixtures/library.h"
 #include "rig/fixture_profile.h"
+#include "rig/raised_channels_file.h"
 #include "rig/type_colour_file.h"
 #include "stock/catalogue.h"
 #include "stock/system_paper.h"
@@ -153,7 +154,8 @@ int run(const Request& request, std::ostream& out, std::ostream& err)
                                        .fixtures = request.rig.highlight,
                                        .port = request.rdm.olaPort,
                                        .packageFixtures = fixtures::kSystemFolder,
-                                       .ownFixtures = fixtures::userFolderBeside(settingsFile(request))},
+                                       .ownFixtures = fixtures::userFolderBeside(settingsFile(request)),
+                                       .raisedChannelsFile = rig::raisedChannelsFileBeside(settingsFile(request))},
             out, err);
     case Mode::ListFixtures: {
         fixtures::Library library(fixtures::kSystemFolder, fixtures::userFolderBeside(settingsFile(request)));

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -38,18 +39,42 @@ struct Outcome {
 };
 
 Outcome runHighlight(const std::filesystem::path& rigFile, std::vector<std::string> numbers, std::uint16_t port,
-    int input = -1)
+    int input = -1, std::optional<std::filesystem::path> raisedChannelsFile = {})
 {
     std::ostringstream out, err;
     const int status = cli::runHighlightCommand(
         {.rigFile = rigFile, .fixtures = std::move(numbers), .port = port, .timeout = 3s, .packageFixtures = kPackage,
-            .ownFixtures = {}, .input = input},
+            .ownFixtures = {}, .raisedChannelsFile = std::move(raisedChannelsFile), .input = input},
         out, err);
     return {status, out.str(), err.str()};
 }
 
 class HighlightCommandTest : public tests::OladTest {
 protected:
+    // Runs the command on numbers until the daemon's universe holds shown (10 s
+    // at most), then ends its input; held is what the universe held.
+    Outcome showUntilHeld(std::vector<std::string> numbers, const Frame& shown, Frame& held,
+        std::optional<std::filesystem::path> raisedChannelsFile = {})
+    {
+        int input[2];
+        if (::pipe(input) != 0) {
+            ADD_FAILURE() << "pipe";
+            return {};
+        }
+        Outcome outcome;
+        std::thread running(
+            [&] { outcome = runHighlight(rigFile, std::move(numbers), port(), input[0], raisedChannelsFile); });
+        const std::unique_ptr<rdm::DmxOutput> reader = rdm::connectDmxToOlad(3s, port());
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while ((held = reader->dmx(tests::kDummyUniverse)) != shown && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(::write(input[1], "next\n", 5), 5);  // a line does not end it
+        ::close(input[1]);
+        running.join();
+        ::close(input[0]);
+        return outcome;
+    }
+
     tests::TempDir dir;
     std::filesystem::path rigFile = dir.path() / "rig.csv";
 };
@@ -57,24 +82,12 @@ protected:
 TEST_F(HighlightCommandTest, showsTheFixturesUntilTheInputEndsThenGivesTheUniverseBack)
 {
     ASSERT_TRUE(tests::writeFile(rigFile, kRig));
-    int input[2];
-    ASSERT_EQ(::pipe(input), 0);
-    Outcome outcome;
-    std::thread running([&] { outcome = runHighlight(rigFile, {"1", "2"}, port(), input[0]); });
-
     // Dimmer, shutter open (10-19), pan, tilt, white (0-127), red, control;
     // the dimmer without a definition full; the wash at 0.
     const Frame shown = {255, 14, 128, 128, 63, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
-    const std::unique_ptr<rdm::DmxOutput> reader = rdm::connectDmxToOlad(3s, port());
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
     Frame held;
-    while ((held = reader->dmx(tests::kDummyUniverse)) != shown && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    const Outcome outcome = showUntilHeld({"1", "2"}, shown, held);
     EXPECT_EQ(held, shown);
-    ASSERT_EQ(::write(input[1], "next\n", 5), 5);  // a line does not end it
-    ::close(input[1]);
-    running.join();
-    ::close(input[0]);
 
     EXPECT_EQ(outcome.status, cli::kExitSuccess) << outcome.err;
     EXPECT_EQ(outcome.out,
@@ -84,7 +97,28 @@ TEST_F(HighlightCommandTest, showsTheFixturesUntilTheInputEndsThenGivesTheUniver
         "Stopped: universe 3 back as it was before.\n");
     EXPECT_EQ(outcome.err, "");
     // It held nothing before: every channel sent is back at 0.
+    const std::unique_ptr<rdm::DmxOutput> reader = rdm::connectDmxToOlad(3s, port());
     EXPECT_EQ(reader->dmx(tests::kDummyUniverse), Frame(17, 0));
+}
+
+// The channels chosen in the rig window for a type without a definition, kept
+// beside the settings file, raise its fixtures here too: a wash no definition
+// describes, and a Beam 7 in a mode its definition lacks.
+TEST_F(HighlightCommandTest, raisesTheChannelsChosenForATypeWithoutADefinition)
+{
+    ASSERT_TRUE(tests::writeFile(rigFile, kRig + "7,Wide,Acme,Beam 7,3,20,7,Wide\n"));
+    const std::filesystem::path raised = dir.path() / "RaisedChannels.ini";
+    ASSERT_TRUE(tests::writeFile(raised, "[Raised channels]\nwash=2,4,9\nBeam 7=1\nHaze=x\n"));
+    // The wash at 12-17: its channels 2 and 4 (9 is past it); the Beam 7 at 20-26: its first.
+    const Frame shown = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0};
+    Frame held;
+    const Outcome outcome = showUntilHeld({"3", "7"}, shown, held, raised);
+    EXPECT_EQ(held, shown);
+    EXPECT_EQ(outcome.status, cli::kExitSuccess) << outcome.err;
+    EXPECT_EQ(outcome.err,
+        "Tessarund: " + raised.string()
+            + ": line 4: \"x\" is not a list of channels such as 1,3,5 (each from 1 to 512)\n");
+    EXPECT_NE(outcome.out.find("Showing 3 \"Wash\" on universe 3, channels 12-17\n"), std::string::npos) << outcome.out;
 }
 
 TEST_F(HighlightCommandTest, sendsNothingWhereTheDaemonLacksAUniverse)
@@ -120,11 +154,25 @@ TEST(HighlightCommand, refusesEveryFixtureItCannotShowAndSendsNothing)
         "Tessarund: fixture \"4\": 2 fixtures have this number: 4 \"A\" (row 4), 4 \"B\" (row 5)\n"
         "Tessarund: 5 \"Off\": not placed: address 0\n"
         "Tessarund: 3 \"Wash\": nothing to raise: no definition says which of its 6 channels to raise; no "
-        "definition of \"Wash\"\n"
+        "definition of \"Wash\"; choose its definition in the rig window's Type cell, or the channels to raise for "
+        "its type in the rig window's \"Check patch…\"\n"
         "Tessarund: 7 \"Wide\": nothing to raise: no definition says which of its 7 channels to raise; Acme Beam 7: "
-        "mode \"Wide\" is not among Standard, Extended Mode\n"
+        "mode \"Wide\" is not among Standard, Extended Mode; choose its definition in the rig window's Type cell, or "
+        "the channels to raise for its type in the rig window's \"Check patch…\"\n"
         "Tessarund: Nothing was sent.\n");
     EXPECT_EQ(outcome.out, "");
+
+    // Where the choices are kept, the reason names the file; a type chosen
+    // there but on channels past the fixture still has nothing to raise.
+    const std::filesystem::path raised = dir.path() / "RaisedChannels.ini";
+    ASSERT_TRUE(tests::writeFile(raised, "[Raised channels]\nWash=7,8\n"));
+    const Outcome named = runHighlight(rigFile, {"3"}, 1, -1, raised);
+    EXPECT_EQ(named.status, cli::kExitBadArguments);
+    EXPECT_EQ(named.err,
+        "Tessarund: 3 \"Wash\": nothing to raise: no definition says which of its 6 channels to raise; no "
+        "definition of \"Wash\"; choose its definition in the rig window's Type cell, or the channels to raise for "
+        "its type in the rig window's \"Check patch…\" or as a line \"Wash=1,3\" under [Raised channels] in \""
+            + raised.string() + "\"\nTessarund: Nothing was sent.\n");
 }
 
 }  // namespace

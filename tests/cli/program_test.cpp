@@ -779,6 +779,24 @@ TEST_F(ProgramTest, rigTakesTheProfilesBesideTheSettingsFile)
     EXPECT_EQ(builtIn.out, unknown);
 }
 
+// Refused before any daemon is asked: the channels kept beside the settings
+// file are read, and named where the fixture still has nothing to raise.
+TEST_F(ProgramTest, highlightTakesTheRaisedChannelsBesideTheSettingsFile)
+{
+    const fs::path raised = folder() / "RaisedChannels.ini";
+    tests::writeFile(raised, "[Raised channels]\nWash=7\nHaze=0\n");
+    tests::writeFile(folder() / "wash.csv", "Fixture,Type,Address,Channels\n1,Wash,1,6\n");
+    const auto refused = run({"--rig", "wash.csv", "--highlight", "1", "--settings", "Tessarund.ini"});
+    EXPECT_EQ(refused.exitCode, 2);
+    const std::string problem = ": line 3: \"0\" is not a list of channels such as 1,3,5 (each from 1 to 512)\n";
+    const std::string refusal
+        = "Tessarund: 1: nothing to raise: no definition says which of its 6 channels to raise; no definition of "
+          "\"Wash\"; choose its definition in the rig window's Type cell, or the channels to raise for its type in the "
+          "rig window's \"Check patch…\" or as a line \"Wash=1,3\" under [Raised channels] in \"";
+    EXPECT_EQ(refused.err,
+        "Tessarund: " + raised.string() + problem + refusal + raised.string() + "\"\nTessarund: Nothing was sent.\n");
+}
+
 // The OLA module is loaded on the first RDM request, from beside the program
 // or from where it is installed. In the test's private network no daemon
 // answers, so a program that loaded its module says how to start one.

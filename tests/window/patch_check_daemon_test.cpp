@@ -5,9 +5,11 @@
 #include "rdm/ola_bus.h"
 #include "rig/rig_file.h"
 #include "window/rig/patch_check_dialog.h"
+#include "window/rig/raise_channels_dialog.h"
 #include "window/rig/rig_model.h"
 #include "window/rig/rig_window.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -40,9 +42,9 @@ const std::string kRig = "Fixture,Name,Maker,Type,Universe,Address,Channels,Mode
                          "3,Wash,,Wash,3,12,6,\r\n"
                          "4,Colour,Acme,Par 3,3,20,3,RGB\r\n";
 
-Frame frameOf(std::size_t first, const Frame& values)
+Frame frameOf(std::size_t first, const Frame& values, std::size_t size = 22)
 {
-    Frame frame(22, 0);
+    Frame frame(size, 0);
     std::copy(values.begin(), values.end(), frame.begin() + static_cast<std::ptrdiff_t>(first - 1));
     return frame;
 }
@@ -67,7 +69,8 @@ protected:
                         questions.push_back(question.toStdString());
                         return start;
                     },
-                .askFaultNote = [](QWidget*, const QString&) { return std::optional<QString>(" no\nbeam "); }},
+                .askFaultNote = [](QWidget*, const QString&) { return std::optional<QString>(" no\nbeam "); },
+                .runRaiseDialog = [this](window::RaiseChannelsDialog& dialog) { return raise(dialog); }},
             .runCheckDialog = [this](window::PatchCheckDialog& dialog) { drive(dialog); },
             .packageFixtures = FIXTURES_DATA_DIR "/system",
         });
@@ -102,6 +105,8 @@ protected:
     bool start = true;
     std::vector<std::string> questions;
     std::function<void(window::PatchCheckDialog&)> drive = [](window::PatchCheckDialog&) {};
+    std::function<int(window::RaiseChannelsDialog&)> raise
+        = [](window::RaiseChannelsDialog&) { return int(QDialog::Rejected); };
 };
 
 TEST_F(PatchCheckDaemonTest, lightsEachFixtureInTurnMarksWhatWasSeenAndGivesTheUniverseBack)
@@ -120,7 +125,9 @@ TEST_F(PatchCheckDaemonTest, lightsEachFixtureInTurnMarksWhatWasSeenAndGivesTheU
         EXPECT_TRUE(holds(frameOf(1, {})));
         EXPECT_EQ(dialog.detailLine->text(),
             "3 of 4: universe 3, channels 12 to 17\nNothing to raise: no definition says which of its 6 channels to "
-            "raise; no definition of \"Wash\"");
+            "raise; no definition of \"Wash\"\nChoose its definition in the rig window's Type cell, or its channels "
+            "to raise.");
+        EXPECT_TRUE(dialog.raiseButton->isVisibleTo(&dialog));
         QTest::keyClick(&dialog, Qt::Key_Up);
         EXPECT_TRUE(holds(frameOf(10, {255})));
         QTest::keyClick(&dialog, Qt::Key_F);  // a fault, and on
@@ -168,6 +175,81 @@ TEST_F(PatchCheckDaemonTest, lightsEachFixtureInTurnMarksWhatWasSeenAndGivesTheU
     EXPECT_NE(sheet.find("Check: 1 seen, 1 fault, 2 not checked"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find(": no beam"), std::string::npos) << sheet;
     EXPECT_TRUE(errorBoxes.texts.empty());
+}
+
+// Two washes of one type (ASCII case aside) without a definition: the
+// channels chosen on one raise it at once, and the other when it is shown,
+// and they are kept for the type beside the settings file.
+TEST_F(PatchCheckDaemonTest, channelsChosenForATypeRaiseItsFixturesAtOnceAndAreKept)
+{
+    ASSERT_TRUE(tests::writeFile(dir.path() / "washes.csv",
+        "Fixture,Name,Maker,Type,Universe,Address,Channels,Mode\r\n"
+        "1,Spot A,Acme,Beam 7,3,1,7,Standard\r\n"
+        "3,Wash,,Wash,3,12,6,\r\n"
+        "4,Wash B,,WASH,3,24,6,\r\n"
+        "5,Blank,,,3,31,2,\r\n"));
+    window->openFile(dir.path() / "washes.csv");
+    const std::filesystem::path kept = dir.path() / "RaisedChannels.ini";
+    ASSERT_TRUE(tests::writeFile(kept, "[Raised channels]\nHaze=x\n"));
+    std::vector<std::vector<bool>> ticked;  // what each raise dialog showed ticked
+    raise = [&](window::RaiseChannelsDialog& dialog) {
+        EXPECT_EQ(dialog.heading->text().toStdString(),
+            ticked.empty() ? "Channels of \"Wash\" to raise" : "Channels of \"WASH\" to raise");
+        std::vector<bool> boxes;
+        for (QCheckBox* box : dialog.channelBoxes)
+            boxes.push_back(box->isChecked());
+        ticked.push_back(boxes);
+        for (QCheckBox* box : dialog.channelBoxes)
+            box->setChecked(false);
+        for (const int channel : ticked.size() == 1 ? std::vector<int>{2, 5} : std::vector<int>{6})
+            dialog.channelBoxes.at(static_cast<std::size_t>(channel - 1))->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    drive = [&](window::PatchCheckDialog& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.current() == 0; }, kWaitMs));
+        EXPECT_EQ(dialog.statusLine->text().toStdString(),
+            kept.string() + ": line 2: \"x\" is not a list of channels such as 1,3,5 (each from 1 to 512)");
+        EXPECT_FALSE(dialog.raiseButton->isVisibleTo(&dialog));  // the spot has its definition
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        EXPECT_TRUE(holds(frameOf(1, {}, 32)));
+        ASSERT_TRUE(dialog.raiseButton->isVisibleTo(&dialog));
+        dialog.raiseButton->click();
+        EXPECT_TRUE(holds(frameOf(13, {255, 0, 0, 255}, 32)));
+        EXPECT_EQ(dialog.detailLine->text(),
+            "2 of 4: universe 3, channels 12 to 17\nRaising channels 2 and 5 chosen for its type.");
+        QTest::keyClick(&dialog, Qt::Key_Space);  // the other wash raises them too
+        EXPECT_TRUE(holds(frameOf(25, {255, 0, 0, 255}, 32)));
+        dialog.raiseButton->click();  // chosen again on it
+        EXPECT_TRUE(holds(frameOf(29, {255}, 32)));
+        QTest::keyClick(&dialog, Qt::Key_Space);  // no type to keep channels for
+        EXPECT_TRUE(holds(frameOf(1, {}, 32)));
+        EXPECT_TRUE(dialog.raiseButton->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.raiseButton->isEnabled());
+        EXPECT_TRUE(dialog.detailLine->text().endsWith(
+            "\nChoose its definition in the rig window's Type cell, or give it a type name (without \"=\" or a "
+            "leading \";\" or \"[\") to choose its channels to raise."))
+            << dialog.detailLine->text().toStdString();
+        QTest::keyClick(&dialog, Qt::Key_Up);
+        QTest::keyClick(&dialog, Qt::Key_Up);
+        EXPECT_TRUE(holds(frameOf(17, {255}, 32)));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+    window->checkButton->click();
+    EXPECT_EQ(ticked,
+        (std::vector<std::vector<bool>>{std::vector<bool>(6, false), {false, true, false, false, true, false}}));
+    EXPECT_EQ(tests::readFile(kept), "[Raised channels]\nHaze=x\nWASH=6\n");
+    EXPECT_TRUE(errorBoxes.texts.empty());
+
+    // A new check reads the choice back.
+    drive = [&](window::PatchCheckDialog& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.current() == 0; }, kWaitMs));
+        QTest::keyClick(&dialog, Qt::Key_Down);
+        EXPECT_TRUE(holds(frameOf(17, {255}, 32)));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+    window->checkButton->click();
 }
 
 TEST_F(PatchCheckDaemonTest, sendsNothingWhenDeclinedOrWhereTheDaemonLacksAUniverse)

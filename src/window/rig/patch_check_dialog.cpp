@@ -4,6 +4,9 @@
 #include "fixtures/highlight_frame.h"
 #include "platform/application.h"
 #include "platform/byte_text.h"
+#include "rig/fixture_profile.h"
+#include "rig/type_choice_file.h"
+#include "window/rig/raise_channels_dialog.h"
 #include "window/rig/rig_model.h"
 
 #include <QDateTime>
@@ -17,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace window {
@@ -33,6 +37,16 @@ QString joinedNumbers(const std::vector<unsigned>& numbers)
         return texts.join(QString());
     const QString last = texts.takeLast();
     return texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// "channels 1, 3 and 5" of values, the channels given a value, counted from 1.
+QString channelsText(const std::vector<std::uint8_t>& values)
+{
+    std::vector<unsigned> raised;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] != 0)
+            raised.push_back(static_cast<unsigned>(i) + 1);
+    return (raised.size() == 1 ? QStringLiteral("channel ") : QStringLiteral("channels ")) + joinedNumbers(raised);
 }
 
 }  // namespace
@@ -71,6 +85,10 @@ PatchCheckDialog::PatchCheckDialog(
     seenButton = button("Seen", "The right unit lit: mark it seen and go on (Enter)", [this] { markSeen(); });
     faultButton = button("Fault…", "Mark a fault, with a note, and go on (F)", [this] { markFault(); });
     endButton = button("End", "End the check: the universes get back what they held (Escape)", [this] { reject(); });
+    raiseButton = button("Choose channels to raise…",
+        "Choose which channels of this fixture's type to raise, for every fixture of the type without a definition",
+        [this] { chooseRaisedChannels(); });
+    raiseButton->hide();
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {previousButton, nextButton, seenButton, faultButton})
@@ -78,13 +96,24 @@ PatchCheckDialog::PatchCheckDialog(
     buttons->addStretch();
     buttons->addWidget(endButton);
     auto* layout = new QVBoxLayout(this);
+    auto* detail = new QHBoxLayout;
+    detail->addWidget(detailLine, 1);
+    detail->addWidget(raiseButton, 0, Qt::AlignBottom);
     layout->addWidget(fixtureLine);
-    layout->addWidget(detailLine);
+    layout->addLayout(detail);
     layout->addWidget(summaryLine);
     layout->addWidget(keys);
     layout->addLayout(buttons);
     layout->addWidget(statusLine);
     setMinimumWidth(560);
+    if (!environment_.raisedChannelsFile.empty()) {
+        rig::RaisedChannelsFile loaded = rig::loadRaisedChannels(environment_.raisedChannelsFile);
+        raised_ = std::move(loaded.raised);
+        for (const std::string& problem : loaded.problems)
+            fileProblems_ += (fileProblems_.isEmpty() ? QString() : QStringLiteral("\n"))
+                + QString::fromStdString(environment_.raisedChannelsFile.string() + ": " + problem);
+        statusLine->setText(fileProblems_);
+    }
     updateControls();
 }
 
@@ -128,7 +157,7 @@ bool PatchCheckDialog::start()
             statusLine->setText(QStringLiteral("OLA has no %1: nothing was sent. Patch a port to %2 in OLA first.")
                     .arg(universesText(missing), missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
         } else {
-            statusLine->clear();
+            statusLine->setText(fileProblems_);
             showFixture(0);
         }
     });
@@ -155,9 +184,10 @@ void PatchCheckDialog::showFixture(int place)
     fixtures::HighlightValues values;
     if (view.placed) {
         const int channels = view.lastChannel - view.firstChannel + 1;
+        const std::span<const int> chosen = rig::raisedChannelsOf(raised_, fixture.type);
         values = model_.library() && row < model_.matches().size()
-            ? fixtures::highlightValues(model_.matches()[row], *model_.library(), channels)
-            : fixtures::highlightValues(nullptr, channels);
+            ? fixtures::highlightValues(model_.matches()[row], *model_.library(), channels, chosen)
+            : fixtures::highlightValues(nullptr, channels, chosen);
     }
     // The universe lit before goes dark where the new fixture is elsewhere.
     if (litUniverse_ && (!view.placed || *litUniverse_ != fixture.universe))
@@ -181,10 +211,46 @@ void PatchCheckDialog::showFixture(int place)
                       .arg(std::min(view.lastChannel, rig::kLastAddress));
     if (view.placed && values.values.empty())
         detail += QStringLiteral("\nNothing to raise: ") + platform::textFromBytes(values.nothingToRaise);
+    const bool choosable = values.byChosenChannels && !environment_.raisedChannelsFile.empty();
+    const bool typed = rig::canBeChosenFor(fixture.type);
+    if (choosable && !values.values.empty())
+        detail += QStringLiteral("\nRaising %1 chosen for its type.").arg(channelsText(values.values));
+    else if (choosable && typed)
+        detail += QStringLiteral("\nChoose its definition in the rig window's Type cell, or its channels to raise.");
+    else if (choosable)
+        detail += QStringLiteral("\nChoose its definition in the rig window's Type cell, or give it a type name "
+                                 "(without \"=\" or a leading \";\" or \"[\") to choose its channels to raise.");
+    raiseButton->setVisible(choosable);
+    raiseButton->setEnabled(typed);
     if (fixture.check.result != rig::CheckResult::NotChecked)
         detail += QStringLiteral("\nMarked ") + platform::textFromBytes(rig::checkText(fixture.check));
     detailLine->setText(detail);
     updateControls();
+    // The dialog grows to a longer detail's lines, and keeps its size for a shorter one.
+    layout()->activate();
+    if (const int needed = layout()->totalHeightForWidth(width()); needed > height())
+        resize(width(), needed);
+}
+
+void PatchCheckDialog::chooseRaisedChannels()
+{
+    if (current_ < 0)
+        return;
+    const auto row = static_cast<std::size_t>(rows_[static_cast<std::size_t>(current_)]);
+    const rig::FixtureView& view = model_.view().fixtures.at(row);
+    const std::string& type = model_.rig().fixtures.at(row).type;
+    const int channels = view.lastChannel - view.firstChannel + 1;
+    const std::span<const int> before = rig::raisedChannelsOf(raised_, type);
+    RaiseChannelsDialog dialog(platform::textFromBytes(type), channels, before, this);
+    const int result = environment_.runRaiseDialog ? environment_.runRaiseDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return;
+    // Channels past this fixture, chosen for a larger one of the type, stay chosen.
+    std::vector<int> chosen = dialog.chosen();
+    std::copy_if(before.begin(), before.end(), std::back_inserter(chosen), [&](int c) { return c > channels; });
+    rig::saveRaisedChannels(environment_.raisedChannelsFile, type, chosen);
+    raised_[rig::nameKey(type)] = std::move(chosen);
+    showFixture(current_);
 }
 
 void PatchCheckDialog::next()

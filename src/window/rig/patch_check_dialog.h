@@ -1,10 +1,12 @@
 #pragma once
 
 #include "rig/patch_check.h"
+#include "rig/raised_channels_file.h"
 #include "window/rig/dmx_line.h"
 
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,10 +22,13 @@ class QPushButton;
 // Escape, End or closing ends the check, and the universes get back what they
 // held before it (DmxLine). Each shown fixture's channels are at their
 // highlight values and every other channel the rig patches on its universe at
-// 0; a universe left for another gets all its patched channels at 0.
+// 0; a universe left for another gets all its patched channels at 0. A
+// fixture without a definition raises the channels chosen for its type
+// ("Choose channels to raise…", kept in the raised channels file).
 
 namespace window {
 
+class RaiseChannelsDialog;
 class RigModel;
 
 struct PatchCheckEnvironment {
@@ -33,6 +38,11 @@ struct PatchCheckEnvironment {
     // The note of a fault, "" for none; nullopt when cancelled, and nothing is
     // marked. Empty: an input dialog.
     std::function<std::optional<QString>(QWidget*, const QString& fixture)> askFaultNote = {};
+    // The channels chosen per type for fixtures without a definition
+    // (rig/raised_channels_file.h); empty: none chosen, and none can be.
+    std::filesystem::path raisedChannelsFile = {};
+    // Runs the dialog that chooses them and gives its result; empty: its exec().
+    std::function<int(RaiseChannelsDialog&)> runRaiseDialog = {};
 };
 
 class PatchCheckDialog : public QDialog {
@@ -56,6 +66,9 @@ public:
     void previous();
     void markSeen();
     void markFault();
+    // Asks which channels the shown fixture's type raises, keeps them in the
+    // raised channels file and shows the fixture with them.
+    void chooseRaisedChannels();
 
     QLabel* fixtureLine;
     QLabel* detailLine;
@@ -66,6 +79,7 @@ public:
     QPushButton* seenButton;
     QPushButton* faultButton;
     QPushButton* endButton;
+    QPushButton* raiseButton;  // beside the detail, for a fixture without a definition
 
     // Ends the check first: the line gives the universes back and disconnects.
     void done(int result) override;
@@ -85,6 +99,8 @@ private:
     std::unique_ptr<DmxLine> line_;
     int current_ = -1;
     std::optional<int> litUniverse_;  // the universe the last frame lit a fixture on
+    rig::RaisedChannels raised_;
+    QString fileProblems_;  // the raised channels file's, shown while nothing else is to be said
 };
 
 }  // namespace window

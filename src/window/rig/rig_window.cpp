@@ -12,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "rdm/ola_bus.h"
 #include "rig/fixture_profile.h"
+#include "rig/raised_channels_file.h"
 #include "rig/rig_file.h"
 #include "rig/run_fixtures.h"
 #include "rig/type_colour_file.h"
@@ -697,6 +698,8 @@ void RigWindow::checkPatch()
     PatchCheckEnvironment patchCheck = environment_.patchCheck;
     if (!patchCheck.makeOutput)
         patchCheck.makeOutput = [] { return rdm::connectDmxToOlad(rdm::kRequestTimeout); };
+    if (patchCheck.raisedChannelsFile.empty())
+        patchCheck.raisedChannelsFile = rig::raisedChannelsFileBeside(environment_.settingsFile);
     PatchCheckDialog dialog(*model_, std::move(rows), std::move(patchCheck), this);
     if (!dialog.start())
         return;
