@@ -6,6 +6,7 @@
 #include "fixtures/highlight.h"
 #include "fixtures/highlight_frame.h"
 #include "imports/patch_file.h"
+#include "rig/checks.h"
 #include "rig/fixture.h"
 #include "rdm/dmx_session.h"
 #include "rdm/error.h"
@@ -57,7 +58,7 @@ std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlight
             refused.push_back("fixture " + types::quoted(wanted) + ": no fixture of the rig has this number");
             continue;
         }
-        if (found.size() > 1) {
+        if (!rig::breaksOfOneFixture(rig, found)) {
             std::vector<std::string> references;
             for (const std::size_t i : found)
                 references.push_back(views[i].reference);
@@ -65,23 +66,30 @@ std::variant<std::vector<Highlighted>, std::vector<std::string>> chooseHighlight
                 + " fixtures have this number: " + joined(references));
             continue;
         }
-        const std::size_t i = found.front();
-        const rig::FixtureView& view = views[i];
-        if (!view.placed) {
-            refused.push_back(view.reference + ": not placed: " + view.notPlaced);
-            continue;
+        // A scene fixture on several DMX breaks has a row for each: those
+        // with something to raise are raised together.
+        std::vector<std::string> nothing;
+        const std::size_t before = chosen.size();
+        for (const std::size_t i : found) {
+            const rig::FixtureView& view = views[i];
+            if (!view.placed) {
+                nothing.push_back(view.reference + ": not placed: " + view.notPlaced);
+                continue;
+            }
+            const int channels = view.lastChannel - view.firstChannel + 1;
+            const std::span<const int> chosenChannels = rig::raisedChannelsOf(raised, rig.fixtures[i].type);
+            fixtures::HighlightValues values = i < matches.size()
+                ? fixtures::highlightValues(matches[i], library, channels, chosenChannels)
+                : fixtures::highlightValues(nullptr, channels, chosenChannels);
+            if (values.values.empty()) {
+                nothing.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise
+                    + (values.byChosenChannels ? howToChoose(rig.fixtures[i].type, raisedChannelsFile) : ""));
+                continue;
+            }
+            chosen.push_back({i, std::move(values.values)});
         }
-        const int channels = view.lastChannel - view.firstChannel + 1;
-        const std::span<const int> chosenChannels = rig::raisedChannelsOf(raised, rig.fixtures[i].type);
-        fixtures::HighlightValues values = i < matches.size()
-            ? fixtures::highlightValues(matches[i], library, channels, chosenChannels)
-            : fixtures::highlightValues(nullptr, channels, chosenChannels);
-        if (values.values.empty()) {
-            refused.push_back(view.reference + ": nothing to raise: " + values.nothingToRaise
-                + (values.byChosenChannels ? howToChoose(rig.fixtures[i].type, raisedChannelsFile) : ""));
-            continue;
-        }
-        chosen.push_back({i, std::move(values.values)});
+        if (chosen.size() == before)
+            refused.insert(refused.end(), nothing.begin(), nothing.end());
     }
     if (!refused.empty())
         return refused;

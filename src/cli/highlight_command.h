@@ -42,7 +42,8 @@ struct Highlighted {
 
 // The fixtures numbered numbers (blanks around a number ignored), each with
 // its highlight values (fixtures/highlight.h) from its match's mode, or from
-// the channels raised chooses for its type where it has none; or one line per
+// the channels raised chooses for its type where it has none (every DMX break
+// of a scene fixture that has something to raise); or one line per
 // number refused: no fixture of the rig has it, more than one has it, the
 // fixture is not placed, or it has nothing to raise (where its channels could
 // be chosen, saying how, and that the choice is kept in raisedChannelsFile

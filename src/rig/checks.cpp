@@ -157,16 +157,6 @@ void sharedChannels(const Rig& rig, const std::vector<FixtureView>& views, std::
     }
 }
 
-// Whether rows are one fixture: a single row, or the DMX breaks of one scene
-// fixture, which each take a row and share the fixture's number.
-bool breaksOfOneFixture(const Rig& rig, std::span<const std::size_t> rows)
-{
-    const std::string& id = rig.fixtures[rows.front()].source.id;
-    return std::all_of(rows.begin(), rows.end(), [&](std::size_t i) {
-        return i == rows.front() || (!id.empty() && rig.fixtures[i].source.id == id);
-    });
-}
-
 void numbersUsedTwice(const Rig& rig, std::vector<Problem>& problems)
 {
     std::vector<std::size_t> numbered;
@@ -198,6 +188,14 @@ void numbersUsedTwice(const Rig& rig, std::vector<Problem>& problems)
 }
 
 }  // namespace
+
+bool breaksOfOneFixture(const Rig& rig, std::span<const std::size_t> rows)
+{
+    const std::string& id = rig.fixtures[rows.front()].source.id;
+    return std::all_of(rows.begin(), rows.end(), [&](std::size_t i) {
+        return i == rows.front() || (!id.empty() && rig.fixtures[i].source.id == id);
+    });
+}
 
 std::vector<Problem> checkRig(const Rig& rig, const std::vector<FixtureView>& views,
     std::span<const std::optional<DefinedFootprint>> defined)

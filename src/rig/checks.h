@@ -43,6 +43,10 @@ struct DefinedFootprint {
     friend bool operator==(const DefinedFootprint&, const DefinedFootprint&) = default;
 };
 
+// Whether rows (not empty) are one fixture: a single row, or the DMX breaks
+// of one scene fixture, which each take a row and share the fixture's number.
+bool breaksOfOneFixture(const Rig& rig, std::span<const std::size_t> rows);
+
 // Every problem of the rig, read from its views (viewFixtures): first each
 // fixture's own, in rig order; then the shared channels, universe by
 // universe and channel by channel, one problem for each run of channels the

@@ -1,6 +1,7 @@
 #include "cli/exit_codes.h"
 #include "cli/highlight_command.h"
 #include "rdm/ola_bus.h"
+#include "rig/rig_view.h"
 #include "support/olad_fixture.h"
 #include "support/temp_dir.h"
 
@@ -173,6 +174,52 @@ TEST(HighlightCommand, refusesEveryFixtureItCannotShowAndSendsNothing)
         "definition of \"Wash\"; choose its definition in the rig window's Type cell, or the channels to raise for "
         "its type in the rig window's \"Check patch…\" or as a line \"Wash=1,3\" under [Raised channels] in \""
             + raised.string() + "\"\nTessarund: Nothing was sent.\n");
+}
+
+// A scene fixture on two DMX breaks is one fixture with a row per break:
+// its number raises every break that has something to raise.
+TEST(HighlightCommand, theNumberOfASceneFixtureOnTwoBreaksRaisesEachBreakThatHasSomethingToRaise)
+{
+    const auto row = [](std::string number, int address, int footprint, std::string id, int dmxBreak) {
+        rig::Fixture fixture;
+        fixture.number = std::move(number);
+        fixture.type = "Bar";
+        fixture.universe = 3;
+        fixture.address = address;
+        fixture.footprint = footprint;
+        fixture.source = {std::move(id), dmxBreak};
+        return fixture;
+    };
+    rig::Rig rig;
+    rig.fixtures = {row("1", 1, 1, "uuid-a", 0), row("1", 20, 4, "uuid-a", 1), row("2", 30, 4, "uuid-b", 0),
+        row("2", 40, 4, "uuid-b", 1), row("3", 50, 1, "uuid-c", 0), row("3", 60, 1, "uuid-d", 0)};
+    const std::vector<rig::FixtureView> views = rig::viewFixtures(rig);
+    fixtures::Library library(kPackage);
+    const std::vector<std::string> numbers{"1"};
+    const auto one = cli::chooseHighlighted(rig, views, {}, library, {}, {}, numbers);
+    ASSERT_TRUE(std::holds_alternative<std::vector<cli::Highlighted>>(one));
+    const auto& raised = std::get<std::vector<cli::Highlighted>>(one);
+    ASSERT_EQ(raised.size(), 1u);  // its second break has 4 channels and no definition
+    EXPECT_EQ(raised[0].fixture, 0u);
+    EXPECT_EQ(raised[0].values, Frame{255});
+
+    const rig::RaisedChannels chosen{{"bar", {2}}};
+    const auto both = cli::chooseHighlighted(rig, views, {}, library, chosen, {}, numbers);
+    ASSERT_TRUE(std::holds_alternative<std::vector<cli::Highlighted>>(both));
+    const auto& two = std::get<std::vector<cli::Highlighted>>(both);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1].fixture, 1u);
+    EXPECT_EQ(two[1].values, (Frame{0, 255, 0, 0}));
+
+    // Nothing of fixture 2 can be raised; 3 is two scene fixtures.
+    const std::vector<std::string> others{"2", "3"};
+    const auto refused = cli::chooseHighlighted(rig, views, {}, library, {}, {}, others);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(refused));
+    const auto& why = std::get<std::vector<std::string>>(refused);
+    ASSERT_EQ(why.size(), 3u);
+    EXPECT_TRUE(why[0].starts_with("2 (row 3): nothing to raise")) << why[0];
+    EXPECT_TRUE(why[1].starts_with("2 (row 4): nothing to raise")) << why[1];
+    EXPECT_EQ(why[2], "fixture \"3\": 2 fixtures have this number: 3 (row 5), 3 (row 6)");
 }
 
 }  // namespace
