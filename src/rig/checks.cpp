@@ -72,10 +72,7 @@ void ownProblems(const Rig& rig, const std::vector<FixtureView>& views,
                 who + " at address " + std::to_string(fixture.address) + " with "
                     + std::to_string(view.lastChannel - view.firstChannel + 1) + " channels runs past channel "
                     + std::to_string(kLastAddress) + " (to " + std::to_string(view.lastChannel) + ")");
-        // A definition gives the footprint of a scene fixture's first DMX break;
-        // the row of a later break takes that break's channels.
-        if (i < defined.size() && defined[i] && fixture.footprint && fixture.source.dmxBreak == 0
-            && *fixture.footprint != defined[i]->channels)
+        if (i < defined.size() && defined[i] && fixture.footprint && *fixture.footprint != defined[i]->channels)
             add(ProblemKind::FootprintDisagrees,
                 who + ": " + types::counted(static_cast<std::size_t>(*fixture.footprint), "channel", "channels")
                     + " in the rig, " + std::to_string(defined[i]->channels) + " in " + defined[i]->mode);

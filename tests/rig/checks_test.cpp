@@ -222,8 +222,8 @@ TEST(RigChecks, aKnownFootprintOtherThanTheDefinitionsIsAProblem)
 }
 
 // A scene fixture on two DMX breaks takes a row per break, both with its
-// number; the definition's footprint is that of the first break.
-TEST(RigChecks, theBreaksOfOneSceneFixtureShareItsNumberAndOnlyTheFirstIsHeldToItsDefinition)
+// number; only the first break has a defined footprint (matchRig).
+TEST(RigChecks, theBreaksOfOneSceneFixtureShareItsNumber)
 {
     const auto row = [](int address, int footprint, std::string id, int dmxBreak) {
         rig::Fixture fixture = makeFixture("1", 1, address, footprint, "Bar Pixel");
@@ -233,7 +233,7 @@ TEST(RigChecks, theBreaksOfOneSceneFixtureShareItsNumberAndOnlyTheFirstIsHeldToI
     rig::Rig rig;
     rig.fixtures = {row(1, 6, "uuid-a", 0), row(20, 1, "uuid-a", 1), row(40, 1, "uuid-b", 0)};
     const std::optional<rig::DefinedFootprint> defined[] = {
-        rig::DefinedFootprint{"Bar Pixel", 6}, rig::DefinedFootprint{"Bar Pixel", 6}, rig::DefinedFootprint{"Bar Pixel", 6}};
+        rig::DefinedFootprint{"Bar Pixel", 6}, std::nullopt, rig::DefinedFootprint{"Bar Pixel", 6}};
     std::vector<std::string> texts;
     for (const rig::Problem& problem : rig::viewRig(rig, rig::builtInProfiles(), {}, defined).problems)
         texts.push_back(problem.text);

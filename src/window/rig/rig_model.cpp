@@ -590,15 +590,15 @@ std::vector<std::pair<int, rig::Fixture>> RigModel::takeFixtures(const std::vect
     std::vector<std::pair<int, rig::Fixture>> taken;
     taken.reserve(rows.size());
     relayout(newRowOf, [&] {
-        std::vector<rig::Fixture> kept;
-        kept.reserve(rig_.fixtures.size() - rows.size());
+        std::vector<rig::Fixture> staying;
+        staying.reserve(rig_.fixtures.size() - rows.size());
         for (std::size_t i = 0, next = 0; i < rig_.fixtures.size(); ++i) {
             if (next < rows.size() && rows[next] == static_cast<int>(i))
                 taken.emplace_back(rows[next++], std::move(rig_.fixtures[i]));
             else
-                kept.push_back(std::move(rig_.fixtures[i]));
+                staying.push_back(std::move(rig_.fixtures[i]));
         }
-        rig_.fixtures = std::move(kept);
+        rig_.fixtures = std::move(staying);
         // The file's kept rows stand before the same fixture as before, or the one after it where it went.
         for (rig::KeptRow& kept : rig_.file.keptRows)
             kept.beforeFixture -= static_cast<std::size_t>(
